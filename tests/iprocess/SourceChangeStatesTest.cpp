@@ -2,10 +2,13 @@
 // whether the units that have no result left are passed by or walked in
 // full: random designs (shared cells, cycles, two views) whose units have
 // derived files and tool results in random states, changed at random
-// between source changes that name random files.
+// between source changes that name random files; and designs filled a few
+// files at a time, where the units above the new ones are not looked for
+// while no unit has a result.
 #include "FlowProject.h"
 
 #include "RecordingView.h"
+#include "imodel/views/ImodelToolStatesManager.h"
 #include "iprocess/QuorlaneStateMachine.h"
 #include "src/iprocess/iprocessStateMachines.h"
 
@@ -23,6 +26,17 @@ std::string Netlist(const std::string& cell)
     return "(edif " + cell + " (design " + cell + " (cellRef " + cell + " (libraryRef work))))\n";
 }
 
+// The random draws of one history.
+class Draws {
+public:
+    explicit Draws(unsigned seed) : m_random(seed) {}
+    std::size_t Pick(std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(m_random); }
+    bool Chance(int percent) { return static_cast<int>(Pick(100)) < percent; }
+
+private:
+    std::mt19937 m_random;
+};
+
 class SourceChangeStates : public FlowProject {
 protected:
     SourceChangeStates()
@@ -34,23 +48,25 @@ protected:
 
     static QuorlaneStateMachine& Machine() { return *Imodel::GetInstance().GetStateMachine(); }
 
+    // A history begins in an empty project, the plain way or not.
+    Draws Start(unsigned seed, bool plain)
+    {
+        IprocessParentStateMachine::PlainInvalidation() = plain;
+        Files().RemoveAllFiles();
+        Design().Reset();
+        Design().SetNeedSave(false);
+        return Draws(seed);
+    }
+
     // The states after each step of one random history, the plain way or
     // not; the same seed gives the same history.
     std::vector<std::string> Run(unsigned seed, bool plain)
     {
-        IprocessParentStateMachine::PlainInvalidation() = plain;
-        std::mt19937 random(seed);
-        const auto pick = [&random](std::size_t count) {
-            return static_cast<std::size_t>(std::uniform_int_distribution<std::size_t>(0, count - 1)(random));
-        };
-        const auto chance = [&](int percent) { return static_cast<int>(pick(100)) < percent; };
-
-        Files().RemoveAllFiles();
-        Design().Reset();
+        Draws draws = Start(seed, plain);
         std::vector<ImodelModule*> units;
         std::vector<Entry> sources;
         std::vector<Entry> derived;
-        const std::size_t count = 12 + pick(12);
+        const std::size_t count = 12 + draws.Pick(12);
         for (std::size_t i = 0; i < count; ++i) {
             const std::string name = "u" + std::to_string(i);
             const Entry source = Add("hdl/" + name + ".v", zorpaFT_HDL, "module " + name + "; endmodule\n");
@@ -58,23 +74,24 @@ protected:
             units.push_back(Unit(name, source));
         }
         for (std::size_t link = 0; link < count * 2; ++link)
-            units[pick(count)]->AddSubBlock(units[pick(count)], false);
+            units[draws.Pick(count)]->AddSubBlock(units[draws.Pick(count)], false);
         for (ImodelModule* unit : units) {
-            if (chance(40)) continue;
+            if (draws.Chance(40)) continue;
             const std::string name = unit->GetName();
             derived.push_back(AddDefault(zorpaFT_SYN_EDN, unit, Netlist(name)));
-            if (chance(50)) derived.push_back(AddDefault(zorpaFT_SYN_HDL, unit, "module " + name + "; endmodule\n"));
-            if (chance(50)) derived.push_back(AddDefault(zorpaFT_ADB, unit));
+            if (draws.Chance(50))
+                derived.push_back(AddDefault(zorpaFT_SYN_HDL, unit, "module " + name + "; endmodule\n"));
+            if (draws.Chance(50)) derived.push_back(AddDefault(zorpaFT_ADB, unit));
         }
         const std::vector<ImodelFunctionType> tools{ideSYNTHESIS, idePHYSYNTH, idePALLADOR};
         const std::vector<imodelToolState> states{StateNoResult, StateSuccess, StateFailure};
         const auto results = [&]() {
             for (ImodelModule* unit : units) {
-                if (chance(50)) continue;
+                if (draws.Chance(50)) continue;
                 for (ImodelRevContextImpl* view : unit->GetContext()->GetAllRevs())
-                    if (chance(50))
-                        view->SetToolState(&Tool(tools[pick(tools.size())]), states[pick(states.size())], nullptr,
-                                           false);
+                    if (draws.Chance(50))
+                        view->SetToolState(&Tool(tools[draws.Pick(tools.size())]), states[draws.Pick(states.size())],
+                                           nullptr, false);
                 Machine().UpdateFileDependentStatesForModule(unit);
             }
         };
@@ -83,12 +100,101 @@ protected:
         RecordingView view;
         std::vector<std::string> dumps;
         for (int step = 0; step < 30; ++step) {
-            if (chance(30)) results();
-            if (!derived.empty() && chance(40))
-                derived[pick(derived.size())]->SetFileState(chance(50) ? imodelFileOutOfDate : imodelFileUpToDate);
+            if (draws.Chance(30)) results();
+            if (!derived.empty() && draws.Chance(40))
+                derived[draws.Pick(derived.size())]->SetFileState(draws.Chance(50) ? imodelFileOutOfDate
+                                                                                   : imodelFileUpToDate);
             std::deque<IfileObject> changed;
-            for (std::size_t i = 1 + pick(3); i > 0; --i) changed.push_back(*sources[pick(sources.size())]);
-            Machine().FilesModificationMessage(chance(80) ? QuorlaneFilesChanged : QuorlaneFilesRemoved, changed);
+            for (std::size_t i = 1 + draws.Pick(3); i > 0; --i) changed.push_back(*sources[draws.Pick(sources.size())]);
+            Machine().FilesModificationMessage(draws.Chance(80) ? QuorlaneFilesChanged : QuorlaneFilesRemoved, changed);
+            dumps.push_back(Dump(units, view));
+            view.Clear();
+        }
+        return dumps;
+    }
+
+    // The states after each step of a design filled a few files at a time,
+    // the plain way or not: new units below earlier ones (some also above
+    // earlier ones, making cycles), units named before any file defines
+    // them, and now and then tool results and derived files that come and
+    // go. `resting` counts the steps that began with no result anywhere
+    // and every view at rest: those a source change may pass by.
+    std::vector<std::string> Fill(unsigned seed, bool plain, int& resting)
+    {
+        Draws draws = Start(seed, plain);
+        std::vector<ImodelModule*> units;
+        std::vector<ImodelModule*> waiting;
+        std::vector<Entry> sources;
+        std::vector<Entry> derived;
+        const std::vector<ImodelFunctionType> tools{ideSYNTHESIS, idePHYSYNTH, idePALLADOR};
+        RecordingView view;
+        std::vector<std::string> dumps;
+        for (int step = 0; step < 24; ++step) {
+            std::deque<IfileObject> changed;
+            // A unit named before its file came is given it; the change
+            // does not always name the file.
+            ImodelModule* declared = nullptr;
+            if (!waiting.empty() && draws.Chance(30)) {
+                const std::size_t at = draws.Pick(waiting.size());
+                ImodelModule* named = waiting[at];
+                waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(at));
+                const std::string name = named->GetName();
+                const Entry source = Add("hdl/" + name + ".v", zorpaFT_HDL, "module " + name + "; endmodule\n");
+                named->SetModuleFileName(source->GetFullFileName().GetString(), nullptr, false);
+                units.push_back(named);
+                sources.push_back(source);
+                if (draws.Chance(50)) changed.push_back(*source);
+                declared = named;
+            }
+            for (std::size_t i = 1 + draws.Pick(4); i > 0; --i) {
+                const std::string name = "u" + std::to_string(units.size());
+                const Entry source = Add("hdl/" + name + ".v", zorpaFT_HDL, "module " + name + "; endmodule\n");
+                ImodelModule* unit = Unit(name, source);
+                if (!units.empty()) units[draws.Pick(units.size())]->AddSubBlock(unit, false);
+                if (declared) declared->AddSubBlock(unit, false);
+                if (!units.empty() && draws.Chance(20)) unit->AddSubBlock(units[draws.Pick(units.size())], false);
+                if (draws.Chance(15)) {
+                    waiting.push_back(Unit("named" + std::to_string(step) + "_" + std::to_string(i)));
+                    unit->AddSubBlock(waiting.back(), false);
+                }
+                units.push_back(unit);
+                sources.push_back(source);
+                changed.push_back(*source);
+            }
+            if (draws.Chance(20)) changed.push_back(*sources[draws.Pick(sources.size())]);
+            // A result set, or every result taken back; each unit told.
+            if (draws.Chance(12)) {
+                ImodelModule* unit = units[draws.Pick(units.size())];
+                unit->GetContext()->GetCurRevContext()->SetToolState(&Tool(tools[draws.Pick(tools.size())]),
+                                                                     draws.Chance(70) ? StateSuccess : StateFailure,
+                                                                     nullptr, false);
+                Machine().UpdateFileDependentStatesForModule(unit);
+            } else if (draws.Chance(15)) {
+                for (ImodelModule* unit : units) {
+                    if (unit->GetContext()->Pending()) continue;
+                    for (ImodelRevContextImpl* revision : unit->GetContext()->GetAllRevs())
+                        for (ImodelFunctionType tool : tools)
+                            revision->SetToolState(&Tool(tool), StateNoResult, nullptr, false);
+                    Machine().UpdateFileDependentStatesForModule(unit);
+                }
+            }
+            // Derived files made, changed and taken out of the project.
+            if (seed % 2 == 1 && draws.Chance(10)) {
+                ImodelModule* unit = units[draws.Pick(units.size())];
+                derived.push_back(AddDefault(zorpaFT_SYN_EDN, unit, Netlist(unit->GetName()),
+                                             draws.Chance(50) ? imodelFileUpToDate : imodelFileOutOfDate));
+            }
+            if (!derived.empty() && draws.Chance(15))
+                derived[draws.Pick(derived.size())]->SetFileState(draws.Chance(50) ? imodelFileOutOfDate
+                                                                                   : imodelFileUpToDate);
+            if (!derived.empty() && draws.Chance(10)) {
+                const std::size_t gone = draws.Pick(derived.size());
+                Files().RemoveFile(*derived[gone]);
+                derived.erase(derived.begin() + static_cast<std::ptrdiff_t>(gone));
+            }
+            if (ImodelContextToolStatesManager::ResultsHeld() == 0 && ImodelRevContextImpl::NotResting() == 0)
+                ++resting;
+            Machine().FilesModificationMessage(draws.Chance(90) ? QuorlaneFilesChanged : QuorlaneFilesRemoved, changed);
             dumps.push_back(Dump(units, view));
             view.Clear();
         }
@@ -100,6 +206,12 @@ protected:
         std::string text;
         for (ImodelModule* unit : units) {
             text += unit->GetName() + ":";
+            // Looking at a context's views makes them: one not made yet is
+            // told as such.
+            if (unit->GetContext()->Pending()) {
+                text += " pending\n";
+                continue;
+            }
             for (ImodelRevContextImpl* revision : unit->GetContext()->GetAllRevs()) {
                 text += " " + revision->GetName() + " state " + std::to_string(revision->GetSolvatoState()) + " reach";
                 for (imodelSolvatoState state : {Pre_Synthesis, Post_Synthesis, Post_Phy_Synthesis, Post_Layout})
@@ -134,4 +246,19 @@ TEST_F(SourceChangeStates, UnitsWithNothingLeftPassedByLeaveTheStatesAndEventsOf
     }
     // The histories do change states: the comparison is not of still designs.
     EXPECT_GT(differing, 8);
+}
+
+TEST_F(SourceChangeStates, ADesignFilledFileByFileHasTheStatesAndEventsOfThePlainWay)
+{
+    int resting = 0;
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        int plainResting = 0;
+        const std::vector<std::string> plain = Fill(seed, true, plainResting);
+        const std::vector<std::string> fast = Fill(seed, false, resting);
+        ASSERT_EQ(plain.size(), fast.size());
+        for (std::size_t step = 0; step < plain.size(); ++step)
+            ASSERT_EQ(plain[step], fast[step]) << "seed " << seed << ", step " << step;
+    }
+    // Many steps could pass the units above the new ones by.
+    EXPECT_GT(resting, 24) << resting;
 }
