@@ -26,25 +26,9 @@ std::int64_t Nanoseconds(const struct timespec& ts)
     return ns;
 }
 
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string Reason(const char* what, const std::string& path, int code)
 {
     return std::string(what) + " " + path + ": " + std::strerror(code);
-}
-
-bool SyncFolder(const std::string& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
 }
 
 }  // namespace
@@ -105,12 +89,10 @@ bool SysKeepFileAs(const std::string& path, const std::string& kept, std::string
         if (error) *error = Reason("Cannot replace", to, errno);
         return false;
     }
-    // The file itself, not a link that leads to it.
-    if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-        if (SyncFolder(FolderOf(to))) return true;
-        if (error) *error = Reason("Cannot write", to, errno);
-        return false;
-    }
+    // The file itself, not a link that leads to it. Its bytes are on the
+    // disk already; the name goes to the disk with the atomic replacement
+    // that follows, whose syncs come after it.
+    if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
     // A file system without second names, or a file this user may not
     // link: its bytes are copied.
     std::string text;

@@ -47,8 +47,8 @@ private:
 // the same folder), replacing what `kept` held: a second name of the same
 // file, nothing copied, when the file system allows it; otherwise a copy
 // written atomically. Meant for a file about to be replaced whole: its next
-// atomic replacement leaves the old file to `kept` alone. The name is made
-// durable before the call returns. False, with `error` saying why (the name
-// and the system's reason), when `kept` could not be made; `path` is never
-// touched.
+// atomic replacement leaves the old file to `kept` alone, and its syncs make
+// the new name durable before the replacement is. False, with `error`
+// saying why (the name and the system's reason), when `kept` could not be
+// made; `path` is never touched.
 bool SysKeepFileAs(const std::string& path, const std::string& kept, std::string* error = nullptr);
