@@ -40,6 +40,7 @@
 #include "imodel/design/ImodelFreeLater.h"
 #include "imodel/design/ImodelModule.h"
 #include "imodel/model/Imodel.h"
+#include "imodel/options/ImodelGlobalFlowOptions.h"
 
 #include <foundation/Def.h>
 #include <foundation/Sys.h>
@@ -345,22 +346,22 @@ void TouchMembers(const Project& project)
 bool IsOpen(Operation operation) { return operation == Operation::Open || operation == Operation::OpenTouched; }
 
 // A save leaves a project file that holds its bytes already as it is. A
-// line more on disk stands for a change since the last save, so that a
-// save, and the close that saves first, write the whole file each run. It
-// is written and synced as a save writes it: nothing of it is left for the
-// timed save's sync to flush.
-bool ChangeProjectFile(benchmark::State& state, const Project& project)
+// setting changed since the last save (one that nothing else reads) stands
+// for a change, so that a save, and the close that saves first, write the
+// whole file each run. The project file itself is not changed: a save
+// refuses to overwrite a file another program changed.
+void ChangeProject()
 {
-    if (SysWriteFileAtomically(project.file, ReadWhole(project.file) + "\n")) return true;
-    state.SkipWithError("the project file could not be changed");
-    return false;
+    ImodelGlobalFlowOptions& options = *Imodel::GetInstance().GetGlobalFlowOptions();
+    options.GenerateHDLFromSchematic = !options.GenerateHDLFromSchematic;
+    Design().SetNeedSave(true);
 }
 
 // Readies the project for one run of the operation, untimed. An open starts
 // from no project: the project open before is closed and freed first (its
 // freeing, which the open waits for, is no cost of this open). The others
 // run on the project open, with nothing left for the reclaimer to free; a
-// save and a close find the project file changed (ChangeProjectFile). False
+// save and a close find the project changed (ChangeProject). False
 // when the project could not be readied: the benchmark has ended and the
 // operation is not run.
 bool Prepare(benchmark::State& state, Operation operation, const Project& project)
@@ -376,8 +377,7 @@ bool Prepare(benchmark::State& state, Operation operation, const Project& projec
         state.SkipWithError("the open failed");
         return false;
     }
-    if ((operation == Operation::Save || operation == Operation::Close) && !ChangeProjectFile(state, project))
-        return false;
+    if (operation == Operation::Save || operation == Operation::Close) ChangeProject();
     ImodelWaitForFreedMemory();
     return true;
 }

@@ -24,6 +24,7 @@
 #include "imodel/options/ImodelPhySynthesisOptions.h"
 #include "imodel/views/ImodelContextImpl.h"
 #include "iprofile/IprofileManager.h"
+#include "src/icmd/project/IcmdProjectFileGuard.h"
 #include "src/icmd/project/IcmdProjectFileText.h"
 #include "src/imodel/design/imodelReclaimer.h"
 
@@ -136,6 +137,15 @@ protected:
     std::string ProjectFile() const { return m_folder / "alu/alu.prj"; }
     std::string ProjectText() const { return m_folder.Read("alu/alu.prj"); }
     void WriteProject(const std::string& text) const { m_folder.Write("alu/alu.prj", text); }
+    // The project file written as this shell would have read it: its next
+    // save takes the file for its own, not for another program's save.
+    void WriteProjectAsRead(const std::string& text) const
+    {
+        WriteProject(text);
+        SysFileStamp stamp;
+        ASSERT_TRUE(SysGetFileStamp(ProjectFile(), stamp));
+        IcmdProjectFileRead(ProjectFile(), stamp);
+    }
 
     // A new project with member files: alu.v and top.v in "work", regs.v in
     // "mylib", the test bench tb.v and the constraint file alu.pdc.
@@ -358,14 +368,14 @@ TEST_F(ProjectLifeCycle, ASaveRewritesTheFileOnlyWhenOneOfItsBytesDiffers)
     for (const std::size_t at : {std::size_t{0}, (std::size_t{64} << 10) + 7, saved.size() - 1}) {
         std::string changed = saved;
         changed[at] = changed[at] == 'x' ? 'y' : 'x';
-        WriteProject(changed);
+        WriteProjectAsRead(changed);
         Design().SetNeedSave(true);
         ASSERT_TRUE(IcmdDoSaveProject(false, nullptr));
         EXPECT_EQ(ProjectText(), saved) << "byte " << at;
     }
     // A file one byte longer or shorter is written again too.
     for (const std::string& other : {saved + "\n", saved.substr(0, saved.size() - 1)}) {
-        WriteProject(other);
+        WriteProjectAsRead(other);
         Design().SetNeedSave(true);
         ASSERT_TRUE(IcmdDoSaveProject(false, nullptr));
         EXPECT_EQ(ProjectText(), saved);

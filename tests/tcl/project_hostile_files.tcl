@@ -33,6 +33,9 @@ puts "open_project answers: '[open_project alu/alu.prj]'"
 try {close_project}
 
 puts "--- project files that hold no project"
+# The opens above kept the file as it was before their saves wrote it
+# again; what is counted below is what these opens keep.
+file delete alu/alu.prj.open.bak
 foreach {what text} {
     "an empty file" ""
     "blank lines" "\n\n  \n"

@@ -52,6 +52,11 @@ public:
 
     void SetProjectFileName(const ImodelFileName& file);
     void SetRemoveAllLinks(bool removeAll) { m_removeAllLinks = removeAll; }
+    // The file is a copy this shell made of its own save (save_project_as):
+    // the open's save keeps no copy of it as it was, since nothing of it can
+    // be lost. Otherwise, when that save would change the file's bytes, the
+    // file as it was is kept beside it first (unless a conversion kept it).
+    void SetOpensCopyOfOwnSave(bool ownCopy) { m_ownCopy = ownCopy; }
     // The browse filter of the archive name; "" outside zip mode.
     std::string GetBrowseFilter() const;
     // Whether the archive may be written: true without a backup, or when no
@@ -83,6 +88,7 @@ private:
 
     bool m_zipMode = false;
     bool m_removeAllLinks = false;
+    bool m_ownCopy = false;
     bool m_needsConversion = false;
     bool m_convertPackages = false;
     bool m_prepared = false;

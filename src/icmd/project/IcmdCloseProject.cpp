@@ -23,6 +23,7 @@
 #include "itimer/ItimerManager.h"
 #include "itool/ItoolModelSimPathOptions.h"
 #include "itool/QuorlaneCoreToolManager.h"
+#include "src/icmd/project/IcmdProjectFileGuard.h"
 
 #include <ktwkspace/Catalog.h>
 #include <ktwkspace/Workspace.h>
@@ -80,6 +81,7 @@ void IcmdCloseProject::CloseModel()
     model.GetFileManager()->RemoveAllFiles();
     design.Reset();
     design.ClearProject();
+    IcmdForgetProjectFile();
     model.GetDeviceManager()->SetDevice(ImodelDevice());
     model.GetExtendedInfoManager()->ClearInfo();
     model.GetTimerManager()->Reset();

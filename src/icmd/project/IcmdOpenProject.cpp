@@ -34,6 +34,7 @@
 #include "itool/ItoolSetupFiles.h"
 #include "itool/QuorlaneCoreToolManager.h"
 #include "src/icmd/project/IcmdOpenProjectQueue.h"
+#include "src/icmd/project/IcmdProjectFileGuard.h"
 #include "src/icmd/project/IcmdProjectMeter.h"
 #include "src/icmd/project/IcmdReadWriteProjectImpl.h"
 
@@ -238,6 +239,11 @@ AcmdEnum::Result IcmdOpenProject::do_execDo()
         Imodel::BlockProcessDisplay(false, true);
         return read;
     }
+    // What the read took in and the save writes back in another form, or
+    // not at all, stays on disk: the file as it was is kept, once, before
+    // the first save that changes it. A conversion kept it already.
+    if (!m_needsConversion && !m_ownCopy)
+        IcmdKeepProjectFileBeforeChange(design.GetProjectFileName().GetString() + ".open.bak");
     IcmdNewProject::CreateAllSubDirectories(ImodelFileName());
     int major = -1;
     int minor = -1;

@@ -24,6 +24,7 @@
 #include "imodel/views/ImodelRevisionManager.h"
 #include "iprocess/QuorlaneStateMachine.h"
 #include "iprofile/IprofileManager.h"
+#include "src/icmd/project/IcmdProjectFileGuard.h"
 #include "src/icmd/project/IcmdProjectFileText.h"
 
 #include <foundation/Arev.h>
@@ -347,6 +348,10 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_InitFileMember(double)
         ImodelDisplayPROJECT_NOT_FOUND_MSG(design.GetProjectName().c_str());
         return false;
     }
+    // The file as it stands before it is read: a save compares the file on
+    // disk with it. One changed while it is read differs from it already.
+    SysFileStamp stamp;
+    const bool stamped = FullRead() && SysGetFileStamp(m_projectFileName.GetString(), stamp);
     std::string text;
     if (!SysReadFile(m_projectFileName.GetString(), text)) {
         ImodelDisplayUNABLE_TO_READ_MSG(m_projectFileName.c_str());
@@ -378,6 +383,7 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_InitFileMember(double)
     // list hides, and the save that follows would lose them for good.
     if (!m_parser.Damage().empty()) return Damaged(m_parser.Damage());
     if (FullRead() && m_meter) UpdateTimingInfo();
+    if (stamped) IcmdProjectFileRead(m_projectFileName.GetString(), stamp);
     if (m_stream->is_open()) m_stream->close();
     m_stream->open(m_projectFileName.GetString(), std::ios::in);
     if (!m_stream->is_open()) {
@@ -627,12 +633,16 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_End(double)
             m_writeError = ImodelTakeRefusedText();
             return false;
         }
-        // A project that stands on disk as it would be written is left as it
-        // is: an open saves at once, and a large project's file would be
-        // replaced and synced to the disk with the same bytes.
-        const std::string& path = m_projectFileName.GetString();
-        if (!SysFileHolds(path, m_text.Text()) && !SysWriteFileAtomically(path, m_text.Text(), &m_writeError))
-            return false;
+        if (!m_textOnly) {
+            const IcmdProjectFileWrite written =
+                IcmdWriteProjectFile(m_projectFileName.GetString(), m_text.Text(), m_writeError);
+            if (written == IcmdProjectFileWrite::ChangedElsewhere) {
+                m_changedElsewhere = true;
+                ImodelDisplayPROJECT_FILE_CHANGED_ELSEWHERE_MSG(m_projectFileName.c_str());
+            }
+            if (written == IcmdProjectFileWrite::ChangedElsewhere || written == IcmdProjectFileWrite::Failed)
+                return false;
+        }
     }
     if (m_stream->is_open()) m_stream->close();
     // The project file stays open for reading while the project is open.

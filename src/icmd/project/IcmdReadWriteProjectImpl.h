@@ -84,6 +84,12 @@ public:
     // Why the write could not replace the file (its name and the system's
     // reason); empty after a write that succeeded or failed before the disk.
     const std::string& GetWriteError() const { return m_writeError; }
+    // Whether the write left the file alone because another program changed
+    // it since this shell read or last wrote it (and said so).
+    bool FoundChangedElsewhere() const { return m_changedElsewhere; }
+    // A write makes the text and leaves the disk alone; Text() holds it.
+    void KeepTextOnly() { m_textOnly = true; }
+    const std::string& Text() { return m_text.Text(); }
 
     // 0 when `id` is below 10 to the power `position`, else that digit of it.
     static int GetStateFromID(int id, int position);
@@ -325,4 +331,6 @@ private:
     // Why the file read cannot be trusted; empty while nothing was found.
     std::string m_damage;
     std::string m_writeError;
+    bool m_changedElsewhere = false;
+    bool m_textOnly = false;
 };

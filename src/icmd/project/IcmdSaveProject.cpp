@@ -6,6 +6,7 @@
 #include "imodel/model/Imodel.h"
 #include "imodel/names/ImodelMessages.h"
 #include "imodel/views/ImodelToolStatesManager.h"
+#include "src/icmd/project/IcmdProjectFileGuard.h"
 #include "src/icmd/project/IcmdProjectMeter.h"
 #include "src/icmd/project/IcmdReadWriteProjectImpl.h"
 
@@ -27,11 +28,29 @@ AcmdEnum::Result IcmdSaveProject::execDo()
     if (result == AcmdEnum::Success) {
         design.SetNeedSave(false);
         if (Imodel::GetInstance().IsDebugMsg()) ImodelDisplayPROJECT_SAVED_MSG(design.GetProjectName().c_str());
-    } else {
+    } else if (!writer.FoundChangedElsewhere()) {
         ImodelDisplaySAVE_FAILED_MSG(design.GetProjectName().c_str());
         if (!writer.GetWriteError().empty()) ImodelDisplaySAVE_FAILED_REASON_MSG(writer.GetWriteError().c_str());
     }
     return result;
+}
+
+bool IcmdProjectFileTextNow(std::string& text, std::vector<std::string>* openedFiles)
+{
+    ImodelDesignManager& design = *Imodel::GetInstance().GetDesignManager();
+    ImodelContextToolStatesManager::ForgetFilesNotBack();
+    design.ResetProjectFileStream(true);
+    static const std::vector<Iconvert*> kNoConverters;
+    IcmdReadWriteProjectImpl writer(ideProjectFileWrite, design.GetProjectFileStream(), kNoConverters, nullptr, false);
+    writer.SetOpenedFiles(openedFiles);
+    writer.KeepTextOnly();
+    if (writer.Do(0, 100) != AcmdEnum::Success) {
+        ImodelDisplaySAVE_FAILED_MSG(design.GetProjectName().c_str());
+        if (!writer.GetWriteError().empty()) ImodelDisplaySAVE_FAILED_REASON_MSG(writer.GetWriteError().c_str());
+        return false;
+    }
+    text = writer.Text();
+    return true;
 }
 
 bool IcmdDoSaveProject(bool keep, std::vector<std::string>* openedFiles)

@@ -18,6 +18,7 @@
 #include "imodel/names/imodelUtl.h"
 #include "imodel/views/ImodelRevisionManager.h"
 #include "src/icmd/project/IcmdFolderMade.h"
+#include "src/icmd/project/IcmdProjectFileGuard.h"
 #include "src/icmd/project/IcmdProjectFileText.h"
 #include "src/icmd/project/ImodelCopyProjectDirTool.h"
 
@@ -92,6 +93,47 @@ std::unordered_map<std::string, std::string> NamesInCopy()
             names[IfileNamesInCopy::Key(stored)] = full;
     }
     return names;
+}
+
+// Opens the copy, which this shell wrote: its open keeps no copy of it.
+bool OpenCopy(const std::string& file, bool removeAllLinks)
+{
+    auto command = std::make_unique<IcmdOpenProject>();
+    command->SetProjectFileName(ImodelFileName(file));
+    command->SetRemoveAllLinks(removeAllLinks);
+    command->SetOpensCopyOfOwnSave(true);
+    return IcmdDoCommand(std::move(command), false);
+}
+
+// The copy of a project whose file another program changed since it was
+// opened: the copy's project file is written from this project, as a save
+// would write it, and the other program's file stays as it is. The project
+// closes, without a save, only once the copy holds it: until then a
+// failure leaves it open as it was, and takes the half copy away.
+bool CopyWithOwnProjectFile(ImodelHost& host, ImodelCopyDirTool& tool, const std::string& newProjectFile,
+                            const IcmdFolderMade& made)
+{
+    std::vector<std::string> openedFiles;
+    host.GetOpenedFiles(openedFiles);
+    if (!host.CloseDocuments(true)) return false;
+    std::string text;
+    if (!IcmdProjectFileTextNow(text, &openedFiles)) return false;
+    if (!host.CopyFolder(tool, true)) {
+        made.Remove();
+        return false;
+    }
+    std::string error;
+    if (!SysWriteFileAtomically(newProjectFile, text, &error)) {
+        made.Remove();
+        ImodelDisplaySAVE_FAILED_MSG(newProjectFile.c_str());
+        ImodelDisplaySAVE_FAILED_REASON_MSG(error.c_str());
+        return false;
+    }
+    auto close = std::make_unique<IcmdCloseProject>();
+    close->save.SetObject(false);
+    if (IcmdDoCommand(std::move(close), false)) return true;
+    made.Remove();
+    return false;
 }
 
 }  // namespace
@@ -196,12 +238,18 @@ AcmdEnum::Result IcmdSaveProjectAs::execDo()
     std::unordered_map<std::string, std::string> names = NamesInCopy();
     const bool renamed = !names.empty();
     const IcmdFolderMade made(target);
-    if (!IcmdDoCloseProject(false, false)) return AcmdEnum::Failure;
-    if (!host->CopyFolder(tool, true)) {
-        // A half copy is of no use, and its folder would refuse the next try.
-        made.Remove();
-        IcmdDoOpenProject(oldProjectFile.c_str(), false, false);
-        return AcmdEnum::Failure;
+    if (IcmdProjectFileChangedElsewhere(oldProjectFile)) {
+        // The way to keep this project's work when another program saved
+        // over its file: the copy holds it, the other's file stays.
+        if (!CopyWithOwnProjectFile(*host, tool, newProjectFile, made)) return AcmdEnum::Failure;
+    } else {
+        if (!IcmdDoCloseProject(false, false)) return AcmdEnum::Failure;
+        if (!host->CopyFolder(tool, true)) {
+            // A half copy is of no use, and its folder would refuse the next try.
+            made.Remove();
+            IcmdDoOpenProject(oldProjectFile.c_str(), false, false);
+            return AcmdEnum::Failure;
+        }
     }
     tool.MakeKeptViewFolders();
     bool opened = false;
@@ -209,7 +257,7 @@ AcmdEnum::Result IcmdSaveProjectAs::execDo()
         const SaveAsFlags flags(fileFilter != IcmdSaveAsAllFiles || implFilter != IcmdSaveAsAllImpls,
                                 implFilter != IcmdSaveAsAllImpls);
         const IfileNamesInCopy inCopy(std::move(names));
-        opened = IcmdDoOpenProject(newProjectFile.c_str(), false, fileFilter == IcmdSaveAsNoFiles);
+        opened = OpenCopy(newProjectFile, fileFilter == IcmdSaveAsNoFiles);
     }
     // The copied project file still gives the old names: written again, the
     // copy opens later as it opened now. A write that fails said why.
