@@ -82,7 +82,7 @@ void ReportCopyFailed(const std::string& from, const std::string& to, const std:
 void ReportNoFileToImport(const std::string& name)
 {
     SysStatInfo status;
-    if (SysPathStat(name, &status) == 0) {
+    if (SysPathStat(name, &status) == 0 && !SysIsRegularFile(status)) {
         ImodelDisplayIMPORT_NOT_A_FILE_MSG(name.c_str());
     } else if (const std::string reason = SysUnreachableReason(name); !reason.empty()) {
         ImodelDisplayIMPORT_NOT_REACHABLE_MSG(name.c_str(), reason.c_str());

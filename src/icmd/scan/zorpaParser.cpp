@@ -61,7 +61,7 @@ TextMarks MarksOf(const std::string& text)
     const char* const end = text.data() + text.size();
     const char* const first = FindCarriageReturnOrNul(text.data(), end);
     if (first == nullptr) return {};
-    // Texts of either are rare: the other is looked for in the rest.
+    // Once one is found, the other is looked for in the rest alone.
     const bool nulFirst = *first == '\0';
     const bool other = Find(first + 1, end, nulFirst ? '\r' : '\0') != nullptr;
     return nulFirst ? TextMarks{other, true} : TextMarks{true, other};

@@ -135,11 +135,12 @@ private:
 // walks step over plain runs and blanks a window at a time and look at the
 // other bytes one by one. Blanks are space, tab, carriage return and line
 // feed; a NUL, rare, is one of the other bytes, which the walks step over
-// as the blank it reads as (IsNul). A plain byte neither ends a word nor starts a comment, a string, a
-// literal or a name of another kind, inside a word or at its start: letters,
-// digits and operators, every byte below 128 but control bytes, ! " ( ) , .
-// [ \ ] : ; - / and, in VHDL, ' @. A run of plain bytes
-// that a delimiter ends is one word to every token reader of the scanners.
+// as the blank it reads as (IsNul). A plain byte neither ends a word nor
+// starts a comment, a string, a literal or a name of another kind, inside a
+// word or at its start: letters, digits and operators, every byte below 128
+// but control bytes, ! " ( ) , . [ \ ] : ; - / and, in VHDL, ' @. A run of
+// plain bytes that a delimiter ends is one word to every token reader of
+// the scanners.
 struct Window {
     unsigned plain;
     unsigned blank;
