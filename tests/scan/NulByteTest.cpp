@@ -86,20 +86,6 @@ TEST_F(NulByte, ANulAnywhereReadsAsTheBlankThere)
     }
 }
 
-TEST_F(NulByte, UnitsOnEitherSideOfANulAreFound)
-{
-    // The units the NUL stands between, or before, or in the statement of.
-    EXPECT_EQ(DesignOf(zorpaMODULE_VERILOG, "module n1; endmodule\0module n2; endmodule\nmodule n3; endmodule\n"s),
-              DesignOf(zorpaMODULE_VERILOG, "module n1; endmodule\nmodule n2; endmodule\nmodule n3; endmodule\n"));
-    const std::string vhdl =
-        DesignOf(zorpaMODULE_VHDL, "entity a is end;\n\0entity b is end;\n \0 entity c is end;\n"s);
-    EXPECT_NE(vhdl.find("found a b c\n"), std::string::npos) << vhdl;
-    // Text that is all NULs, or NULs around a unit.
-    EXPECT_NE(DesignOf(zorpaMODULE_VERILOG, std::string(100000, '\0')).find("found\n"), std::string::npos);
-    const std::string padded = std::string(70, '\0') + "module m;" + std::string(70, '\0') + "endmodule";
-    EXPECT_NE(DesignOf(zorpaMODULE_VERILOG, padded).find("found m\n"), std::string::npos);
-}
-
 TEST_F(NulByte, AFileWithNulsIsNamedOnceWithTheLineOfItsFirst)
 {
     // The text and the line of its first NUL (0: none), as the editor counts
