@@ -16,6 +16,8 @@
 #include "imodel/names/ImodelProjectFileStructure.h"
 #include "src/ifile/IfileObjectModel.h"
 
+#include <foundation/Sys.h>
+
 #include <algorithm>
 #include <deque>
 #include <optional>
@@ -202,9 +204,10 @@ void FollowRenameInCase(ifileManagerImpl& manager, std::deque<IfileObjectEx>& fi
 }
 
 // A member that is on disk and is no regular file is told once and left
-// out: reading a device such as /dev/zero never ends. A missing one follows
-// a rename in letter case on disk, if it can, and is kept either way: its
-// add tells when it is missing.
+// out: reading a device such as /dev/zero never ends. So is one whose links
+// cannot be followed (a link that loops): it is there, not missing. A
+// missing one follows a rename in letter case on disk, if it can, and is
+// kept either way: its add tells when it is missing.
 bool IsReadableMember(ifileManagerImpl& manager, std::deque<IfileObjectEx>& files, std::size_t i,
                       const ChildrenOf& childrenOf, const std::string& folder, ImodelCaseOnDisk& disk)
 {
@@ -212,6 +215,11 @@ bool IsReadableMember(ifileManagerImpl& manager, std::deque<IfileObjectEx>& file
     const std::string& name = file.GetFullFileName().GetString();
     SysStatInfo status;
     if (IfileStatPath(name, &status) != 0) {
+        if (const std::string reason = SysUnreachableReason(name); !reason.empty()) {
+            ImodelDisplayMEMBER_NOT_REACHABLE_MSG(name.c_str(), reason.c_str());
+            IfileMembersNotRead().push_back(name);
+            return false;
+        }
         FollowRenameInCase(manager, files, i, childrenOf, folder, disk);
         return true;
     }

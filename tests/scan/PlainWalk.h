@@ -11,7 +11,8 @@
 #include <string>
 #include <string_view>
 
-inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// A NUL is no text: a blank, as the scanners read it.
+inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
 inline bool IsDelimiter(char c) { return IsBlank(c) || std::string_view(";,.:()[]").find(c) != std::string_view::npos; }
 
 inline std::string LowerCase(std::string_view text)

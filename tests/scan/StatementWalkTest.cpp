@@ -127,7 +127,7 @@ public:
 std::string RandomText(std::mt19937& random, const std::vector<std::string>& pieces)
 {
     static const std::vector<std::string> separators = {
-        "", " ", " ", " ", "\n", "\r\n", "\r", "\t", "  ", "\n    ", "                    "};
+        "", " ", " ", " ", "\n", "\r\n", "\r", "\t", "  ", "\n    ", "                    ", std::string(1, '\0')};
     const auto pick = [&random](const auto& list) -> const auto& { return list[random() % list.size()]; };
     std::string text;
     const int count = 1 + static_cast<int>(random() % 300);
@@ -142,6 +142,8 @@ std::string RandomText(std::mt19937& random, const std::vector<std::string>& pie
     }
     return text;
 }
+
+using namespace std::string_literals;
 
 // clang-format off
 const std::vector<std::string> kVhdlPieces = {
@@ -160,7 +162,10 @@ const std::vector<std::string> kVhdlPieces = {
     // Words that run on into a literal, a comment or an odd byte, some of
     // them words that end a statement.
     "is\"", "begin--x\n", "generate'", "is'high", "ab\"--\"", "x\"F;0\"is", "q@is", "@begin", "gen\\x\\",
-    "is\x80", "\xC3\xA9is", "begin!", "abcdefghijklmnopqrstis", "generate_the_long_name_begin", "IS", "Begin"};
+    "is\x80", "\xC3\xA9is", "begin!", "abcdefghijklmnopqrstis", "generate_the_long_name_begin", "IS", "Begin",
+    // NUL bytes, which read as blanks: alone, glued to words, in literals and comments.
+    "\0"s, "\0is"s, "port\0("s, "be\0gin"s, "\"\0\""s, "'\0'"s, "x\"F\0\""s, "\\a\0b\\"s, "--\0;\n"s,
+    "/*\0*/"s, "\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0"s};
 
 const std::vector<std::string> kVerilogPieces = {
     "module", "endmodule", "begin", "end", "generate", "endgenerate", "endcase", "endtask", "case", "`include",
@@ -174,7 +179,10 @@ const std::vector<std::string> kVerilogPieces = {
     // Words that run on into a string, a comment or an odd byte, some of
     // them words that end a statement or a block.
     "end\"x;\"", "begin//c\n", "module/*c*/", "endmodule\\", "gen\"a(\"", "m!", "`include\"a;b\"",
-    "endcase\x80", "\xC3\xA9" "end", "abcdefghijklmnopqrstend", "generate_the_long_name_begin", "e", "b"};
+    "endcase\x80", "\xC3\xA9" "end", "abcdefghijklmnopqrstend", "generate_the_long_name_begin", "e", "b",
+    // NUL bytes, which read as blanks: alone, glued to words, in strings, comments and directives.
+    "\0"s, "\0module"s, "endmodule\0"s, "beg\0in"s, "\"\0;\""s, "\\esc\0id"s, "//\0;\n"s, "/*\0*/"s,
+    "`define D \\\0\n 1\n"s, "\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0"s};
 // clang-format on
 
 class StatementWalk : public ScanDesignFixture {

@@ -110,7 +110,7 @@ public:
         const std::string_view first = Any(pos, end);
         if (first != "`include") return UnitEnd(start, end);
         for (;;) {
-            while (pos < end && (*pos == ' ' || *pos == '\t')) ++pos;
+            while (pos < end && (*pos == ' ' || *pos == '\t' || *pos == '\0')) ++pos;
             if (!skipComment(pos, end)) break;
         }
         if (pos >= end || (*pos != '"' && *pos != '<')) return true;
@@ -214,7 +214,7 @@ private:
                 pos = stop;
                 continued = false;
             } else {
-                if (c != ' ' && c != '\t' && c != '\r') continued = c == '\\';
+                if (c != ' ' && c != '\t' && c != '\r' && c != '\0') continued = c == '\\';
                 ++pos;
             }
         }
@@ -222,13 +222,17 @@ private:
     }
 };
 
+using namespace std::string_literals;
+
 // clang-format off
 const std::vector<std::string> kNames = {"top", "mid", "leaf", "Leaf", "TOP", "sub_1", "\\esc$name ", "and", "cell",
                                          "task"};
 const std::vector<std::string> kNoise = {
     " ", " ", " ", "\n", "\n  ", "\t", "\r\n", "", "  /* c ; end ( */ ", " // c ; begin (\n", "/*x*/",
     " (* keep = 1 *) ", "\"s;t(r\"", " `WIDTH ", "\n`ifdef A\n", "\n`ifndef B\n", "\n`elsif C\n", "\n`else\n",
-    "\n`endif\n", "\n`define M(a) a + \\\n  1 // c\n", "\n`timescale 1ns/1ps\n", "\n`undef M\n"};
+    "\n`endif\n", "\n`define M(a) a + \\\n  1 // c\n", "\n`timescale 1ns/1ps\n", "\n`undef M\n",
+    // NUL bytes, alone, in runs, glued to the token after them, in a comment.
+    "\0"s, " \0\0\n"s, "\0\0\0"s, "/* \0 */"s, "\n`define N \\\0\n 1\n"s};
 // clang-format on
 
 class RandomVerilog {

@@ -280,15 +280,19 @@ private:
 
 // Copies what `from` holds, `size` bytes when it was looked at: a read that
 // comes short once that much is in needs no further read to find the end.
-bool CopyContent(int from, int to, std::uint64_t size)
+// False on a failure, errno saying why and `readFailed` whether the read
+// (not the write) failed.
+bool CopyContent(int from, int to, std::uint64_t size, bool& readFailed)
 {
     char buffer[1 << 16];
     std::uint64_t copied = 0;
+    readFailed = false;
     for (;;) {
         const ssize_t got = ::read(from, buffer, sizeof buffer);
         if (got == 0) return true;
         if (got < 0) {
             if (errno == EINTR) continue;
+            readFailed = true;
             return false;
         }
         if (!WriteAll(to, buffer, static_cast<std::size_t>(got))) return false;
@@ -413,6 +417,18 @@ bool UtlDoesDiskObjectExist(const std::string& path)
     return !path.empty() && ::lstat(NativeName(path).c_str(), &st) == 0;
 }
 
+std::string SysUnreachableReason(const std::string& path)
+{
+    if (path.empty()) return std::string();
+    const NativeName native(path);
+    struct stat st;
+    if (::stat(native.c_str(), &st) == 0) return std::string();
+    const int code = errno;
+    // A name that is not there, or a link to nothing, is a missing file.
+    if (code == ENOENT || code == ENOTDIR || ::lstat(native.c_str(), &st) != 0) return std::string();
+    return std::strerror(code);
+}
+
 int SysAccess(const std::string& path, int mode)
 {
     if (path.empty()) return -1;
@@ -443,24 +459,35 @@ namespace {
 constexpr off_t kWriteBackHeadStart = 256 * 1024;
 
 // The copy of `from` written into a new temporary of `to`, with the
-// source's permission bits; null when it could not be. `throughLink` as
-// for AtomicFile.
+// source's permission bits; null when it could not be, with `error` (when
+// given) saying why. `throughLink` as for AtomicFile.
 std::unique_ptr<AtomicFile> WriteCopy(const std::string& from, const std::string& to, bool durable,
-                                      bool throughLink = true)
+                                      bool throughLink = true, std::string* error = nullptr)
 {
     if (to.empty() || from.empty()) return nullptr;
     // Not blocking: a named pipe is refused below rather than waited on.
     const int source = ::open(NativeName(from).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (source < 0) return nullptr;
+    if (source < 0) {
+        if (error) *error = Reason("Cannot read", from, errno);
+        return nullptr;
+    }
     struct stat st;
     std::unique_ptr<AtomicFile> target;
     if (::fstat(source, &st) == 0 && S_ISREG(st.st_mode)) {
         target = std::make_unique<AtomicFile>(NativePath(to), throughLink);
-        const bool ok = target->IsOpen() &&
-                        CopyContent(source, target->Descriptor(), static_cast<std::uint64_t>(st.st_size)) &&
-                        (durable ? target->Commit(st.st_mode & 07777)
-                                 : target->Prepare(st.st_mode & 07777, st.st_size >= kWriteBackHeadStart));
-        if (!ok) target.reset();
+        bool readFailed = false;
+        bool ok = target->IsOpen();
+        if (ok && !CopyContent(source, target->Descriptor(), static_cast<std::uint64_t>(st.st_size), readFailed)) {
+            if (readFailed && error) *error = Reason("Cannot read", from, errno);
+            if (!readFailed) target->Fail("Cannot write", errno);
+            ok = false;
+        }
+        ok = ok && (durable ? target->Commit(st.st_mode & 07777)
+                            : target->Prepare(st.st_mode & 07777, st.st_size >= kWriteBackHeadStart));
+        if (!ok) {
+            if (error && !readFailed) *error = target->Error();
+            target.reset();
+        }
     }
     ::close(source);
     return target;
@@ -477,7 +504,11 @@ std::size_t BatchLimit()
 
 }  // namespace
 
-int SysCopy(const std::string& from, const std::string& to) { return WriteCopy(from, to, true) ? 0 : -1; }
+int SysCopy(const std::string& from, const std::string& to, std::string* error)
+{
+    if (error) error->clear();
+    return WriteCopy(from, to, true, true, error) ? 0 : -1;
+}
 
 struct SysCopyBatch::Pending {
     std::unique_ptr<AtomicFile> file;
@@ -488,9 +519,10 @@ SysCopyBatch::SysCopyBatch() : m_limit(BatchLimit()) {}
 
 SysCopyBatch::~SysCopyBatch() = default;
 
-int SysCopyBatch::Add(const std::string& from, const std::string& to, bool replaceLink)
+int SysCopyBatch::Add(const std::string& from, const std::string& to, bool replaceLink, std::string* error)
 {
-    std::unique_ptr<AtomicFile> file = WriteCopy(from, to, false, !replaceLink);
+    if (error) error->clear();
+    std::unique_ptr<AtomicFile> file = WriteCopy(from, to, false, !replaceLink, error);
     if (!file) return -1;
     const dev_t device = file->Device();
     m_pending.push_back(Pending{std::move(file), device});
@@ -501,8 +533,9 @@ std::size_t SysCopyBatch::Size() const { return m_pending.size(); }
 
 bool SysCopyBatch::IsFull() const { return m_pending.size() >= m_limit; }
 
-std::vector<int> SysCopyBatch::Commit()
+std::vector<int> SysCopyBatch::Commit(std::vector<std::string>* errors)
 {
+    if (errors) errors->clear();
     std::vector<Pending> pending = std::move(m_pending);
     m_pending.clear();
     // One flush per file system covers every temporary on it; where it
@@ -528,6 +561,7 @@ std::vector<int> SysCopyBatch::Commit()
         bool ok = std::find(flushed.begin(), flushed.end(), copy.device) != flushed.end() || copy.file->Sync();
         ok = ok && copy.file->Publish();
         results.push_back(ok ? 0 : -1);
+        if (errors) errors->push_back(ok ? std::string() : copy.file->Error());
         if (!ok) continue;
         std::string folder = FolderOf(copy.file->Target());
         if (touched.insert(folder).second) folders.push_back(std::move(folder));

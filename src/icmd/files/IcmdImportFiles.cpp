@@ -63,9 +63,32 @@ bool CopyMakingFolder(const std::string& from, const std::string& to, Copy copy)
            UtlDoesFileExist(from) && UtlValidateOrCreateFolder(to.substr(0, slash)) && copy();
 }
 
-bool CopyMakingFolder(const std::string& from, const std::string& to)
+bool CopyMakingFolder(const std::string& from, const std::string& to, std::string* error = nullptr)
 {
-    return CopyMakingFolder(from, to, [&] { return SysCopy(from, to) == 0; });
+    return CopyMakingFolder(from, to, [&] { return SysCopy(from, to, error) == 0; });
+}
+
+// A copy that failed: its names, and the system's reason when there is one
+// ("Cannot write <to>: No space left on device"), as a failed save gives it.
+void ReportCopyFailed(const std::string& from, const std::string& to, const std::string& reason)
+{
+    ImodelDisplayUNABLE_TO_COPY_MSG(from.c_str(), to.c_str());
+    if (!reason.empty()) ImodelDisplaySAVE_FAILED_REASON_MSG(reason.c_str());
+}
+
+// Why a name given to import is no file to copy: no regular file (a
+// folder, a device, a named pipe: never read), a name whose links cannot
+// be followed (the system's reason), or nothing there at all.
+void ReportNoFileToImport(const std::string& name)
+{
+    SysStatInfo status;
+    if (SysPathStat(name, &status) == 0 && !SysIsRegularFile(status)) {
+        ImodelDisplayIMPORT_NOT_A_FILE_MSG(name.c_str());
+    } else if (const std::string reason = SysUnreachableReason(name); !reason.empty()) {
+        ImodelDisplayIMPORT_NOT_REACHABLE_MSG(name.c_str(), reason.c_str());
+    } else {
+        ImodelDisplayFILE_NOT_FOUND_MSG(name.c_str());
+    }
 }
 
 // Copies `from` onto `to` as the project's own file: a symbolic link at `to`
@@ -80,11 +103,12 @@ bool CopyReplacingLink(const std::string& from, const std::string& to)
 }
 
 // Copies `from` onto `to`, which the caller knows to be another file. False,
-// with "UNABLE_TO_COPY", when the copy failed.
+// with "UNABLE_TO_COPY" and the reason, when the copy failed.
 bool CopyInto(const std::string& from, const std::string& to)
 {
-    if (CopyMakingFolder(from, to)) return true;
-    ImodelDisplayUNABLE_TO_COPY_MSG(from.c_str(), to.c_str());
+    std::string reason;
+    if (CopyMakingFolder(from, to, &reason)) return true;
+    ReportCopyFailed(from, to, reason);
     return false;
 }
 
@@ -184,7 +208,8 @@ public:
 
     // Writes the copy of `from` for `target`, whose full name is `to` and
     // key `toKey` (its folder made when missing), to be added once in
-    // place; false, with "UNABLE_TO_COPY", when it could not be written.
+    // place; false, with "UNABLE_TO_COPY" and the reason, when it could not
+    // be written.
     // A symbolic link at `to` (put there by hand, or a member that is one)
     // is replaced by the project's own copy: an import never writes a file
     // elsewhere, as delete_files never deletes one. The link goes only
@@ -193,8 +218,9 @@ public:
               bool updateState)
     {
         if (m_copies.IsFull()) Flush();
-        if (!CopyMakingFolder(from, to, [&] { return m_copies.Add(from, to, true) == 0; })) {
-            ImodelDisplayUNABLE_TO_COPY_MSG(from.c_str(), to.c_str());
+        std::string reason;
+        if (!CopyMakingFolder(from, to, [&] { return m_copies.Add(from, to, true, &reason) == 0; })) {
+            ReportCopyFailed(from, to, reason);
             return false;
         }
         m_targets.insert(std::move(toKey));
@@ -214,7 +240,8 @@ public:
     bool Flush()
     {
         if (m_waiting.empty()) return !m_failed;
-        const std::vector<int> placed = m_copies.Commit();
+        std::vector<std::string> reasons;
+        const std::vector<int> placed = m_copies.Commit(&reasons);
         const std::vector<Waiting> waiting = std::move(m_waiting);
         m_waiting.clear();
         m_targets.clear();
@@ -233,7 +260,8 @@ public:
             waiting));
         for (const Waiting& file : waiting) {
             if (!inPlace(file)) {
-                ImodelDisplayUNABLE_TO_COPY_MSG(file.source.c_str(), file.path.c_str());
+                ReportCopyFailed(file.source, file.path,
+                                 file.copy < reasons.size() ? reasons[file.copy] : std::string());
                 m_failed = true;
                 continue;
             }
@@ -421,7 +449,7 @@ void IcmdImportFiles::ImportFileFilters::importFiles(AcmdEnum::Result& result, s
     IcmdMemberIdentities members(owner ? owner->GetFileManager() : nullptr);
     for (const std::string& name : GetFiles()) {
         if (!UtlDoesFileExist(name)) {
-            ImodelDisplayFILE_NOT_FOUND_MSG(name.c_str());
+            ReportNoFileToImport(name);
             result = AcmdEnum::Failure;
             continue;
         }

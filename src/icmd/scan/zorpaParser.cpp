@@ -5,6 +5,7 @@
 #include "ifile/IfileReadAhead.h"
 #include "imodel/design/ImodelModule.h"
 #include "imodel/names/ImodelFileName.h"
+#include "imodel/names/ImodelMessages.h"
 #include "imodel/names/ImodelVisitAhead.h"
 #include "src/icmd/scan/zorpaScanText.h"
 
@@ -17,6 +18,7 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <tuple>
 #include <utility>
@@ -47,11 +49,28 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool StartsWithByteOrderMark(const std::string& text) { return text.compare(0, 3, kByteOrderMark) == 0; }
 
-// Whether NormaliseLineEnds would leave the text as it is.
-bool LineEndsAlike(const std::string& text)
+// What one pass over a text finds before its scan: whether it holds a
+// carriage return (line ends to make alike) and whether it holds a NUL.
+struct TextMarks {
+    bool carriageReturn = false;
+    bool nul = false;
+};
+
+TextMarks MarksOf(const std::string& text)
 {
-    return (text.empty() || text.back() == '\n') && text.find('\r') == std::string::npos &&
-           !StartsWithByteOrderMark(text);
+    const char* const end = text.data() + text.size();
+    const char* const first = FindCarriageReturnOrNul(text.data(), end);
+    if (first == nullptr) return {};
+    // Once one is found, the other is looked for in the rest alone.
+    const bool nulFirst = *first == '\0';
+    const bool other = Find(first + 1, end, nulFirst ? '\r' : '\0') != nullptr;
+    return nulFirst ? TextMarks{other, true} : TextMarks{true, other};
+}
+
+// Whether NormaliseLineEnds would leave the text as it is.
+bool LineEndsAlike(const std::string& text, const TextMarks& marks)
+{
+    return (text.empty() || text.back() == '\n') && !marks.carriageReturn && !StartsWithByteOrderMark(text);
 }
 
 // The text as the statement walk reads it: a leading byte order mark is
@@ -59,10 +78,10 @@ bool LineEndsAlike(const std::string& text)
 // line feed (or at the very end) is dropped and a lone one (old Mac line
 // ends) becomes a line feed, since comments and directives end with their
 // line. Done in place, in one pass.
-void NormaliseLineEnds(std::string& text)
+void NormaliseLineEnds(std::string& text, const TextMarks& marks)
 {
     if (StartsWithByteOrderMark(text)) text.erase(0, kByteOrderMark.size());
-    if (text.find('\r') != std::string::npos) {
+    if (marks.carriageReturn) {
         std::size_t out = 0;
         for (std::size_t in = 0; in < text.size(); ++in) {
             if (text[in] != '\r')
@@ -73,6 +92,16 @@ void NormaliseLineEnds(std::string& text)
         text.resize(out);
     }
     if (!text.empty() && text.back() != '\n') text.push_back('\n');
+}
+
+// A text with a NUL is scanned as though a blank stood there; the file is
+// named with the line of its first NUL (the text's line ends made alike).
+void WarnOfNul(const std::string& fileName, const std::string& text)
+{
+    const char* const nul = Find(text.data(), text.data() + text.size(), '\0');
+    if (nul == nullptr) return;
+    const auto lines = static_cast<std::size_t>(std::count(text.data(), nul, '\n'));
+    ImodelDisplaySOURCE_HOLDS_NUL_MSG(fileName.c_str(), static_cast<int>(std::min<std::size_t>(lines + 1, INT_MAX)));
 }
 
 bool g_lookUpUseClausesEveryTime = false;
@@ -129,7 +158,10 @@ template <class T>
 bool ZorpaParser<T>::parseText(const std::string& fileName, const std::string& libraryName, NdbWorld* world,
                                bool readPorts, std::string&& text)
 {
-    NormaliseLineEnds(text);
+    if (m_prototype == m_nullModule) return false;
+    const TextMarks marks = MarksOf(text);
+    NormaliseLineEnds(text, marks);
+    if (marks.nul) WarnOfNul(fileName, text);
     return scanText(fileName, libraryName, world, readPorts, text);
 }
 
@@ -137,10 +169,16 @@ template <class T>
 bool ZorpaParser<T>::parseText(const std::string& fileName, const std::string& libraryName, NdbWorld* world,
                                bool readPorts, const std::string& text)
 {
+    if (m_prototype == m_nullModule) return false;
     // Most texts need no change: they are scanned where they lie.
-    if (LineEndsAlike(text)) return scanText(fileName, libraryName, world, readPorts, text);
+    const TextMarks marks = MarksOf(text);
+    if (LineEndsAlike(text, marks)) {
+        if (marks.nul) WarnOfNul(fileName, text);
+        return scanText(fileName, libraryName, world, readPorts, text);
+    }
     std::string alike = text;
-    NormaliseLineEnds(alike);
+    NormaliseLineEnds(alike, marks);
+    if (marks.nul) WarnOfNul(fileName, alike);
     return scanText(fileName, libraryName, world, readPorts, alike);
 }
 

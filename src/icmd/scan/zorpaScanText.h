@@ -21,7 +21,7 @@
 namespace zorpaScan {
 
 enum CharClass : unsigned char {
-    kBlank = 1,         // space, tab
+    kBlank = 1,         // space, tab, NUL
     kLineEnd = 2,       // carriage return, line feed
     kDelimiter = 4,     // ends a word: blanks, line ends, ; , . : ( ) [ ]
     kLetter = 8,        // a-z A-Z
@@ -34,7 +34,9 @@ enum CharClass : unsigned char {
 constexpr std::array<unsigned char, 256> MakeClasses()
 {
     std::array<unsigned char, 256> classes{};
-    classes[' '] = classes['\t'] = kBlank | kDelimiter;
+    // A NUL is no text (a damaged copy, another encoding): read as a blank,
+    // it hides no word beside it and ends no scan.
+    classes[' '] = classes['\t'] = classes['\0'] = kBlank | kDelimiter;
     classes['\r'] = classes['\n'] = kLineEnd | kDelimiter;
     for (unsigned char c : std::string_view(";,.:()[]")) classes[c] = kDelimiter;
     for (int c = 'a'; c <= 'z'; ++c) classes[c] = classes[c - 'a' + 'A'] = kLetter | kWordChar | kVerilogChar;
@@ -132,15 +134,21 @@ private:
 // Sixteen bytes of text classed at once, bit i for the byte at i: the
 // walks step over plain runs and blanks a window at a time and look at the
 // other bytes one by one. Blanks are space, tab, carriage return and line
-// feed. A plain byte neither ends a word nor starts a comment, a string, a
-// literal or a name of another kind, inside a word or at its start: letters,
-// digits and operators, every byte below 128 but control bytes, ! " ( ) , .
-// [ \ ] : ; - / and, in VHDL, ' @. A run of plain bytes
-// that a delimiter ends is one word to every token reader of the scanners.
+// feed; a NUL, rare, is one of the other bytes, which the walks step over
+// as the blank it reads as (IsNul). A plain byte neither ends a word nor
+// starts a comment, a string, a literal or a name of another kind, inside a
+// word or at its start: letters, digits and operators, every byte below 128
+// but control bytes, ! " ( ) , . [ \ ] : ; - / and, in VHDL, ' @. A run of
+// plain bytes that a delimiter ends is one word to every token reader of
+// the scanners.
 struct Window {
     unsigned plain;
     unsigned blank;
 };
+
+// Whether a byte that a window walk looks at on its own is a NUL: a blank
+// to the walk, which only steps over it.
+inline bool IsNul(char c) { return c == '\0'; }
 
 // The same, a byte at a time: for machines without SSE2, and the measure
 // the vector form is held to.
@@ -376,6 +384,29 @@ inline void SkipBlanks(const char*& pos, const char* end, bool lineEnds)
 inline const char* Find(const char* pos, const char* end, char c)
 {
     return pos < end ? static_cast<const char*>(std::memchr(pos, c, static_cast<std::size_t>(end - pos))) : nullptr;
+}
+
+// The first carriage return or NUL in [pos, end), or null: the one pass of
+// a text that looks for line ends to make alike finds a NUL at no further
+// cost. Sixty-four bytes a step: a byte is either one when the smaller of
+// itself and itself with the bits of a carriage return turned is zero.
+inline const char* FindCarriageReturnOrNul(const char* pos, const char* end)
+{
+#if defined(__SSE2__)
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    const auto least = [&carriageReturn](const char* at) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return _mm_min_epu8(bytes, _mm_xor_si128(bytes, carriageReturn));
+    };
+    for (; end - pos >= 64; pos += 64) {
+        const __m128i all =
+            _mm_min_epu8(_mm_min_epu8(least(pos), least(pos + 16)), _mm_min_epu8(least(pos + 32), least(pos + 48)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(all, _mm_setzero_si128())) != 0) break;
+    }
+#endif
+    for (; pos < end; ++pos)
+        if (*pos == '\r' || *pos == '\0') return pos;
+    return nullptr;
 }
 
 // The first `c` in [pos, end) that comes before any `stop`, or null: one

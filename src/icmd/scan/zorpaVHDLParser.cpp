@@ -403,6 +403,8 @@ const char* zorpaVHDLParser<T>::findStatementEnd(const char* pos, const char* en
             m_memo.AddGroup(at, groupEnd);
             return {groupEnd, false};
         }
+        // A NUL is a blank: the word after it may still be the first.
+        if (IsNul(*at)) return {at + 1, false};
         // A delimiter, or a token that starts with no letter: no word looked for.
         first = false;
         return {Is(*at, kDelimiter) ? at + 1 : OtherTokenEnd(at, end), false};

@@ -57,6 +57,12 @@ bool SysIsRegularFile(const SysStatInfo& info);
 bool UtlDoesFileExist(const std::string& path);        // a regular file (or a link to one)
 bool UtlDoesPathExist(const std::string& path);        // a folder
 bool UtlDoesDiskObjectExist(const std::string& path);  // anything
+// Why a name that is there cannot be looked at through its links: a
+// symbolic link that loops, or one whose target may not be reached. The
+// system's reason ("Too many levels of symbolic links"); empty when the
+// path's status can be taken, and when nothing is there to follow (no such
+// name, or a link to nothing: a missing file).
+std::string SysUnreachableReason(const std::string& path);
 // access(2) modes: 0 exists, 2 writable, 4 readable.
 int SysAccess(const std::string& path, int mode);
 bool SysHasReadOnlyAttr(const std::string& path);
@@ -65,8 +71,10 @@ int SysSetReadOnlyAttr(const std::string& path, bool readOnly);
 // --- files and folders ----------------------------------------------------------
 
 // Copies a regular file with its permission bits (through a temporary file
-// renamed into place).
-int SysCopy(const std::string& from, const std::string& to);
+// renamed into place). When it fails, `error` (when given) gives the file
+// and the system's reason ("Cannot write <to>: No space left on device"),
+// or nothing when there is none to give (a source that is no regular file).
+int SysCopy(const std::string& from, const std::string& to, std::string* error = nullptr);
 // Copies made durable together. Add writes each copy to its temporary beside
 // the target (a large one starts its write-back without waiting); Commit
 // flushes them all with one sync of each file system they are on, renames
@@ -83,15 +91,17 @@ public:
     SysCopyBatch& operator=(const SysCopyBatch&) = delete;
 
     // 0 when the copy waits in its temporary; -1 when it could not be
-    // written (nothing of it is left behind, and it is not in the batch).
+    // written (nothing of it is left behind, and it is not in the batch;
+    // `error`, when given, says why, as SysCopy's does).
     // A `to` that is a symbolic link is written where it points, unless
     // `replaceLink`: then the copy takes the place of the link itself, and
     // the file it pointed to stays as it was.
-    int Add(const std::string& from, const std::string& to, bool replaceLink = false);
+    int Add(const std::string& from, const std::string& to, bool replaceLink = false, std::string* error = nullptr);
     // The results of the copies waiting, in the order they were added (0 in
     // place, -1 failed: the target stays as it was); the batch is empty
-    // afterwards.
-    std::vector<int> Commit();
+    // afterwards. `errors`, when given, gets why each failed, in the same
+    // order (empty for a copy in place).
+    std::vector<int> Commit(std::vector<std::string>* errors = nullptr);
     std::size_t Size() const;
     // Whether the copies waiting hold as many descriptors as the batch may:
     // commit before adding more.

@@ -1,0 +1,108 @@
+// Why the system layer could not look at a name or write a copy: the
+// system's reason with the file's name, as an atomic write gives it, so
+// that the callers can tell the user more than "check the permissions".
+#include "FileSizeLimit.h"
+#include "TempFolder.h"
+
+#include <foundation/Sys.h>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+TEST(SysFileReasons, OnlyANameThatIsThereButCannotBeFollowedHasAReason)
+{
+    TempFolder temp;
+    const std::string file = temp.Write("file.v", "module m; endmodule\n");
+    ASSERT_EQ(::mkfifo((temp / "pipe.v").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("self.v", (temp / "self.v").c_str()), 0);
+    ASSERT_EQ(::symlink("pong.v", (temp / "ping.v").c_str()), 0);
+    ASSERT_EQ(::symlink("ping.v", (temp / "pong.v").c_str()), 0);
+    ASSERT_EQ(::symlink("self.v", (temp / "to_loop.v").c_str()), 0);
+    ASSERT_EQ(::symlink("nowhere.v", (temp / "dangling.v").c_str()), 0);
+    ASSERT_EQ(::symlink(file.c_str(), (temp / "to_file.v").c_str()), 0);
+
+    const std::string loops = "Too many levels of symbolic links";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        // There and looked at: a file, a folder, a pipe, a device, a link to a file.
+        {file, ""},
+        {temp.Path(), ""},
+        {temp / "pipe.v", ""},
+        {"/dev/null", ""},
+        {temp / "to_file.v", ""},
+        // Not there: a missing name, one in a missing folder, a link to nothing.
+        {temp / "missing.v", ""},
+        {temp / "no_folder/missing.v", ""},
+        {temp / "dangling.v", ""},
+        {"", ""},
+        // There, and cannot be followed.
+        {temp / "self.v", loops},
+        {temp / "ping.v", loops},
+        {temp / "to_loop.v", loops},
+    };
+    for (const auto& [path, reason] : cases) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(SysUnreachableReason(path), reason);
+        // A reason stands only where the status cannot be taken of a name
+        // that is there.
+        SysStatInfo info;
+        if (!reason.empty()) {
+            EXPECT_NE(SysPathStat(path, &info), 0);
+            EXPECT_TRUE(UtlDoesDiskObjectExist(path));
+        }
+    }
+    // The name written with backslashes is the same name.
+    std::string windows = temp / "self.v";
+    for (char& c : windows)
+        if (c == '/') c = '\\';
+    EXPECT_EQ(SysUnreachableReason(windows), loops);
+}
+
+TEST(SysFileReasons, AFailedCopyNamesTheFileAndTheSystemsReason)
+{
+    TempFolder from;
+    TempFolder to;
+    const std::string small = from.Write("small.v", "module s; endmodule\n");
+    const std::string large = from.Write("large.v", std::string(256 * 1024, 'x'));
+    std::string error = "left from before";
+
+    EXPECT_EQ(SysCopy(from / "missing.v", to / "a.v", &error), -1);
+    EXPECT_EQ(error, "Cannot read " + (from / "missing.v") + ": No such file or directory");
+    EXPECT_EQ(SysCopy(small, to / "no_folder/a.v", &error), -1);
+    EXPECT_EQ(error, "Cannot write " + (to / "no_folder/a.v") + ": No such file or directory");
+    EXPECT_EQ(SysCopy(small, to / "a.v", &error), 0);
+    EXPECT_EQ(error, "");
+    {
+        // A disk that takes no more bytes.
+        const FileSizeLimit limit(64 * 1024);
+        EXPECT_EQ(SysCopy(large, to / "b.v", &error), -1);
+        EXPECT_EQ(error, "Cannot write " + (to / "b.v") + ": File too large");
+        SysCopyBatch batch;
+        EXPECT_EQ(batch.Add(small, to / "c.v", false, &error), 0);
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(batch.Add(large, to / "d.v", true, &error), -1);
+        EXPECT_EQ(error, "Cannot write " + (to / "d.v") + ": File too large");
+        EXPECT_EQ(batch.Size(), 1u);
+        std::vector<std::string> errors = {"left from before"};
+        EXPECT_EQ(batch.Commit(&errors), std::vector<int>{0});
+        EXPECT_EQ(errors, std::vector<std::string>{""});
+    }
+    // Nothing half written, no temporary left behind.
+    EXPECT_EQ(to.List(), (std::vector<std::string>{"a.v", "c.v"}));
+
+    // A copy that cannot be put in place when the batch is committed: its
+    // target became a folder meanwhile. The others of the batch are in place.
+    SysCopyBatch batch;
+    ASSERT_EQ(batch.Add(small, to / "e.v"), 0);
+    ASSERT_EQ(batch.Add(small, to / "f.v"), 0);
+    ASSERT_EQ(batch.Add(small, to / "g.v"), 0);
+    ASSERT_TRUE(UtlValidateOrCreateFolder(to / "f.v/inside"));
+    std::vector<std::string> errors;
+    EXPECT_EQ(batch.Commit(&errors), (std::vector<int>{0, -1, 0}));
+    EXPECT_EQ(errors, (std::vector<std::string>{"", "Cannot replace " + (to / "f.v") + ": Is a directory", ""}));
+    EXPECT_EQ(to.List(), (std::vector<std::string>{"a.v", "c.v", "e.v", "f.v", "g.v"}));
+}
