@@ -50,3 +50,37 @@ function(quorlane_ext_link target name)
   endif()
   target_link_libraries(${target} PRIVATE ${name} ${deps})
 endfunction()
+
+# The standard and Boost headers that most sources include, parsed once per
+# target instead of once per source (QUORLANE_PRECOMPILED_HEADERS). Outside
+# headers only: a change to our own headers rebuilds only what includes them,
+# and no source sees one of our headers that it does not include itself.
+set(QUORLANE_PRECOMPILED
+  <algorithm> <array> <atomic> <cstddef> <cstdint> <deque> <functional> <map> <memory> <mutex> <optional>
+  <ostream> <set> <string> <string_view> <unordered_map> <unordered_set> <utility> <vector>
+  <boost/shared_ptr.hpp> <boost/weak_ptr.hpp> <boost/make_shared.hpp> <boost/container/small_vector.hpp>)
+
+# quorlane_precompile_headers(<target> [<header>...]): precompiles the common
+# headers and the ones given for the target's sources.
+function(quorlane_precompile_headers target)
+  if(NOT QUORLANE_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE ${QUORLANE_PRECOMPILED} ${ARGN})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # The header's time stamps stay out of it, so that ccache may serve it.
+    target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
+  endif()
+endfunction()
+
+# quorlane_reuse_precompiled_headers(<target> <from>): the sources of <target>,
+# compiled with exactly the flags of <from>'s, use <from>'s precompiled headers.
+function(quorlane_reuse_precompiled_headers target from)
+  if(NOT QUORLANE_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${from})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
+  endif()
+endfunction()
