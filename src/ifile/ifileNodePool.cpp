@@ -72,7 +72,7 @@ void ifileNodePool::Empty(Class& of)
 {
     for (const Class::Chunk& chunk : of.chunks) {
         ImodelUnpoisonBlock(chunk.memory.get(), chunk.bytes);
-        ::operator delete(chunk.memory.get(), chunk.bytes);
+        ::operator delete(chunk.memory.get());
     }
     of.chunks.clear();
     of.free = nullptr;
