@@ -30,19 +30,42 @@ public:
 
     // Where the table's array lies and how a key's home cell is found in
     // it, for a caller that prefetches a cell without the table's lock
-    // (HomeCellIn): the array may since have been made again, and the
-    // address found is then only prefetched, never read.
-    struct Layout {
-        std::uintptr_t cells = 0;
-        int shift = 64;
+    // (HomeCellIn). One word, so that it is published whole in one atomic
+    // and never read half before, half after a change; the array may since
+    // have been made again, and the address found is then only prefetched,
+    // never read. The array's address takes the low bits (a user address
+    // has 47 bits, 56 with five-level paging), the shift the top seven; an
+    // array whose address does not fit gives the empty layout: no prefetch.
+    class Layout {
+    public:
+        constexpr Layout() noexcept = default;
+        constexpr Layout(std::uintptr_t cells, int shift) noexcept
+            : m_word(cells < kFirstShiftBit && shift >= 0 && shift <= kNoShift
+                         ? static_cast<std::uint64_t>(cells) | static_cast<std::uint64_t>(shift) << kShiftAt
+                         : kEmpty)
+        {
+        }
+        constexpr std::uintptr_t Cells() const noexcept
+        {
+            return static_cast<std::uintptr_t>(m_word & (kFirstShiftBit - 1));
+        }
+        constexpr int Shift() const noexcept { return static_cast<int>(m_word >> kShiftAt); }
+
+    private:
+        static constexpr int kShiftAt = 57;
+        static constexpr int kNoShift = 64;
+        static constexpr std::uint64_t kFirstShiftBit = std::uint64_t{1} << kShiftAt;
+        static constexpr std::uint64_t kEmpty = std::uint64_t{kNoShift} << kShiftAt;
+        std::uint64_t m_word = kEmpty;
     };
-    Layout GetLayout() const { return {reinterpret_cast<std::uintptr_t>(m_cells.data()), m_shift}; }
-    // 0 for an empty table. A layout read half before, half after a change
-    // may give an address outside the array: one only to be prefetched.
+    Layout GetLayout() const { return Layout(reinterpret_cast<std::uintptr_t>(m_cells.data()), m_shift); }
+    // 0 for an empty table or the empty layout.
     static std::uintptr_t HomeCellIn(const Layout& layout, const Key* key)
     {
-        if (layout.cells == 0 || layout.shift <= 0 || layout.shift >= 64) return 0;
-        return layout.cells + HomeAt(key, layout.shift) * sizeof(Cell);
+        const std::uintptr_t cells = layout.Cells();
+        const int shift = layout.Shift();
+        if (cells == 0 || shift <= 0 || shift >= 64) return 0;
+        return cells + HomeAt(key, shift) * sizeof(Cell);
     }
 
     // The key's value, and whether it was made for it (value-initialised).

@@ -45,9 +45,10 @@ struct Registry {
     int beingDestroyed = 0;
     IeventModuleRegistry::DisplayMarker marker = nullptr;
     // The table's layout for PrefetchCellOf, which takes no lock: the
-    // changes below, which may make the table's array anew, set it again.
-    std::atomic<std::uintptr_t> cellsHint{0};
-    std::atomic<int> shiftHint{64};
+    // changes below, which may make the table's array anew, set it again,
+    // whole (one word).
+    std::atomic<RegistrationTable::Layout> layoutHint{};
+    static_assert(std::atomic<RegistrationTable::Layout>::is_always_lock_free);
 
     Registration& Add(const ImodelModule* module)
     {
@@ -71,12 +72,7 @@ struct Registry {
         modules.Clear();
         Rehint();
     }
-    void Rehint()
-    {
-        const RegistrationTable::Layout layout = modules.GetLayout();
-        cellsHint.store(layout.cells, std::memory_order_relaxed);
-        shiftHint.store(layout.shift, std::memory_order_relaxed);
-    }
+    void Rehint() { layoutHint.store(modules.GetLayout(), std::memory_order_relaxed); }
 
     const Registration* Find(const ImodelModule* module) const { return modules.Find(module); }
     bool IsBeingDestroyed(const ImodelModule* module) const
@@ -110,8 +106,7 @@ void IeventModuleRegistry::Register(ImodelModule* module, Serial serial)
 
 void IeventModuleRegistry::PrefetchCellOf(const void* address)
 {
-    const RegistrationTable::Layout layout{g_registry.cellsHint.load(std::memory_order_relaxed),
-                                           g_registry.shiftHint.load(std::memory_order_relaxed)};
+    const RegistrationTable::Layout layout = g_registry.layoutHint.load(std::memory_order_relaxed);
     if (const std::uintptr_t cell = RegistrationTable::HomeCellIn(layout, static_cast<const ImodelModule*>(address)))
         __builtin_prefetch(reinterpret_cast<const void*>(cell));
 }

@@ -4,7 +4,6 @@
 
 #include "ifile/IfileFunctions.h"
 #include "ifile/IfileManager.h"
-#include "imodel/model/Imodel.h"
 #include "imodel/names/imodelUtl.h"
 #include "itool/ItoolVeyrun.h"
 #include "src/ifile/IfileObjectModel.h"
@@ -240,7 +239,7 @@ bool IfileObjectEx::WillBeParsedOnOpen() const { return WillBeParsedOnOpen(Defin
 
 bool IfileObjectEx::WillBeParsedOnOpen(const std::function<bool(const IfileObject&)>& definesReadableComponent) const
 {
-    if (!Imodel::GetInstance().ParseCxfOnOpen()) return false;
+    if (!ifileParseCxfOnOpen()) return false;
     if (GetFileSpecificType() == zorpaFT_OMBRIX_CXF) return definesReadableComponent(*this);
     const ParentFiles& parents = Rare().parents;
     const bool ofADescription = std::any_of(parents.begin(), parents.end(), [](const ParentFile& parent) {
@@ -271,7 +270,7 @@ void IfileObjectEx::UpdateCFXAttrs()
 
 void IfileIgnoreCXFAttrs(std::deque<IfileObjectEx>& files)
 {
-    if (!Imodel::GetInstance().ParseCxfOnOpen()) return;
+    if (!ifileParseCxfOnOpen()) return;
     // The files of a core share its description: each description is asked
     // once, not once per file.
     std::unordered_map<std::string, bool> defines;

@@ -13,6 +13,8 @@
 #include <vector>
 
 class IfileManager;
+class ImodelModule;
+class IprocessToolObject;
 
 // The project folder; empty when no project location is set.
 const ImodelFileName& ifileProjectFolder();
@@ -21,6 +23,13 @@ const ImodelFileName& ifileProjectFolder();
 std::uint64_t ifileProjectFolderStamp();
 // The model's file manager; null while the model is being built.
 IfileManager* ifileFileManager();
+// Whether opening a project parses the block-design components' descriptions
+// again (the model's switch IDE_KILTORA_PARSE_CXF_ONOPEN).
+bool ifileParseCxfOnOpen();
+// The layout step (place and route) of the unit's flow; null when its flow
+// has none. Kept with the records that ask the flow
+// (src/ifile/IfilePredecessorMultipleFiles.cpp).
+IprocessToolObject* ifileLayoutStepOf(ImodelModule* module);
 
 // Whether the character separates folders ("\" too, for names read as given).
 inline bool ifileIsSeparator(char c) { return c == '/' || c == '\\'; }

@@ -10,6 +10,7 @@
 #include "iprocess/IprocessManager.h"
 #include "iprocess/IprocessToolObject.h"
 #include "itool/ItoolPallador.h"
+#include "src/ifile/IfileObjectModel.h"
 #include "src/ifile/ifileReadCache.h"
 
 #include <foundation/Sys.h>
@@ -21,6 +22,16 @@
 namespace {
 
 IprocessManager& ProcessManager() { return *Imodel::GetInstance().GetProcessManager(); }
+
+}  // namespace
+
+IprocessToolObject* ifileLayoutStepOf(ImodelModule* module)
+{
+    const IprocessFlow* flow = ProcessManager().GetFlowForModule(module);
+    return flow ? flow->GetToolObject(idePALLADOR) : nullptr;
+}
+
+namespace {
 
 // The programming files a project names, the algorithm's first; nothing
 // for a project that cannot be read.

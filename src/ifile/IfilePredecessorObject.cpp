@@ -8,11 +8,9 @@
 #include "imodel/design/ImodelModule.h"
 #include "imodel/model/Imodel.h"
 #include "imodel/views/ImodelContextImpl.h"
-#include "imodel/views/ImodelRevContextImpl.h"
 #include "imodel/views/ImodelRevisionManager.h"
 #include "iprocess/IprocessFileObject.h"
-#include "iprocess/IprocessFlow.h"
-#include "iprocess/IprocessManager.h"
+#include "src/ifile/IfileObjectModel.h"
 
 #include <foundation/Sys.h>
 
@@ -242,7 +240,6 @@ bool IfileObjectEx::IsOODPDBThanCanBeUpdatedFromTorvix() const
     ImodelModule* module = nullptr;
     ImodelRevContextImpl* revision = nullptr;
     if (!GetModuleAndContext(module, revision)) return false;
-    const IprocessFlow* flow = Imodel::GetInstance().GetProcessManager()->GetFlowForModule(module);
-    IprocessToolObject* layout = flow ? flow->GetToolObject(idePALLADOR) : nullptr;
+    IprocessToolObject* layout = ifileLayoutStepOf(module);
     return layout && revision->GetToolStateForFile(layout, database) == StateSuccess;
 }

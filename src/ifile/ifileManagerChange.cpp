@@ -67,10 +67,14 @@ void ifileManagerImpl::ActionRemoveParent::operator()(Entry file)
 namespace {
 
 // Prefetches a file's memory ahead of a walk that copies its entry and
-// asks the file something: its first fields.
+// asks the file something: its first fields, the first two lines.
+constexpr std::size_t kFirstFieldsBytes = 128;
+static_assert(sizeof(IfileObjectEx) >= kFirstFieldsBytes,
+              "the prefetch of a file's first fields stays within the file");
+
 void PrefetchFileAhead(const IfileObjectEx* file)
 {
-    if (file != nullptr) ImodelPrefetch(file, 128);
+    if (file != nullptr) ImodelPrefetch(file, kFirstFieldsBytes);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "src/ifile/ifileNodePool.h"
 
-#include "imodel/model/ImodelBlockPool.h"
-
 #include <algorithm>
 #include <new>
 
@@ -13,6 +11,11 @@ constexpr std::size_t kLargestChunk = 32 * 1024;
 constexpr std::size_t kFirstChunkNodes = 8;
 
 }  // namespace
+
+ifileNodePool::~ifileNodePool()
+{
+    for (Class& each : m_classes) Empty(each);
+}
 
 ifileNodePool::Class& ifileNodePool::ClassOf(std::size_t size)
 {
@@ -28,21 +31,28 @@ ifileNodePool::Class& ifileNodePool::ClassOf(std::size_t size)
 void* ifileNodePool::Take(std::size_t size)
 {
     Class& of = ClassOf(size);
-    ++of.live;
-    if (Free* block = of.free) {
-        of.free = block->next;
+    if (Free* block = of.free.get()) {
+        // The link word is read while the node is still the pool's.
         ImodelUnpoisonBlock(block, of.size);
+        of.free = block->next;
+        ++of.live;
         return block;
     }
-    if (of.next == of.end) {
+    if (of.next.get() == of.end.get()) {
         const std::size_t bytes = ImodelNextChunkBytes(of.heldBytes, kFirstChunkNodes * of.size, kLargestChunk);
+        // Room first: a chunk is never held by nothing.
+        if (of.chunks.size() == of.chunks.capacity()) of.chunks.reserve(std::max<std::size_t>(8, 2 * of.chunks.size()));
+        std::byte* const chunk = static_cast<std::byte*>(::operator new(bytes));
+        of.chunks.push_back({chunk, bytes});
         of.heldBytes += bytes;
-        of.chunks.push_back(std::make_unique_for_overwrite<std::byte[]>(bytes));
-        of.next = of.chunks.back().get();
-        of.end = of.next + bytes / of.size * of.size;
+        of.next = chunk;
+        of.end = chunk + bytes / of.size * of.size;
+        ImodelPoisonBlock(chunk, bytes);
     }
-    void* block = of.next;
-    of.next += of.size;
+    std::byte* const block = of.next.get();
+    of.next = block + of.size;
+    ImodelUnpoisonBlock(block, of.size);
+    ++of.live;
     return block;
 }
 
@@ -51,14 +61,23 @@ void ifileNodePool::Give(void* block, std::size_t size)
     Class& of = ClassOf(size);
     if (--of.live == 0) {
         // The last node of the size: its chunks go back whole.
-        of.chunks.clear();
-        of.free = nullptr;
-        of.next = of.end = nullptr;
-        of.heldBytes = 0;
+        Empty(of);
         return;
     }
     of.free = new (block) Free{of.free};
-    ImodelPoisonBlock(static_cast<std::byte*>(block) + sizeof(Free), of.size - sizeof(Free));
+    ImodelPoisonBlock(block, of.size);
+}
+
+void ifileNodePool::Empty(Class& of)
+{
+    for (const Class::Chunk& chunk : of.chunks) {
+        ImodelUnpoisonBlock(chunk.memory.get(), chunk.bytes);
+        ::operator delete(chunk.memory.get());
+    }
+    of.chunks.clear();
+    of.free = nullptr;
+    of.next = of.end = nullptr;
+    of.heldBytes = 0;
 }
 
 std::size_t ifileNodePool::Live() const

@@ -5,7 +5,15 @@
 // gives back a few chunks instead of a block per node. A freed node is
 // reused by the next one of its size; the chunks of a size go back once no
 // node of that size is in use.
+//
+// Under the address sanitizer the pool poisons what it holds and has not
+// handed out (a freed node whole, link word included, and the untaken tail
+// of a chunk), and keeps its own pointers into its chunks turned, so that a
+// chunk is reachable only through the nodes handed out of it: a node used
+// after it went is reported, and so is a lost one, as a leak.
 #pragma once
+
+#include "imodel/names/ImodelPoolLink.h"
 
 #include <cstddef>
 #include <memory>
@@ -15,6 +23,7 @@
 class ifileNodePool {
 public:
     ifileNodePool() = default;
+    ~ifileNodePool();
     ifileNodePool(const ifileNodePool&) = delete;
     ifileNodePool& operator=(const ifileNodePool&) = delete;
 
@@ -25,18 +34,24 @@ public:
 
 private:
     struct Free {
-        Free* next;
+        ImodelPoolLink<Free> next;
     };
     struct Class {
         std::size_t size = 0;  // rounded up to the largest alignment
-        Free* free = nullptr;
+        ImodelPoolLink<Free> free;
         std::size_t live = 0;
-        std::byte* next = nullptr;  // the unused rest of the newest chunk
-        std::byte* end = nullptr;
+        ImodelPoolLink<std::byte> next;  // the unused rest of the newest chunk
+        ImodelPoolLink<std::byte> end;
         std::size_t heldBytes = 0;  // in chunks
-        std::vector<std::unique_ptr<std::byte[]>> chunks;
+        struct Chunk {
+            ImodelPoolLink<std::byte> memory;
+            std::size_t bytes;
+        };
+        std::vector<Chunk> chunks;
     };
     Class& ClassOf(std::size_t size);
+    // Gives every chunk of the class back; its nodes are gone.
+    static void Empty(Class& of);
 
     // Node containers allocate one or two sizes each.
     std::vector<Class> m_classes;

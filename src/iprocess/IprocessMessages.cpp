@@ -24,18 +24,6 @@ int IprocessDisplayLAYOUT_IGNORED_OOD_FILE_MSG(const char* layoutFile, const cha
     return ImodelEmitOutput(kLAYOUT_IGNORED_OOD_FILE_MSG, {layoutFile, outOfDateFile});
 }
 
-void IprocessRegisterCOMPONENT_NOT_READY_QRY()
-{
-    MdbDontShowAgainManager::GetInstance().RegisterQuery(kCOMPONENT_NOT_READY_QRY.dontShowAgainKey, 1,
-                                                         "Launching a tool on a component with error(s).", 0, 0);
-}
-
-void IprocessRegisterCOMPONENT_NOT_UPTODATE_QRY()
-{
-    MdbDontShowAgainManager::GetInstance().RegisterQuery(kCOMPONENT_NOT_UPTODATE_QRY.dontShowAgainKey, 1,
-                                                         "Launching a tool on an out of date component.", 0, 0);
-}
-
 namespace {
 
 const IprofileManagedProfile* ManagedProfile(ImodelFunctionType kind)
@@ -58,17 +46,3 @@ std::string IprofileGetProfileToolName(ImodelFunctionType kind)
     const IprofileManagedProfile* profile = ManagedProfile(kind);
     return profile ? profile->GetToolName() : std::string();
 }
-
-namespace {
-
-// Registered while the library loads, before any question can be asked.
-struct ComponentQuestionsRegistration {
-    ComponentQuestionsRegistration()
-    {
-        IprocessRegisterCOMPONENT_NOT_READY_QRY();
-        IprocessRegisterCOMPONENT_NOT_UPTODATE_QRY();
-    }
-};
-const ComponentQuestionsRegistration g_componentQuestionsRegistration;
-
-}  // namespace

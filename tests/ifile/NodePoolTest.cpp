@@ -1,17 +1,37 @@
 // The file map's node pool: blocks of several sizes taken and given back in
 // random order never overlap and keep what was written into them, and a
 // node container on the pool holds what the same container on the plain
-// allocator holds, through random insertions, erasures and emptying.
+// allocator holds, through random insertions, erasures and emptying; under
+// the address sanitizer, what the pool keeps is poisoned (a freed node's
+// link word too), a freed node used is reported, and lost nodes are
+// reported as a leak.
 #include "src/ifile/ifileNodePool.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/wait.h>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NODE_POOL_TEST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define NODE_POOL_TEST_ASAN 1
+#endif
+#ifdef NODE_POOL_TEST_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace {
 
@@ -94,3 +114,88 @@ TEST(NodePool, AMapOnThePoolHoldsWhatAPlainMapHolds)
     }
     ASSERT_TRUE(std::equal(pooled.begin(), pooled.end(), plain.begin(), plain.end()));
 }
+
+#ifdef NODE_POOL_TEST_ASAN
+namespace {
+
+// Whether any byte of the block is still addressable.
+bool AnyByteAddressable(const void* block, std::size_t size)
+{
+    for (std::size_t i = 0; i < size; ++i)
+        if (!__asan_address_is_poisoned(static_cast<const char*>(block) + i)) return true;
+    return false;
+}
+
+}  // namespace
+
+// What the pool keeps and has not handed out is poisoned to the last byte:
+// a freed node, its link word included, and the untaken rest of a chunk;
+// a node handed out again is whole again. Sizes that round up show their
+// padding poisoned until handed out too.
+TEST(NodePool, EveryByteThePoolKeepsIsPoisoned)
+{
+    for (const std::size_t size : {8u, 40u, 48u, 152u}) {
+        SCOPED_TRACE(size);
+        ifileNodePool pool;
+        auto* kept = static_cast<unsigned char*>(pool.Take(size));
+        auto* freed = static_cast<unsigned char*>(pool.Take(size));
+        const std::size_t stride = static_cast<std::size_t>(freed - kept);
+        ASSERT_GE(stride, size);
+        EXPECT_EQ(__asan_region_is_poisoned(kept, size), nullptr);
+        EXPECT_FALSE(AnyByteAddressable(freed + stride, stride)) << "the untaken rest of the chunk";
+        pool.Give(freed, size);
+        EXPECT_FALSE(AnyByteAddressable(freed, stride)) << "the freed node";
+        auto* again = static_cast<unsigned char*>(pool.Take(size));
+        ASSERT_EQ(again, freed);
+        EXPECT_EQ(__asan_region_is_poisoned(again, stride), nullptr);
+        std::memset(again, 0x5a, stride);
+        pool.Give(again, size);
+        pool.Give(kept, size);
+        EXPECT_EQ(pool.Live(), 0u);
+    }
+}
+
+// A node written after it went back, at its first word (where the pool
+// keeps its free list) or anywhere else, is reported.
+TEST(NodePoolDeathTest, ANodeUsedAfterItWentIsReported)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto writeAfterGiving = [](std::size_t at) {
+        ifileNodePool pool;
+        void* kept = pool.Take(40);
+        auto* freed = static_cast<unsigned char*>(pool.Take(40));
+        pool.Give(freed, 40);
+        freed[at] = 1;
+        pool.Give(kept, 40);
+    };
+    EXPECT_DEATH(writeAfterGiving(0), "AddressSanitizer: use-after-poison");
+    EXPECT_DEATH(writeAfterGiving(20), "AddressSanitizer: use-after-poison");
+}
+
+// The pool's own pointers do not keep its chunks from the leak checker: a
+// chunk whose nodes were all lost is reported at exit, and a pool whose
+// nodes all went back leaves nothing. The nodes are lost on a thread of
+// their own, whose stack is gone when the process ends; the pool is never
+// destroyed, as a map that leaked would leave it.
+void LoseNodesAndExit(int lost)
+{
+    static ifileNodePool* const pool = new ifileNodePool;
+    std::thread([lost] {
+        std::vector<void*> nodes;
+        for (int i = 0; i < 3; ++i) nodes.push_back(pool->Take(48));
+        for (void* node : nodes) std::memset(node, 0x5a, 48);
+        for (int i = lost; i < 3; ++i) pool->Give(nodes[static_cast<std::size_t>(i)], 48);
+        std::fill(nodes.begin(), nodes.end(), nullptr);
+    }).join();
+    std::exit(0);
+}
+
+bool ExitedWithAFailure(int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; }
+
+TEST(NodePoolDeathTest, LostNodesAreReportedAsALeak)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(LoseNodesAndExit(2), ExitedWithAFailure, "LeakSanitizer: detected memory leaks");
+    EXPECT_EXIT(LoseNodesAndExit(0), testing::ExitedWithCode(0), "");
+}
+#endif

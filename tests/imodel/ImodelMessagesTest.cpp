@@ -2,7 +2,8 @@
 // table, that each row of the list makes a function that emits its own
 // message, that the check of a row's placeholders reads a text as the
 // message database does, that no message is defined outside the table, that
-// the messages other components word go out as the table defines them, and
+// the messages other components word go out as the table defines them, that
+// the questions the user may silence are registered as their rows say, and
 // values that are never taken for formats.
 #include "imodel/names/ImodelMessages.h"
 #include "imodel/names/ImodelMessageDef.h"
@@ -101,6 +102,7 @@ std::vector<Row> ListedRows()
                     }});
 #define IMODEL_LINE_DEF(ID, PARAMETERS, ...) rows.push_back({Row::Elsewhere, #ID, #PARAMETERS, nullptr});
 #define IMODEL_QUERY_DEF IMODEL_LINE_DEF
+#define IMODEL_METER(...)
 #include "imodel/names/ImodelMessages.def"
     return rows;
 }
@@ -344,6 +346,34 @@ TEST(ImodelMessages, MessagesWordedByOtherComponentsGoOutAsTheTableDefinesThem)
         EXPECT_EQ(static_cast<int>(message.args.size()), entry->arguments);
     }
     EXPECT_EQ(messages[3].text, "Moved netlist: \"/p/a.edn\" to \"/p/synthesis/a.edn\".");
+}
+
+// Every question the user may silence is known to the do-not-show-again
+// manager once the library is loaded, under the key and with the label its
+// row gives; the key is its component's prefix, its id and "_QRY" (the
+// options file keeps the user's choice under it), and no other row has a
+// key or a label.
+TEST(ImodelMessages, EveryQuestionThatMaySilenceItselfIsRegisteredAsItsRowSays)
+{
+    const MdbDontShowAgainManager& manager = MdbDontShowAgainManager::GetInstance();
+    std::set<std::string> keys;
+    for (const ImodelMessageEntry& entry : ImodelGetMessageTable()) {
+        const ImodelMessageDef& def = *entry.def;
+        SCOPED_TRACE(def.id);
+        const std::string key = def.dontShowAgainKey;
+        if (key.empty()) {
+            EXPECT_STREQ(def.dontShowAgainLabel, "");
+            continue;
+        }
+        EXPECT_TRUE(IsQuestion(def));
+        EXPECT_TRUE(key == "imodel" + std::string(def.id) + "_QRY" || key == "iprocess" + std::string(def.id) + "_QRY");
+        EXPECT_NE(std::string(def.dontShowAgainLabel), "");
+        EXPECT_TRUE(manager.IsRegistered(key));
+        EXPECT_EQ(manager.GetLabel(key), def.dontShowAgainLabel);
+        keys.insert(key);
+    }
+    EXPECT_EQ(keys, (std::set<std::string>{"imodelSWITCH_BLOCKMODE_WARNING_QRY", "iprocessCOMPONENT_NOT_READY_QRY",
+                                           "iprocessCOMPONENT_NOT_UPTODATE_QRY"}));
 }
 
 TEST(ImodelMessages, TextsKeepTheirPercentSignsAndValuesAreNeverFormats)

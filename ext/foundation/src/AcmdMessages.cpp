@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -54,7 +55,9 @@ static_assert(TableInEnumOrder(), "kMessages must follow the order of AcmdMsg");
 
 constexpr std::uint32_t kNumberBlock = 0x0AC00000u;
 
-thread_local std::vector<std::string> t_commands;
+// Trivially destructible: it lasts as long as its thread's storage, past
+// the destructors of the thread's objects.
+constinit thread_local AcmdCommandScope* t_innermost = nullptr;
 
 }  // namespace
 
@@ -65,9 +68,9 @@ void AcmdReport(AcmdMsg message, const std::vector<std::string>& args)
     // Both formats are fixed texts; the command name is an argument.
     std::vector<std::string> all;
     std::string format = def.format;
-    if (!t_commands.empty()) {
+    if (const AcmdCommandScope* scope = AcmdCommandScope::Innermost()) {
         format = std::string("%s: ") + def.format;
-        all.push_back(t_commands.back());
+        all.push_back(scope->m_commandName);
     }
     all.insert(all.end(), args.begin(), args.end());
 
@@ -79,9 +82,20 @@ void AcmdReport(AcmdMsg message, const std::vector<std::string>& args)
               kNumberBlock + static_cast<std::uint32_t>(index + 1), 0);
 }
 
-AcmdCommandScope::AcmdCommandScope(const std::string& commandName) { t_commands.push_back(commandName); }
+AcmdCommandScope::AcmdCommandScope(const std::string& commandName)
+    : m_commandName(commandName), m_outer(std::exchange(t_innermost, this))
+{
+}
 
-AcmdCommandScope::~AcmdCommandScope() { t_commands.pop_back(); }
+AcmdCommandScope::~AcmdCommandScope()
+{
+    // Closed out of order, the scope leaves the chain where it stands.
+    AcmdCommandScope** link = &t_innermost;
+    while (*link != nullptr && *link != this) link = &(*link)->m_outer;
+    if (*link == this) *link = m_outer;
+}
+
+const AcmdCommandScope* AcmdCommandScope::Innermost() { return t_innermost; }
 
 void AcmdDisplayArgInvalidErrorMessage(const std::string& name, const std::string& text, const std::string& allowed,
                                        const std::string& displayName, void* /*parentWindow: no dialogs here*/)

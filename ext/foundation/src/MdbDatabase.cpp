@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -66,12 +67,46 @@ Database& Db()
 
 // Errors kept by the open captures of this thread.
 struct CaptureState {
-    int depth = 0;
     std::vector<MdbMessage> kept;
     // Error questions asked meanwhile: shown already, kept as reasons.
     std::vector<MdbMessage> asked;
 };
-thread_local CaptureState t_capture;
+
+// This thread's captures. Trivially destructible, so that it lasts as long
+// as the thread's storage, past the destructors of the thread's objects: a
+// message emitted after they went (by an object of static duration while
+// the program shuts down) still reads it. What the captures keep is made
+// with the thread's first capture and goes when the thread ends; a capture
+// opened after that keeps nothing, and its errors go to the sink at once.
+struct Captures {
+    int depth = 0;
+    CaptureState* state = nullptr;  // CaptureOwner's, while it lives
+    bool ended = false;
+};
+static_assert(std::is_trivially_destructible_v<Captures>);
+constinit thread_local Captures t_capture;
+
+void ReleaseKept(std::vector<MdbMessage> kept);
+
+// Owns the thread's capture state. Made with the thread's first capture, so
+// it goes before the thread's objects made earlier; what is still kept then
+// goes to the sink: nothing is lost.
+struct CaptureOwner {
+    CaptureOwner() = default;
+    CaptureOwner(const CaptureOwner&) = delete;
+    CaptureOwner& operator=(const CaptureOwner&) = delete;
+    ~CaptureOwner()
+    {
+        t_capture.state = nullptr;
+        t_capture.ended = true;
+        ReleaseKept(std::exchange(state.kept, {}));
+    }
+    CaptureState state;
+};
+
+// The state the open captures keep their errors in; null when none is open
+// or the thread's objects are gone.
+CaptureState* KeptBy() { return t_capture.depth > 0 ? t_capture.state : nullptr; }
 
 std::string Text(const char* text) { return text ? std::string(text) : std::string(); }
 
@@ -290,8 +325,8 @@ int MdbOutput(int argSet, const void* module, const char* catalogue, const char*
               const char* text, std::uint32_t number, std::uint32_t secondNumber)
 {
     MdbMessage message = MakeMessage(argSet, module, catalogue, id, severity, kind, text, number, secondNumber);
-    if (message.severity == MdbERROR && t_capture.depth > 0) {
-        t_capture.kept.push_back(std::move(message));
+    if (CaptureState* captures = message.severity == MdbERROR ? KeptBy() : nullptr) {
+        captures->kept.push_back(std::move(message));
         return 0;
     }
     Deliver([&](MdbSink& sink) { sink.Output(message); });
@@ -311,12 +346,12 @@ MdbQuery_result MdbQuery(void* parent, int argSet, const void* module, const cha
     message.answerPointer = answerPointer;
     message.dontShowAgainKey = Text(dontShowAgainKey);
 
-    if (message.severity == MdbERROR && t_capture.depth > 0) {
+    if (CaptureState* captures = message.severity == MdbERROR ? KeptBy() : nullptr) {
         MdbMessage reason;
         reason.id = message.id;
         reason.severity = message.severity;
         reason.text = message.text;
-        t_capture.asked.push_back(std::move(reason));
+        captures->asked.push_back(std::move(reason));
     }
     MdbQuery_result answer = defaultAnswer;
     if (MdbDontShowAgainManager::GetInstance().IsShown(message.dontShowAgainKey)) {
@@ -371,31 +406,39 @@ void MdbMeterKill(const void*, const char* catalogue, std::uint32_t number)
 
 // --- capture ----------------------------------------------------------------------
 
-MdbErrorCapture::MdbErrorCapture() : m_outermost(++t_capture.depth == 1) {}
+MdbErrorCapture::MdbErrorCapture() : m_outermost(++t_capture.depth == 1)
+{
+    if (t_capture.state == nullptr && !t_capture.ended) {
+        static thread_local CaptureOwner owner;
+        t_capture.state = &owner.state;
+    }
+}
 
 MdbErrorCapture::~MdbErrorCapture()
 {
     if (m_outermost) Release();
     // Closed out of order, the outermost may already be gone: the last
     // capture hands on what is left.
-    if (--t_capture.depth == 0) {
-        ReleaseKept(std::exchange(t_capture.kept, {}));
-        t_capture.asked.clear();
+    if (--t_capture.depth == 0 && t_capture.state != nullptr) {
+        ReleaseKept(std::exchange(t_capture.state->kept, {}));
+        t_capture.state->asked.clear();
     }
 }
 
 std::vector<MdbMessage> MdbErrorCapture::Take()
 {
-    if (!m_outermost) return {};
-    std::vector<MdbMessage> taken = std::exchange(t_capture.kept, {});
-    for (MdbMessage& asked : t_capture.asked) taken.push_back(std::move(asked));
-    t_capture.asked.clear();
+    CaptureState* captures = m_outermost ? t_capture.state : nullptr;
+    if (captures == nullptr) return {};
+    std::vector<MdbMessage> taken = std::exchange(captures->kept, {});
+    for (MdbMessage& asked : captures->asked) taken.push_back(std::move(asked));
+    captures->asked.clear();
     return taken;
 }
 
 void MdbErrorCapture::Release()
 {
-    if (!m_outermost) return;
-    ReleaseKept(std::exchange(t_capture.kept, {}));
-    t_capture.asked.clear();
+    CaptureState* captures = m_outermost ? t_capture.state : nullptr;
+    if (captures == nullptr) return;
+    ReleaseKept(std::exchange(captures->kept, {}));
+    captures->asked.clear();
 }

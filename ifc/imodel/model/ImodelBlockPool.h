@@ -22,70 +22,11 @@
 // leak of the pool's.
 #pragma once
 
-#include <algorithm>
+#include "imodel/names/ImodelPoolLink.h"
+
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <mutex>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define IMODEL_BLOCK_POOL_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define IMODEL_BLOCK_POOL_SANITIZED 1
-#endif
-#endif
-#ifdef IMODEL_BLOCK_POOL_SANITIZED
-#include <sanitizer/asan_interface.h>
-#endif
-
-// Under the address sanitizer, memory a pool holds but has not handed out
-// is poisoned, so that an object used after it went is still reported;
-// elsewhere these do nothing.
-inline void ImodelPoisonBlock([[maybe_unused]] void* block, [[maybe_unused]] std::size_t bytes)
-{
-#ifdef IMODEL_BLOCK_POOL_SANITIZED
-    ASAN_POISON_MEMORY_REGION(block, bytes);
-#endif
-}
-
-inline void ImodelUnpoisonBlock([[maybe_unused]] void* block, [[maybe_unused]] std::size_t bytes)
-{
-#ifdef IMODEL_BLOCK_POOL_SANITIZED
-    ASAN_UNPOISON_MEMORY_REGION(block, bytes);
-#endif
-}
-
-// The bytes of a pool's next chunk, given the bytes its chunks hold: `first`
-// (a few blocks) while it holds little, then a quarter of what it holds, up
-// to `largest`. The part not handed out yet then stays small beside what is
-// in use (the heap counts it all: a project of two dozen units would
-// otherwise pay for a chunk of many more).
-constexpr std::size_t ImodelNextChunkBytes(std::size_t held, std::size_t first, std::size_t largest) noexcept
-{
-    return std::max(first, std::min(held / 4, largest));
-}
-
-// A pointer of a pool into its chunks. Under the address sanitizer it is
-// kept with its bits turned, so that the leak checker does not take it for
-// a reference; elsewhere it is the plain pointer.
-template <class T>
-class ImodelPoolLink {
-public:
-    constexpr ImodelPoolLink() noexcept = default;
-    ImodelPoolLink(T* pointer) noexcept : m_bits(reinterpret_cast<std::uintptr_t>(pointer) ^ kTurn) {}
-    T* get() const noexcept { return reinterpret_cast<T*>(m_bits ^ kTurn); }
-    T* operator->() const noexcept { return get(); }
-    explicit operator bool() const noexcept { return m_bits != kTurn; }
-
-private:
-#ifdef IMODEL_BLOCK_POOL_SANITIZED
-    static constexpr std::uintptr_t kTurn = ~std::uintptr_t{0};
-#else
-    static constexpr std::uintptr_t kTurn = 0;
-#endif
-    std::uintptr_t m_bits = kTurn;
-};
 
 class ImodelBlockPool {
 public:

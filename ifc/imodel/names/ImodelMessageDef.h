@@ -20,12 +20,13 @@ constexpr std::uint32_t ImodelMessageNumber(unsigned serial) { return std::uint3
 struct ImodelMessageDef {
     const char* id;
     unsigned serial;
-    int severity;                       // MdbSeverity
-    int kind;                           // MdbKind
-    const char* text;                   // "%s"/"%d" take the arguments in order
-    std::uint32_t secondNumber = 0;     // a whole number (ImodelMessageNumber), 0 for none
-    int queryCode = 0;                  // questions: handed on with the caller's answer pointer
-    const char* dontShowAgainKey = "";  // questions the user may silence for good
+    int severity;                         // MdbSeverity
+    int kind;                             // MdbKind
+    const char* text;                     // "%s"/"%d" take the arguments in order
+    std::uint32_t secondNumber = 0;       // a whole number (ImodelMessageNumber), 0 for none
+    int queryCode = 0;                    // questions: handed on with the caller's answer pointer
+    const char* dontShowAgainKey = "";    // questions the user may silence for good
+    const char* dontShowAgainLabel = "";  // what the do-not-show-again manager shows for the key
 
     constexpr std::uint32_t Number() const { return ImodelMessageNumber(serial); }
 };

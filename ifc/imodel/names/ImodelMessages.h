@@ -25,14 +25,17 @@ struct ImodelMessageDef;
 #define IMODEL_SERIES_QUERY(ID, PARAMETERS, ...) IMODEL_SERIES_QUERY_FUNCTION(ID, PARAMETERS);
 #define IMODEL_LINE_DEF(ID, ...) extern const ImodelMessageDef k##ID##_MSG;
 #define IMODEL_QUERY_DEF(ID, ...) extern const ImodelMessageDef k##ID##_QRY;
+#define IMODEL_METER(...)
 #include "imodel/names/ImodelMessages.def"
 
-// Written by hand: the meter's three functions start, move and end one meter
-// rather than emit a message, and the registration emits nothing.
+// Written by hand: the meter's three functions start, move and end the meter
+// of the list's last row rather than emit a message, and the registration
+// emits nothing.
 
 // --- progress meter -----------------------------------------------------------
 
-// Shows "<label>..." until killed; returns what MdbMeterInit returns.
+// Shows the meter's text with the label until killed; returns what
+// MdbMeterInit returns.
 int ImodelInitCOMMAND_METER(void* parent, const char* label);
 // Fits the progress callback of the project-file reader.
 void ImodelUpdateCOMMAND_METER(unsigned int value);
@@ -40,9 +43,10 @@ void ImodelKillCOMMAND_METER();
 
 // --- do-not-show-again --------------------------------------------------------
 
-// Makes SWITCH_BLOCKMODE_WARNING known to the do-not-show-again manager. Runs
-// by itself when the library is loaded.
-void ImodelRegisterSWITCH_BLOCKMODE_WARNING_QRY();
+// Makes every question of the table that has a key known to the
+// do-not-show-again manager, under its label. Runs by itself when the
+// library is loaded.
+void ImodelRegisterDontShowAgainQueries();
 
 // --- the table ----------------------------------------------------------------
 
@@ -52,6 +56,6 @@ struct ImodelMessageEntry {
     const ImodelMessageDef* def;
     int arguments;
 };
-// Every message of the list in its order, then the meter: for the checks
+// Every message of the list in its order, the meter last: for the checks
 // that walk the whole table.
 const std::vector<ImodelMessageEntry>& ImodelGetMessageTable();

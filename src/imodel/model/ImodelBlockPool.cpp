@@ -21,10 +21,6 @@ constexpr std::size_t kLargestBlock = 64 * 1024;
 
 }  // namespace
 
-// A block given back holds the link to the next free one.
-static_assert(sizeof(ImodelPoolLink<void>) == sizeof(void*) &&
-              alignof(ImodelPoolLink<void>) <= alignof(std::max_align_t));
-
 bool ImodelBlockPool::Pooled(std::size_t size) const noexcept { return size <= m_block && m_block <= kLargestBlock; }
 
 void* ImodelBlockPool::Take(std::size_t size)

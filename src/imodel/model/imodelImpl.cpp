@@ -7,6 +7,7 @@
 #include "ifile/IfileManager.h"
 #include "imodel/cores/ImodelTemplateManager.h"
 #include "imodel/model/ImodelCommandServices.h"
+#include "imodel/model/ImodelFlowServices.h"
 #include "imodel/model/ImodelHost.h"
 #include "imodel/options/ImodelGlobalFlowOptions.h"
 #include "imodel/options/ImodelKiltoraReportOption.h"
@@ -313,6 +314,13 @@ IprocessManager* imodelImpl::GetProcessManager()
 }
 
 QuorlaneStateMachine* imodelImpl::GetStateMachine() { return GetProcessManager(); }
+
+// Here, where the model makes its watcher, rather than beside the other
+// services: they need nothing of the watcher.
+void ImodelScanFilesOfGroup(int group)
+{
+    if (ItimerManager* watcher = Imodel::GetInstance().GetTimerManager()) watcher->ScanGlobalType(group);
+}
 
 ItoolConstraintsManager& imodelImpl::GetConstraintsManager() { return ItoolConstraintsManager::GetInstance(); }
 

@@ -1,6 +1,6 @@
 // Every message of the library: each row of ImodelMessages.def defines its
-// message and, but for the messages that other components word, its function;
-// a second pass over the rows lists them in the table.
+// message and, but for the messages that other components word and the
+// meter, its function; a second pass over the rows lists them in the table.
 #include "imodel/names/ImodelMessages.h"
 
 #include "imodel/model/QuorlaneModule.h"
@@ -17,9 +17,9 @@
     static_assert(ImodelTextTakes(k##ID##SUFFIX.text, {IMODEL_PLACEHOLDERS PARAMETERS}),                               \
                   "the parameters of the row " #ID " are not the placeholders of its text");
 
-// The rows: each defines its message and, but for the _DEF rows, the function
-// that ImodelMessages.h declares for it, which emits the message with its
-// values in order.
+// The rows: each defines its message and, but for the _DEF rows and the
+// meter, the function that ImodelMessages.h declares for it, which emits the
+// message with its values in order.
 #define IMODEL_LINE(ID, PARAMETERS, SERIAL, SEVERITY, TEXT, ...)                                                       \
     IMODEL_DEFINE(ID, _MSG, PARAMETERS, SERIAL, SEVERITY, MdbLINE, TEXT, __VA_ARGS__)                                  \
     IMODEL_LINE_FUNCTION(ID, PARAMETERS) { return ImodelEmitOutput(k##ID##_MSG, {IMODEL_VALUES PARAMETERS}); }
@@ -39,13 +39,11 @@
     IMODEL_DEFINE(ID, _MSG, PARAMETERS, SERIAL, SEVERITY, MdbLINE, TEXT, __VA_ARGS__)
 #define IMODEL_QUERY_DEF(ID, PARAMETERS, SERIAL, SEVERITY, KIND, TEXT, ...)                                            \
     IMODEL_DEFINE(ID, _QRY, PARAMETERS, SERIAL, SEVERITY, KIND, TEXT, __VA_ARGS__)
+#define IMODEL_METER(ID, PARAMETERS, SERIAL, TEXT) IMODEL_DEFINE(ID, , PARAMETERS, SERIAL, MdbMETER, MdbMETERKIND, TEXT)
 #include "imodel/names/ImodelMessages.def"
 #undef IMODEL_DEFINE
 
 // --- progress meter -----------------------------------------------------------
-
-// Addressed by catalogue and number; the id travels only when it starts.
-constexpr ImodelMessageDef kCOMMAND_METER{"COMMAND_METER", 665, MdbMETER, MdbMETERKIND, "%s..."};
 
 int ImodelInitCOMMAND_METER(void* parent, const char* label)
 {
@@ -76,27 +74,30 @@ const std::vector<ImodelMessageEntry>& ImodelGetMessageTable()
 #define IMODEL_SERIES_QUERY IMODEL_QUERY
 #define IMODEL_LINE_DEF IMODEL_LINE
 #define IMODEL_QUERY_DEF IMODEL_QUERY
+#define IMODEL_METER(ID, PARAMETERS, ...) {&k##ID, IMODEL_COUNT PARAMETERS},
 #include "imodel/names/ImodelMessages.def"
-        {&kCOMMAND_METER, 1},
     };
     return table;
 }
 
 // --- do-not-show-again --------------------------------------------------------
 
-void ImodelRegisterSWITCH_BLOCKMODE_WARNING_QRY()
+void ImodelRegisterDontShowAgainQueries()
 {
-    const std::string key = kSWITCH_BLOCKMODE_WARNING_QRY.dontShowAgainKey;
-    const std::string label = "Warn me when Pallador Block mode is changed.";
-    MdbDontShowAgainManager::GetInstance().RegisterQuery(key, 1, label, 0, 0);
+    for (const ImodelMessageEntry& entry : ImodelGetMessageTable()) {
+        const ImodelMessageDef& message = *entry.def;
+        if (*message.dontShowAgainKey != '\0')
+            MdbDontShowAgainManager::GetInstance().RegisterQuery(message.dontShowAgainKey, 1,
+                                                                 message.dontShowAgainLabel, 0, 0);
+    }
 }
 
 namespace {
 
 // Registered while the library loads, before any question can be asked.
-struct BlockModeWarningRegistration {
-    BlockModeWarningRegistration() { ImodelRegisterSWITCH_BLOCKMODE_WARNING_QRY(); }
+struct DontShowAgainRegistration {
+    DontShowAgainRegistration() { ImodelRegisterDontShowAgainQueries(); }
 };
-const BlockModeWarningRegistration g_blockModeWarningRegistration;
+const DontShowAgainRegistration g_dontShowAgainRegistration;
 
 }  // namespace

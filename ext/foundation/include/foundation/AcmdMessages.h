@@ -35,13 +35,24 @@ enum class AcmdMsg {
 void AcmdReport(AcmdMsg message, const std::vector<std::string>& args);
 
 // The command whose messages are being emitted on this thread, for the time
-// the scope lives. Scopes nest: the innermost names the messages.
+// the scope lives. Scopes nest: the innermost names the messages. The scopes
+// of a thread are chained through themselves, from a per-thread pointer that
+// is never destroyed: a message emitted while the program shuts down, after
+// the thread's objects went, still finds them.
 class AcmdCommandScope {
 public:
     explicit AcmdCommandScope(const std::string& commandName);
     ~AcmdCommandScope();
     AcmdCommandScope(const AcmdCommandScope&) = delete;
     AcmdCommandScope& operator=(const AcmdCommandScope&) = delete;
+
+private:
+    friend void AcmdReport(AcmdMsg message, const std::vector<std::string>& args);
+    // The innermost scope of this thread; null outside any.
+    static const AcmdCommandScope* Innermost();
+
+    std::string m_commandName;
+    AcmdCommandScope* m_outer;  // the scope this one was opened in
 };
 
 // A keyword that matches none of `allowed` ("a, b or c") was given for the
