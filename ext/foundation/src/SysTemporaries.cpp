@@ -3,11 +3,11 @@
 // gone.
 #include "foundation/SysTemporaries.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <climits>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -234,11 +234,12 @@ thread_local SysTemporarySweep* t_sweep = nullptr;
 
 // The folders this thread passed over, each with its modification time as
 // the pass (or this thread's writes after it) left it.
-thread_local std::map<SysFileIdentity, std::int64_t> t_passed;
+using ModificationTime = std::pair<std::int64_t, std::int64_t>;  // seconds, nanoseconds
+thread_local std::map<SysFileIdentity, ModificationTime> t_passed;
 
-std::int64_t ModificationTime(const struct stat& st)
+ModificationTime ModificationTimeOf(const struct stat& st)
 {
-    return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return {static_cast<std::int64_t>(st.st_mtim.tv_sec), static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
 }
 
 SysFileIdentity IdentityOf(const struct stat& st)
@@ -250,7 +251,7 @@ SysFileIdentity IdentityOf(const struct stat& st)
 void NotePassed(int fd)
 {
     struct stat st;
-    if (::fstat(fd, &st) == 0) t_passed.insert_or_assign(IdentityOf(st), ModificationTime(st));
+    if (::fstat(fd, &st) == 0) t_passed.insert_or_assign(IdentityOf(st), ModificationTimeOf(st));
 }
 
 }  // namespace
@@ -352,12 +353,14 @@ int SysRemoveStaleTemporaries(const std::string& folder)
 
 void SysTemporaryPasses::Before(const std::string& folder)
 {
-    if (m_folders.contains(folder)) return;
+    // Asked once: a folder that cannot be read is not tried at every write.
+    const auto [asked, first] = m_folders.emplace(folder, false);
+    if (!first) return;
     struct stat st;
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
     const auto passed = t_passed.find(IdentityOf(st));
-    if ((passed != t_passed.end() && passed->second == ModificationTime(st)) || SysRemoveStaleTemporaries(folder) >= 0)
-        m_folders.insert(folder);
+    asked->second = (passed != t_passed.end() && passed->second == ModificationTimeOf(st)) ||
+                    SysRemoveStaleTemporaries(folder) >= 0;
 }
 
 void SysTemporaryPasses::After()
@@ -365,8 +368,9 @@ void SysTemporaryPasses::After()
     // A change by another writer meanwhile is taken for this one's too: its
     // temporaries then wait for the next open, or a later pass.
     struct stat st;
-    for (const std::string& folder : m_folders)
-        if (::stat(folder.c_str(), &st) == 0) t_passed.insert_or_assign(IdentityOf(st), ModificationTime(st));
+    for (const auto& [folder, passed] : m_folders)
+        if (passed && ::stat(folder.c_str(), &st) == 0)
+            t_passed.insert_or_assign(IdentityOf(st), ModificationTimeOf(st));
 }
 
 SysTemporarySweep::SysTemporarySweep(std::string root) : m_root(std::move(root)), m_outer(t_sweep)

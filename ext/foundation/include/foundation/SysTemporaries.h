@@ -50,9 +50,9 @@ bool SysReadTemporaryName(std::string_view name, SysTemporaryWriter* writer = nu
 // target's folder, with a count no earlier call of the process had.
 std::string SysNewTemporaryPath(const std::string& target);
 
-// Whether `name` is a temporary's: of the pattern above, or of those that
-// earlier releases wrote (".<title>.tmp", ".<title>.<pid>.<count>.tmp").
-// No member of a project is named so.
+// Whether `name` may be a temporary's: of the pattern above, or of those
+// that earlier releases wrote (".<title>.tmp", ".<title>.<pid>.<count>.tmp"),
+// that is any hidden name that ends in ".tmp".
 bool SysIsTemporaryName(std::string_view name);
 
 // What becomes of a temporary found in a folder.
@@ -69,8 +69,8 @@ enum class SysTemporaryFate {
 //   process, or one started at another time, or it ran before the machine
 //   last booted); one of another machine, or process id namespace, is
 //   kept, as nothing here can tell whether its writer runs;
-// - ".<title>.tmp" of an earlier release, whose writer held it locked: when
-//   no process holds it locked;
+// - ".<title>.tmp" of an earlier release (a title of at most 64 bytes),
+//   whose writer held it locked: when no process holds it locked;
 // - ".<title>.<pid>.<count>.tmp" of an earlier release, never locked: kept.
 // Only regular files are removed. Answers how many were removed; -1 when
 // the folder cannot be read.
@@ -90,7 +90,8 @@ public:
     void After();
 
 private:
-    std::set<std::string> m_folders;  // those found unchanged or passed over
+    // Each folder asked for, and whether it was found unchanged or passed over.
+    std::map<std::string, bool> m_folders;
 };
 
 // A per-thread scope under which listing a folder with statuses
