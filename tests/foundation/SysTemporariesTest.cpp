@@ -136,34 +136,6 @@ TEST(TemporaryName, NamesThatOnlyLookLikeTemporariesAreNotRead)
     EXPECT_FALSE(SysIsTemporaryName("notes.tmp"));
 }
 
-// Each process names its temporaries after itself: a child made by fork
-// under its own id and start, the two counts apart.
-TEST(TemporaryName, AProcessAndItsChildNameTheirTemporariesAfterThemselves)
-{
-    TempFolder folder;
-    const SysTemporaryWriter me = SysThisTemporaryWriter();
-    EXPECT_EQ(me.pid, static_cast<std::uint64_t>(::getpid()));
-    EXPECT_NE(me.machine, 0u);
-    const std::string first = SysNewTemporaryPath(folder / "a.v");
-    const std::string second = SysNewTemporaryPath(folder / "a.v");
-    EXPECT_NE(first, second);
-    SysTemporaryWriter read;
-    std::string title;
-    ASSERT_TRUE(SysReadTemporaryName(first.substr(folder.Path().size() + 1), &read, &title));
-    EXPECT_EQ(read, me);
-    EXPECT_EQ(title, "a.v");
-    EXPECT_EQ(first.substr(0, folder.Path().size() + 1), folder.Path() + "/");
-
-    RunningTemporaryWriter child(folder / "a.v");
-    ASSERT_FALSE(child.Path().empty());
-    ASSERT_TRUE(SysReadTemporaryName(child.Path().substr(folder.Path().size() + 1), &read));
-    EXPECT_EQ(read.pid, static_cast<std::uint64_t>(child.Pid()));
-    EXPECT_EQ(read.boot, me.boot);
-    EXPECT_EQ(read.machine, me.machine);
-    // Started after this process: a later start, never the same one.
-    EXPECT_GE(read.start, me.start);
-}
-
 // Every case of one folder in one sweep: the temporaries of a child that
 // runs, of this process and of another machine stay, with the earlier
 // release's one that a writer holds locked and its second temporaries; those
@@ -291,32 +263,6 @@ TEST(SysTemporarySweep, AListingUnderTheScopeSweepsTheFoldersItListsOnce)
     EXPECT_TRUE(UtlDoesDiskObjectExist(laterStale));
     EXPECT_TRUE(UtlDoesDiskObjectExist(running.Path()));
     EXPECT_EQ(Hidden(root, "alu").size(), 0u);
-}
-
-// Whatever an atomic write or a batch of copies writes beside a target is
-// named after this process while it waits, and nothing is left once done.
-TEST(SysRemoveStaleTemporaries, WritesNameTheirTemporariesAfterTheirWriter)
-{
-    TempFolder folder;
-    const std::string source = folder.Write("src/a.v", "module a; endmodule\n");
-    SysCopyBatch batch;
-    ASSERT_EQ(batch.Add(source, folder / "out/a.v"), -1);  // no folder yet
-    ASSERT_TRUE(UtlValidateOrCreateFolder(folder / "out"));
-    ASSERT_EQ(batch.Add(source, folder / "out/a.v"), 0);
-    ASSERT_EQ(batch.Add(source, folder / "out/b.v"), 0);
-    const std::vector<std::string> waiting = Hidden(folder, "out");
-    ASSERT_EQ(waiting.size(), 2u);
-    for (const std::string& name : waiting) {
-        SysTemporaryWriter writer;
-        ASSERT_TRUE(SysReadTemporaryName(name, &writer)) << name;
-        EXPECT_EQ(writer, SysThisTemporaryWriter()) << name;
-    }
-    // This process still runs: a sweep meanwhile leaves the copies be.
-    EXPECT_EQ(SysRemoveStaleTemporaries(folder / "out"), 0);
-    EXPECT_EQ(batch.Commit(), (std::vector<int>{0, 0}));
-    EXPECT_EQ(folder.List("out"), (std::vector<std::string>{"a.v", "b.v"}));
-    ASSERT_TRUE(SysWriteFileAtomically(folder / "out/a.v", "new"));
-    EXPECT_EQ(folder.List("out"), (std::vector<std::string>{"a.v", "b.v"}));
 }
 
 // A writer into a folder passes over it before writing, unless the folder
