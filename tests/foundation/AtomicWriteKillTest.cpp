@@ -1,9 +1,10 @@
 // The atomic write under a writer that is killed at any moment: the target
 // is always one whole version, and the temporary file the killed writer
-// leaves is gone after the next write of the same target.
+// leaves is named after it, and gone after the next sweep of the folder.
 #include "TempFolder.h"
 
 #include <foundation/Sys.h>
+#include <foundation/SysTemporaries.h>
 
 #include <gtest/gtest.h>
 
@@ -87,13 +88,19 @@ TEST(AtomicWriteKill, AKilledWriterLeavesTheTargetWholeAndNoTemporaryBehind)
         EXPECT_TRUE(IsWholeVersion(text)) << "round " << round << ": " << text.size() << " bytes";
         const std::vector<std::string> left = Beside(folder.Path(), "project.prj");
         EXPECT_LE(left.size(), 1u) << "round " << round;
+        for (const std::string& name : left) {
+            SysTemporaryWriter leftBy;
+            EXPECT_TRUE(SysReadTemporaryName(name, &leftBy)) << "round " << round << ": " << name;
+            EXPECT_EQ(leftBy.pid, static_cast<std::uint64_t>(writer)) << "round " << round << ": " << name;
+        }
         killedWithATemporary += !left.empty();
         if (killedWithATemporary == 0 && round % 10 == 0) window = std::min(window * 2, 1000000);
 
+        EXPECT_EQ(SysRemoveStaleTemporaries(folder.Path()), static_cast<int>(left.size())) << "round " << round;
         ASSERT_TRUE(SysWriteFileAtomically(target, Version(0)));
         EXPECT_TRUE(Beside(folder.Path(), "project.prj").empty()) << "round " << round;
         EXPECT_TRUE(SysReadFile(target, text) && text == Version(0));
     }
-    // Most kills land inside a write: the take-over was tested.
+    // Most kills land inside a write: the removal was tested.
     EXPECT_GT(killedWithATemporary, 0);
 }

@@ -5,6 +5,7 @@
 #include "TempFolder.h"
 
 #include <foundation/Sys.h>
+#include <foundation/SysTemporaries.h>
 
 #include <gtest/gtest.h>
 
@@ -141,11 +142,12 @@ TEST(SysCopyBatch, CopiesOfEverySizeAroundTheBufferAndEveryModeEqualTheirSources
     ::umask(umaskBefore);
 }
 
-// A temporary left by a killed writer, locked by nobody, is taken over and
-// removed; one a live writer holds (locked) is left alone and the copy goes
-// through a name of its own. Either way the target ends whole and no
-// temporary of this batch stays behind.
-TEST(SysCopyBatch, StaleTemporariesAreTakenOverAndLiveOnesLeftAlone)
+// Temporaries an earlier release left beside the targets, one by a killed
+// writer (locked by nobody) and one a live writer holds (locked), do not
+// stand in the copies' way: each copy goes through a name of its own, the
+// targets end whole and no temporary of this batch stays behind. The sweep
+// of the folder then removes the stale one and leaves the live one alone.
+TEST(SysCopyBatch, StaleTemporariesDoNotStandInTheWayAndLiveOnesAreLeftAlone)
 {
     TempFolder from;
     TempFolder to;
@@ -164,6 +166,8 @@ TEST(SysCopyBatch, StaleTemporariesAreTakenOverAndLiveOnesLeftAlone)
     EXPECT_EQ(to.Read("stale.v"), from.Read("a.v"));
     EXPECT_EQ(to.Read("live.v"), from.Read("a.v"));
     EXPECT_EQ(to.Read(".live.v.tmp"), "another writer's copy");
+    EXPECT_EQ(to.List(), (std::vector<std::string>{".live.v.tmp", ".stale.v.tmp", "live.v", "stale.v"}));
+    EXPECT_EQ(SysRemoveStaleTemporaries(to.Path()), 1);
     EXPECT_EQ(to.List(), (std::vector<std::string>{".live.v.tmp", "live.v", "stale.v"}));
     ::close(held);
 }

@@ -188,7 +188,7 @@ TEST_F(ImportBatchTest, AShellKilledWhileImportingLeavesEveryCopyAbsentOrWholeAn
         ASSERT_EQ(Eval("open_project {" + project + "}"), TCL_OK) << "round " << round << ": " << result;
     }
     EXPECT_GT(killedAmidCopies, 0);
-    // The next import takes the temporaries left behind over.
+    // No temporary left behind stays: the opens and the import remove them.
     ASSERT_EQ(Eval("import_files -hdl_source {" + lists[0] + "}"), TCL_OK) << result;
     EXPECT_EQ(m_folder.List("alu/hdl").size(), static_cast<std::size_t>(kFiles));
 }

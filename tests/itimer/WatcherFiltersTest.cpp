@@ -10,6 +10,7 @@
 
 #include <foundation/Def.h>
 #include <foundation/Sys.h>
+#include <foundation/SysTemporaries.h>
 
 #include <random>
 #include <thread>
@@ -166,6 +167,28 @@ TEST_F(WatcherTable, EachKindIsTakenInItsFolderAndNotOneLevelDeeper)
     EXPECT_EQ(TypeOf("pallador/impl1/out.txt"), -1);
     // A name with two dots has no valid extension.
     EXPECT_EQ(TypeOf("hdl/a.b.vhd"), -1);
+}
+
+// The temporary of a file being written, or left by a writer killed
+// half-way, whatever its writer and release, is no file of the project: no
+// filter takes it, beside a file of any kind.
+TEST_F(WatcherTable, NoFilterTakesATemporaryBesideAFileOfAnyKind)
+{
+    SysTemporaryWriter writer = SysThisTemporaryWriter();
+    for (const char* file : {"hdl/a.vhd", "hdl/a.h", "stimulus/tb.vhd", "stimulus/a.tim", "simulation/a.bfm",
+                             "simulation/bfm_a.log", "simulation/a.do", "simulation/a.vcd", "viewdraw/sch/a.1",
+                             "viewdraw/sym/a.2", "pallador/impl1/alu.ide_pld", "pallador/impl1/alu.lok",
+                             "pallador/impl1/timing.rpt", "pallador/impl1/simulation/out.txt", "synthesis/a.edn"}) {
+        const std::string name = file;
+        const std::size_t slash = name.rfind('/');
+        const std::string folder = name.substr(0, slash + 1);
+        const std::string title = name.substr(slash + 1);
+        ASSERT_NE(TypeOf(name), -1) << name;
+        for (const std::string& temporary : {SysTemporaryName(title, writer, 0), SysTemporaryName(title, writer, 12345),
+                                             "." + title + ".tmp", "." + title + ".4242.3.tmp"})
+            EXPECT_EQ(TypeOf(folder + temporary), -1) << folder + temporary;
+        writer.pid += 7919;
+    }
 }
 
 TEST_F(WatcherTable, MatchFileLetsTheHostIntoWatchedFoldersAndTheWayToThem)

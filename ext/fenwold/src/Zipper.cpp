@@ -1,12 +1,11 @@
 #include "fenwold/Zipper.h"
 
 #include <foundation/Sys.h>
+#include <foundation/SysTemporaries.h>
 
 #include <zip.h>
 
-#include <atomic>
 #include <set>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -36,14 +35,6 @@ std::string NameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A hidden name beside the archive, one per archive of the process.
-std::string TemporaryName(const std::string& target)
-{
-    static std::atomic<unsigned> counter{0};
-    return FolderOf(target) + "/." + NameOf(target).substr(0, 64) + "." + std::to_string(::getpid()) + "." +
-           std::to_string(counter++) + ".tmp";
-}
-
 // The real path a file will have once it exists: its folder's real path and
 // its own name.
 std::string FutureRealPath(const std::string& path)
@@ -61,7 +52,8 @@ Zipper::Zipper(const std::string& archive, int, int)
         Fail("the archive needs a file name");
         return;
     }
-    m_temporary = TemporaryName(m_target);
+    // A hidden name beside the archive that says who writes it.
+    m_temporary = SysNewTemporaryPath(m_target);
     int error = 0;
     m_archive->zip = zip_open(m_temporary.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!m_archive->zip) {

@@ -3,9 +3,9 @@
 // over the old file, so a failed write never leaves a half file.
 #include "foundation/Sys.h"
 #include "foundation/SysNames.h"
+#include "foundation/SysTemporaries.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -17,7 +17,6 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,12 +115,10 @@ std::string Reason(const char* what, const std::string& path, int code)
 // A temporary file beside `target` that replaces it on Commit and is removed
 // when it goes away uncommitted.
 //
-// Each target has a temporary of its own name (".<title>.tmp"), which a
-// writer holds under an exclusive lock while it writes: a writer killed
-// half-way leaves its temporary behind, unlocked, and the next write of the
-// same target takes it over and renames it into place, so that stale
-// temporaries never pile up. A writer that finds the name locked by a live
-// writer uses a name of its own (with its process id and a count).
+// Its name records its writer (SysTemporaries.h): a writer killed half-way
+// leaves its temporary behind, and the next open of the project, or import
+// into the folder, removes it, while the temporaries of writers that still
+// run are left alone. No lock is held: a batch may hold thousands.
 class AtomicFile {
 public:
     // `throughLink`: a target that is a symbolic link is written where it
@@ -129,15 +126,11 @@ public:
     explicit AtomicFile(const std::string& target, bool throughLink = true)
         : m_target(throughLink ? WriteTarget(target) : target)
     {
-        const std::string title = m_target.substr(m_target.rfind('/') + 1).substr(0, 64);
-        const std::string stem = FolderOf(m_target) + "/." + title;
-        m_fd = OpenOwnTemporary(stem + ".tmp");
-        if (m_fd < 0) m_fd = OpenUniqueTemporary(stem);
+        m_fd = OpenNewTemporary();
         m_created = m_fd >= 0;
     }
     ~AtomicFile()
     {
-        // Removed before the lock goes with the descriptor.
         if (m_created && !m_committed) ::unlink(m_temp.c_str());
         if (m_fd >= 0) ::close(m_fd);
     }
@@ -189,8 +182,6 @@ public:
     bool Publish()
     {
         if (m_fd < 0) return false;
-        // Renamed while the lock is held: no other writer takes over a file
-        // that is about to become the target.
         if (::rename(m_temp.c_str(), m_target.c_str()) != 0) {
             Fail("Cannot replace", errno);
             return false;
@@ -202,47 +193,12 @@ public:
     }
 
 private:
-    // The target's own temporary, new and locked; a stale one (unlocked: its
-    // writer is gone) is removed first. -1 when a live writer holds it, or
-    // it cannot be made.
-    int OpenOwnTemporary(const std::string& name)
+    // A new temporary under a name of this process's own; -1 when none can
+    // be made.
+    int OpenNewTemporary()
     {
-        for (int attempt = 0; attempt < 8; ++attempt) {
-            // 0666: a new file gets the permissions the umask allows.
-            int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            const bool made = fd >= 0;
-            if (!made && errno == EEXIST) fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
-            if (fd < 0) return -1;
-            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-                ::close(fd);
-                return -1;
-            }
-            // The name may have been renamed into place, or removed, by the
-            // writer that held it before: then it is no longer this file. A
-            // file this writer made can only have been removed, by a writer
-            // that took it for a stale one before the lock was had: it then
-            // has no name left.
-            struct stat byDescriptor;
-            struct stat byName;
-            const bool described = ::fstat(fd, &byDescriptor) == 0 && S_ISREG(byDescriptor.st_mode);
-            if (described && made && byDescriptor.st_nlink > 0) {
-                m_temp = name;
-                Describe(byDescriptor);
-                return fd;
-            }
-            const bool same = described && !made && ::lstat(name.c_str(), &byName) == 0 &&
-                              byDescriptor.st_dev == byName.st_dev && byDescriptor.st_ino == byName.st_ino;
-            if (same) ::unlink(name.c_str());  // left by a writer that was killed
-            ::close(fd);
-        }
-        return -1;
-    }
-
-    int OpenUniqueTemporary(const std::string& stem)
-    {
-        static std::atomic<unsigned> counter{0};
         for (int attempt = 0; attempt < 100; ++attempt) {
-            m_temp = stem + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
+            m_temp = SysNewTemporaryPath(m_target);
             // 0666: a new file gets the permissions the umask allows.
             const int fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             struct stat made;
@@ -255,6 +211,8 @@ private:
                 ::close(fd);
                 break;
             }
+            // Taken only by a file this process left under that name: the
+            // next count is free.
             if (errno != EEXIST) break;
         }
         // Named after the target: the file that could not be written.
@@ -740,10 +698,13 @@ bool ListWithStatuses(const std::string& path, std::vector<SysFolderEntry>& entr
     const OpenFolder folder(path);
     const int fd = folder.Descriptor();
     if (fd < 0) return false;
-    if (self) {
+    SysTemporarySweep* const sweep = SysTemporarySweep::Current();
+    bool sweeping = false;
+    if (self || sweep) {
         struct stat st;
         if (::fstat(fd, &st) != 0) return false;
-        *self = IdentityOf(st);
+        if (self) *self = IdentityOf(st);
+        sweeping = sweep && sweep->Covers(path, IdentityOf(st));
     }
     // The names first, in order: the statuses are then taken, or asked
     // of `known`, in the order they are handed out.
@@ -752,6 +713,9 @@ bool ListWithStatuses(const std::string& path, std::vector<SysFolderEntry>& entr
     std::vector<SysFolderEntry> found;
     found.reserve(names.size());
     for (ListedName& named : names) {
+        // A temporary whose writer is gone goes as the walk passes it.
+        if (sweeping && SysIsTemporaryName(named.name) && sweep->Judge(fd, named.name) == SysTemporaryFate::Removed)
+            continue;
         // A link, or an entry of a file system that gives no type, is
         // always looked at: only a plain file can be answered for.
         SysStatInfo info;
@@ -771,6 +735,7 @@ bool ListWithStatuses(const std::string& path, std::vector<SysFolderEntry>& entr
         StoreStatus(st, &listed.info);
         listed.identity = IdentityOf(st);
     }
+    if (sweeping) sweep->Passed(fd);
     entries = std::move(found);
     return true;
 }

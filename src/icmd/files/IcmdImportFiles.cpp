@@ -30,6 +30,7 @@
 
 #include <dastrel/IIpMgrCallback.h>
 #include <foundation/Sys.h>
+#include <foundation/SysTemporaries.h>
 #include <ktwkspace/Workspace.h>
 
 #include <boost/make_shared.hpp>
@@ -218,6 +219,7 @@ public:
               bool updateState)
     {
         if (m_copies.IsFull()) Flush();
+        SweepFolderOf(to);
         std::string reason;
         if (!CopyMakingFolder(from, to, [&] { return m_copies.Add(from, to, true, &reason) == 0; })) {
             ReportCopyFailed(from, to, reason);
@@ -242,6 +244,7 @@ public:
         if (m_waiting.empty()) return !m_failed;
         std::vector<std::string> reasons;
         const std::vector<int> placed = m_copies.Commit(&reasons);
+        m_passes.After();
         const std::vector<Waiting> waiting = std::move(m_waiting);
         m_waiting.clear();
         m_targets.clear();
@@ -285,6 +288,15 @@ public:
 
 private:
     static constexpr std::size_t kNoCopy = static_cast<std::size_t>(-1);
+
+    // The first copy into a folder removes the temporaries that writers
+    // killed half-way left there (those of writers that still run stay).
+    void SweepFolderOf(const std::string& to)
+    {
+        const std::size_t slash = to.rfind('/');
+        if (slash != std::string::npos) m_passes.Before(to.substr(0, slash == 0 ? 1 : slash));
+    }
+
     struct Waiting {
         IfileObject target;
         std::string path;  // the target's full name
@@ -298,6 +310,7 @@ private:
     SysCopyBatch m_copies;
     std::vector<Waiting> m_waiting;
     std::unordered_set<std::string> m_targets;
+    SysTemporaryPasses m_passes;  // over the folders copied into
     bool m_failed = false;
 };
 

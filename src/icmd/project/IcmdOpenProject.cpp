@@ -24,6 +24,7 @@
 #include "imodel/model/ImodelFeatures.h"
 #include "imodel/model/ImodelHost.h"
 #include "imodel/model/ImodelSetAndRestoreModelFlagObject.h"
+#include "imodel/names/ImodelFileTypes.h"
 #include "imodel/names/ImodelMessages.h"
 #include "imodel/names/imodelUtl.h"
 #include "iprocess/IprocessManager.h"
@@ -42,14 +43,40 @@
 #include <foundation/Def.h>
 #include <foundation/Dvchk.h>
 #include <foundation/Sys.h>
+#include <foundation/SysTemporaries.h>
 #include <zorpa/ZorpaModule.h>
 
+#include <numeric>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace {
 
 ImodelDesignManager& Design() { return *Imodel::GetInstance().GetDesignManager(); }
+
+// Sweeps the project folder and the folder of every kind of file, but those
+// the sweep met already.
+void SweepKindFolders(SysTemporarySweep& sweep)
+{
+    const std::string project = Design().GetProjectFolder().GetString();
+    if (project.empty()) return;
+    sweep.Sweep(project);
+    std::vector<int> kinds(imodelFileManagerTypesCount);
+    std::iota(kinds.begin(), kinds.end(), 0);
+    kinds.insert(kinds.end(),
+                 {zorpaFT_GROUP_VIEWDRAW_VF, zorpaFT_GROUP_VIEWDRAW, zorpaFT_GROUP_VIEWDRAW_WIR, zorpaFT_GROUP_KILTORA,
+                  zorpaFT_GROUP_OMBRIX, zorpaFT_GROUP_COMPONENT, zorpaFT_GROUP_COMPONENT_2, zorpaFT_GROUP_DREMMET,
+                  zorpaFT_GROUP_SYNTHESIS, zorpaFT_GROUP_PHY_SYNTHESIS, zorpaFT_GROUP_PALLADOR,
+                  zorpaFT_GROUP_CONSTRAINT, zorpaFT_GROUP_SIMULATION});
+    std::set<std::string> folders;
+    for (const int kind : kinds) {
+        ImodelFileName folder;
+        ImodelGetPathForFile(kind, folder);
+        if (!folder.empty()) folders.insert(project + SysGetDirChar() + folder.GetString());
+    }
+    for (const std::string& folder : folders) sweep.Sweep(folder);
+}
 
 }  // namespace
 
@@ -226,6 +253,11 @@ AcmdEnum::Result IcmdOpenProject::do_execDo()
     }
     m_drawingBlocker = std::make_unique<Imodel::BlockGUIObject>();
     Imodel::BlockDesignHierarchyDisplay(true, false);
+    // The temporaries that writers killed half-way (a shell killed amid an
+    // import or a save) left in the project's folders go: those of the
+    // folders the watcher's walk below lists as it passes, the others after
+    // it. Those of writers that still run stay.
+    std::optional<SysTemporarySweep> sweep(std::in_place, design.GetProjectFolder().GetString());
     // The statuses the read takes of the members serve the watcher's walk
     // below: each member is looked at once.
     std::optional<IfileSeenStatuses> seen(std::in_place);
@@ -253,6 +285,8 @@ AcmdEnum::Result IcmdOpenProject::do_execDo()
     model.GetTimerManager()->Reset();
     model.GetTimerManager()->Start();
     seen.reset();
+    SweepKindFolders(*sweep);
+    sweep.reset();
     Imodel::BlockDesignHierarchyDisplay(false, false);
     Imodel::BlockProcessDisplay(false, true);
     reading.Unset();

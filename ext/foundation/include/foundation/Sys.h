@@ -80,9 +80,9 @@ int SysCopy(const std::string& from, const std::string& to, std::string* error =
 // flushes them all with one sync of each file system they are on, renames
 // them over their targets in the order they were added, then syncs each
 // folder touched once. A kill at any moment leaves each target as it was or a whole
-// copy, and the temporaries of a killed batch are taken over by the next
-// write of the same targets, as with the atomic write. Copies not committed
-// go with the batch.
+// copy, and the temporaries of a killed batch name their writer, as with the
+// atomic write (foundation/SysTemporaries.h). Copies not committed go with
+// the batch.
 class SysCopyBatch {
 public:
     SysCopyBatch();
@@ -158,7 +158,9 @@ struct SysFolderEntry {
 // The listing of SysListFolder with each entry's status and identity, taken
 // relative to the open folder: a walk over many files pays no full path
 // lookup per file, nor one per folder it enters. An entry whose status
-// cannot be read (a link to nothing) is left out.
+// cannot be read (a link to nothing) is left out, and so is a temporary
+// whose writer is gone, removed as it is met under a SysTemporarySweep
+// (foundation/SysTemporaries.h).
 bool SysListFolderStatus(const std::string& path, std::vector<SysFolderEntry>& entries);
 // The same listing, where `known` may answer for an entry that the folder
 // lists as a regular file: given its name, it fills in the status taken of
@@ -179,8 +181,9 @@ bool SysListFolderStatus(const std::string& path, std::vector<SysFolderEntry>& e
 // system. The old file stays when anything fails (`error`, when given, says
 // why), and keeps its permission bits otherwise; a file the caller may not
 // write is refused, as a plain write would be. A path that is a symbolic
-// link writes the file it points to. The temporary file of a writer killed
-// half-way is taken over by the next write of the same target. The error
+// link writes the file it points to. The temporary file is named after its
+// writer, so that one a killed writer left can be told from one being
+// written (foundation/SysTemporaries.h). The error
 // names the target and gives the system's reason ("Cannot write <path>: No
 // space left on device").
 bool SysWriteFileAtomically(const std::string& path, const std::string& content, std::string* error = nullptr);

@@ -1,0 +1,409 @@
+// Temporaries beside their targets: the name that records their writer,
+// whether that writer still runs, and the removal of those whose writer is
+// gone.
+#include "foundation/SysTemporaries.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Titles are cut so that a long target name still leaves room for the rest
+// of the name within the system's limit on a name.
+constexpr std::size_t kTitleBytes = 64;
+constexpr std::string_view kSuffix = ".tmp";
+
+// FNV-1a, never 0: a digest of 0 stands for one that could not be taken.
+std::uint32_t Digest(std::string_view text)
+{
+    std::uint32_t hash = 2166136261u;
+    for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash == 0 ? 1 : hash;
+}
+
+// A small file of the system (under /proc), whole; empty when it cannot be read.
+std::string ReadSmallFile(const char* path)
+{
+    std::string text;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return text;
+    char buffer[1024];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return text;
+}
+
+// A whole unsigned decimal number as this file writes it: digits only, no
+// leading zero.
+bool ReadDecimal(std::string_view text, std::uint64_t& value)
+{
+    if (text.empty() || (text.size() > 1 && text.front() == '0')) return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+// Exactly eight lower-case hexadecimal digits.
+bool ReadHex8(std::string_view text, std::uint32_t& value)
+{
+    if (text.size() != 8) return false;
+    for (const char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+void AppendHex8(std::string& text, std::uint32_t value)
+{
+    static constexpr char kDigits[] = "0123456789abcdef";
+    for (int shift = 28; shift >= 0; shift -= 4) text += kDigits[(value >> shift) & 0xf];
+}
+
+// What the system tells of a running process (/proc/<pid>/stat).
+struct ProcessStatus {
+    char state = '?';
+    std::uint64_t threads = 0;
+    std::uint64_t start = 0;
+};
+
+bool ReadProcessStatus(const std::string& path, ProcessStatus& status)
+{
+    const std::string text = ReadSmallFile(path.c_str());
+    // The command's name, in parentheses, may hold blanks and parentheses
+    // itself: the fields are counted from the last ')'.
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos) return false;
+    std::vector<std::string_view> fields;
+    std::string_view rest = std::string_view(text).substr(close + 1);
+    while (!rest.empty() && fields.size() < 20) {
+        const std::size_t begin = rest.find_first_not_of(" \n");
+        if (begin == std::string_view::npos) break;
+        rest.remove_prefix(begin);
+        const std::size_t end = std::min(rest.find_first_of(" \n"), rest.size());
+        fields.push_back(rest.substr(0, end));
+        rest.remove_prefix(end);
+    }
+    // The third field of the line is the state, the twentieth the thread
+    // count and the twenty-second the start time.
+    if (fields.size() < 20 || fields[0].size() != 1) return false;
+    status.state = fields[0][0];
+    return std::from_chars(fields[17].data(), fields[17].data() + fields[17].size(), status.threads).ec ==
+               std::errc() &&
+           std::from_chars(fields[19].data(), fields[19].data() + fields[19].size(), status.start).ec == std::errc();
+}
+
+SysTemporaryWriter TakeThisWriter()
+{
+    SysTemporaryWriter writer;
+    writer.pid = static_cast<std::uint64_t>(::getpid());
+    ProcessStatus status;
+    if (ReadProcessStatus("/proc/self/stat", status)) writer.start = status.start;
+    std::string boot = ReadSmallFile("/proc/sys/kernel/random/boot_id");
+    while (!boot.empty() && (boot.back() == '\n' || boot.back() == ' ')) boot.pop_back();
+    writer.boot = boot.empty() ? 0 : Digest(boot);
+    // Process ids mean something only among the processes of one machine
+    // that share a process id namespace.
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    struct stat space;
+    const std::uint64_t namespaceId =
+        ::stat("/proc/self/ns/pid", &space) == 0 ? static_cast<std::uint64_t>(space.st_ino) : 0;
+    writer.machine = Digest(std::string(host) + "/" + std::to_string(namespaceId));
+    return writer;
+}
+
+// The part of a name between the leading '.' and the trailing ".tmp"; empty
+// when the name has not that form.
+std::string_view Body(std::string_view name)
+{
+    if (name.size() < 2 + kSuffix.size() || name.front() != '.' || !name.ends_with(kSuffix)) return {};
+    return name.substr(1, name.size() - 1 - kSuffix.size());
+}
+
+// ".<title>.<pid>.<count>.tmp", the name an earlier release gave a second
+// temporary of one target, or an archive's.
+bool IsEarlierUniqueName(std::string_view body)
+{
+    std::uint64_t number = 0;
+    const std::size_t last = body.rfind('.');
+    if (last == std::string_view::npos || last == 0) return false;
+    const std::size_t before = body.rfind('.', last - 1);
+    return before != std::string_view::npos && before > 0 && ReadDecimal(body.substr(last + 1), number) &&
+           ReadDecimal(body.substr(before + 1, last - before - 1), number);
+}
+
+// ".<title>.tmp", the temporary of its own that an earlier release gave each
+// target, held under a lock while written.
+bool IsEarlierOwnName(std::string_view name)
+{
+    const std::string_view body = Body(name);
+    return !body.empty() && body.size() <= kTitleBytes && !SysReadTemporaryName(name) && !IsEarlierUniqueName(body);
+}
+
+enum class Writer {
+    Runs,
+    Gone
+};
+
+// Whether the process that wrote as `writer` still runs, seen from `me`.
+Writer FateOfWriter(const SysTemporaryWriter& writer, const SysTemporaryWriter& me)
+{
+    if (writer.boot != 0 && me.boot != 0 && writer.boot != me.boot) return Writer::Gone;
+    if (writer.pid > static_cast<std::uint64_t>(INT_MAX)) return Writer::Gone;  // no process has such an id
+    ProcessStatus status;
+    if (!ReadProcessStatus("/proc/" + std::to_string(writer.pid) + "/stat", status)) {
+        // The system may hide other users' processes: only a process id
+        // that names no process at all is a writer gone.
+        return ::kill(static_cast<pid_t>(writer.pid), 0) != 0 && errno == ESRCH ? Writer::Gone : Writer::Runs;
+    }
+    // The id taken by a process started at another time: the writer ended.
+    if (writer.start != 0 && status.start != writer.start) return Writer::Gone;
+    // A process that ended and that its parent has not reaped yet writes no
+    // more; a first thread that ended while others run shows as ended too,
+    // but with the other threads counted.
+    if ((status.state == 'Z' || status.state == 'X') && status.threads <= 1) return Writer::Gone;
+    return Writer::Runs;
+}
+
+// Removes the regular file `name` of the open folder `fd`.
+SysTemporaryFate RemoveFile(int fd, std::string_view name)
+{
+    const std::string text(name);
+    struct stat st;
+    if (::fstatat(fd, text.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return SysTemporaryFate::NotRemoved;
+    if (!S_ISREG(st.st_mode)) return SysTemporaryFate::NotATemporary;
+    return ::unlinkat(fd, text.c_str(), 0) == 0 || errno == ENOENT ? SysTemporaryFate::Removed
+                                                                   : SysTemporaryFate::NotRemoved;
+}
+
+// An earlier release's own temporary: removed only while this process
+// holds it locked, as no writer does then, and only while the name is still
+// the file locked.
+SysTemporaryFate RemoveUnlocked(int fd, std::string_view name)
+{
+    const std::string text(name);
+    const int file = ::openat(fd, text.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0) return SysTemporaryFate::Kept;
+    SysTemporaryFate fate = SysTemporaryFate::Kept;
+    struct stat byDescriptor;
+    struct stat byName;
+    if (::fstat(file, &byDescriptor) != 0 || !S_ISREG(byDescriptor.st_mode)) {
+        fate = SysTemporaryFate::NotATemporary;
+    } else if (::flock(file, LOCK_EX | LOCK_NB) == 0 &&
+               ::fstatat(fd, text.c_str(), &byName, AT_SYMLINK_NOFOLLOW) == 0 && byName.st_dev == byDescriptor.st_dev &&
+               byName.st_ino == byDescriptor.st_ino) {
+        fate = ::unlinkat(fd, text.c_str(), 0) == 0 ? SysTemporaryFate::Removed : SysTemporaryFate::NotRemoved;
+    }
+    ::close(file);  // the lock goes with it
+    return fate;
+}
+
+// Decides for one name of the open folder `fd`; `gone` keeps what was
+// learnt of each writer.
+SysTemporaryFate JudgeName(int fd, std::string_view name, const SysTemporaryWriter& me, SysTemporaryWritersGone& gone)
+{
+    SysTemporaryWriter writer;
+    if (SysReadTemporaryName(name, &writer)) {
+        // Process ids of another machine, or namespace, say nothing here.
+        if (writer.machine != me.machine) return SysTemporaryFate::Kept;
+        const auto key = std::make_tuple(writer.pid, writer.start, writer.boot);
+        auto known = gone.find(key);
+        if (known == gone.end()) known = gone.emplace(key, FateOfWriter(writer, me) == Writer::Gone).first;
+        return known->second ? RemoveFile(fd, name) : SysTemporaryFate::Kept;
+    }
+    if (IsEarlierOwnName(name)) return RemoveUnlocked(fd, name);
+    return SysIsTemporaryName(name) ? SysTemporaryFate::Kept : SysTemporaryFate::NotATemporary;
+}
+
+thread_local SysTemporarySweep* t_sweep = nullptr;
+
+// The folders this thread passed over, each with its modification time as
+// the pass (or this thread's writes after it) left it.
+using ModificationTime = std::pair<std::int64_t, std::int64_t>;  // seconds, nanoseconds
+thread_local std::map<SysFileIdentity, ModificationTime> t_passed;
+
+ModificationTime ModificationTimeOf(const struct stat& st)
+{
+    return {static_cast<std::int64_t>(st.st_mtim.tv_sec), static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+}
+
+SysFileIdentity IdentityOf(const struct stat& st)
+{
+    return SysFileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+// Notes the open folder `fd` as passed over now.
+void NotePassed(int fd)
+{
+    struct stat st;
+    if (::fstat(fd, &st) == 0) t_passed.insert_or_assign(IdentityOf(st), ModificationTimeOf(st));
+}
+
+}  // namespace
+
+SysTemporaryWriter SysThisTemporaryWriter()
+{
+    // Taken once per thread; a child made by fork has another id, and
+    // takes its own.
+    thread_local SysTemporaryWriter writer;
+    if (writer.pid != static_cast<std::uint64_t>(::getpid())) writer = TakeThisWriter();
+    return writer;
+}
+
+std::string SysTemporaryName(std::string_view targetName, const SysTemporaryWriter& writer, std::uint64_t count)
+{
+    std::string name = ".";
+    name.reserve(kTitleBytes + 64);
+    name += targetName.substr(0, kTitleBytes);
+    name += '.';
+    name += std::to_string(writer.pid);
+    name += '-';
+    name += std::to_string(writer.start);
+    name += '-';
+    AppendHex8(name, writer.boot);
+    name += '-';
+    AppendHex8(name, writer.machine);
+    name += '-';
+    name += std::to_string(count);
+    name += kSuffix;
+    return name;
+}
+
+bool SysReadTemporaryName(std::string_view name, SysTemporaryWriter* writer, std::string* title, std::uint64_t* count)
+{
+    const std::string_view body = Body(name);
+    const std::size_t dot = body.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || dot > kTitleBytes) return false;
+    std::string_view fields[5];
+    std::string_view rest = body.substr(dot + 1);
+    for (int i = 0; i < 5; ++i) {
+        const std::size_t dash = rest.find('-');
+        if ((dash == std::string_view::npos) != (i == 4)) return false;
+        fields[i] = rest.substr(0, dash);
+        if (dash != std::string_view::npos) rest.remove_prefix(dash + 1);
+    }
+    SysTemporaryWriter read;
+    std::uint64_t number = 0;
+    if (!ReadDecimal(fields[0], read.pid) || read.pid == 0 || !ReadDecimal(fields[1], read.start) ||
+        !ReadHex8(fields[2], read.boot) || !ReadHex8(fields[3], read.machine) || !ReadDecimal(fields[4], number))
+        return false;
+    if (writer) *writer = read;
+    if (title) title->assign(body.substr(0, dot));
+    if (count) *count = number;
+    return true;
+}
+
+std::string SysNewTemporaryPath(const std::string& target)
+{
+    static std::atomic<std::uint64_t> counter{0};
+    const std::size_t slash = target.rfind('/');
+    const std::string_view name =
+        slash == std::string::npos ? std::string_view(target) : std::string_view(target).substr(slash + 1);
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    return folder + SysTemporaryName(name, SysThisTemporaryWriter(), counter++);
+}
+
+bool SysIsTemporaryName(std::string_view name) { return !Body(name).empty(); }
+
+int SysRemoveStaleTemporaries(const std::string& folder)
+{
+    const int fd = folder.empty() ? -1 : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    // The names first: the folder is not changed while it is read.
+    std::vector<std::string> candidates;
+    constexpr std::size_t kBlock = 32 * 1024;
+    const auto block = std::make_unique_for_overwrite<char[]>(kBlock);
+    bool read = true;
+    for (;;) {
+        const ssize_t got = ::getdents64(fd, block.get(), kBlock);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) read = false;
+        if (got <= 0) break;
+        for (ssize_t at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const struct dirent64*>(block.get() + at);
+            if (entry->d_reclen == 0) break;
+            at += entry->d_reclen;
+            const std::string_view name = entry->d_name;
+            if (SysIsTemporaryName(name)) candidates.emplace_back(name);
+        }
+    }
+    const SysTemporaryWriter me = SysThisTemporaryWriter();
+    SysTemporaryWritersGone gone;
+    int removed = 0;
+    for (const std::string& name : candidates) removed += JudgeName(fd, name, me, gone) == SysTemporaryFate::Removed;
+    if (read) NotePassed(fd);
+    ::close(fd);
+    return read ? removed : -1;
+}
+
+void SysTemporaryPasses::Before(const std::string& folder)
+{
+    // Asked once: a folder that cannot be read is not tried at every write.
+    const auto [asked, first] = m_folders.emplace(folder, false);
+    if (!first) return;
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+    const auto passed = t_passed.find(IdentityOf(st));
+    asked->second = (passed != t_passed.end() && passed->second == ModificationTimeOf(st)) ||
+                    SysRemoveStaleTemporaries(folder) >= 0;
+}
+
+void SysTemporaryPasses::After()
+{
+    // A change by another writer meanwhile is taken for this one's too: its
+    // temporaries then wait for the next open, or a later pass.
+    struct stat st;
+    for (const auto& [folder, passed] : m_folders)
+        if (passed && ::stat(folder.c_str(), &st) == 0)
+            t_passed.insert_or_assign(IdentityOf(st), ModificationTimeOf(st));
+}
+
+SysTemporarySweep::SysTemporarySweep(std::string root) : m_root(std::move(root)), m_outer(t_sweep)
+{
+    while (m_root.size() > 1 && m_root.back() == '/') m_root.pop_back();
+    t_sweep = this;
+}
+
+SysTemporarySweep::~SysTemporarySweep() { t_sweep = m_outer; }
+
+SysTemporarySweep* SysTemporarySweep::Current() { return t_sweep; }
+
+bool SysTemporarySweep::Covers(const std::string& path, SysFileIdentity identity)
+{
+    const bool below = m_root.empty() || path == m_root ||
+                       (path.size() > m_root.size() && path.starts_with(m_root) &&
+                        (m_root.back() == '/' || path[m_root.size()] == '/'));
+    return below && m_swept.insert(identity).second;
+}
+
+SysTemporaryFate SysTemporarySweep::Judge(int fd, std::string_view name)
+{
+    const SysTemporaryFate fate = JudgeName(fd, name, SysThisTemporaryWriter(), m_gone);
+    m_removed += fate == SysTemporaryFate::Removed;
+    return fate;
+}
+
+void SysTemporarySweep::Passed(int fd) { NotePassed(fd); }
+
+void SysTemporarySweep::Sweep(const std::string& folder)
+{
+    const SysFileIdentity identity = SysGetFileIdentity(folder);
+    if (identity == SysFileIdentity() || !m_swept.insert(identity).second) return;
+    const int removed = SysRemoveStaleTemporaries(folder);
+    if (removed > 0) m_removed += removed;
+}
