@@ -2,6 +2,7 @@
 // folder of the user's settings. Writing goes through the system layer's
 // one atomic write.
 #include "DefFile.h"
+#include "SysCommon.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,20 +12,12 @@
 #include <cstring>
 #include <filesystem>
 
-namespace {
-
-std::string Reason(const std::string& what, const std::string& path, int code)
-{
-    return what + " " + path + ": " + std::strerror(code);
-}
-}  // namespace
-
 DefReadResult DefFileRead(const std::string& path, std::string& content, std::string& error)
 {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return DefReadResult::Missing;
-        error = Reason("Cannot open", path, errno);
+        error = SysReason("Cannot open", path, errno);
         return DefReadResult::Failed;
     }
     content.clear();
@@ -33,7 +26,7 @@ DefReadResult DefFileRead(const std::string& path, std::string& content, std::st
         const ssize_t got = read(fd, block, sizeof block);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
-            error = Reason("Cannot read", path, errno);
+            error = SysReason("Cannot read", path, errno);
             close(fd);
             return DefReadResult::Failed;
         }
@@ -54,6 +47,6 @@ bool DefFileMakeFolderFor(const std::string& path, std::string& error)
     if (folder.empty()) return true;
     std::error_code code;
     std::filesystem::create_directories(folder, code);
-    if (code) error = Reason("Cannot create the folder", folder.string(), code.value());
+    if (code) error = SysReason("Cannot create the folder", folder.string(), code.value());
     return !code;
 }

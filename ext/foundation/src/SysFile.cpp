@@ -1,6 +1,7 @@
 // File status, files and folders on disk. Every file written goes through a
 // temporary file in the target's folder that is flushed, synced and renamed
 // over the old file, so a failed write never leaves a half file.
+#include "SysCommon.h"
 #include "foundation/Sys.h"
 #include "foundation/SysNames.h"
 #include "foundation/SysTemporaries.h"
@@ -24,8 +25,7 @@
 
 namespace {
 
-// Paths may come with "\" (projects written on Windows).
-std::string NativePath(std::string path) { return UtlSetValidSeparator(path); }
+std::string NativePath(std::string path) { return SysNativePath(std::move(path)); }
 
 // A path as the system takes it, for the length of one call: the path
 // itself when it holds no backslash, as nearly every path does, else a copy
@@ -50,16 +50,6 @@ private:
 bool StatPath(const std::string& path, struct stat& st)
 {
     return !path.empty() && ::stat(NativeName(path).c_str(), &st) == 0;
-}
-
-std::int64_t Nanoseconds(const struct timespec& ts)
-{
-    std::int64_t ns = 0;
-    if (__builtin_mul_overflow(static_cast<std::int64_t>(ts.tv_sec), std::int64_t{1000000000}, &ns) ||
-        __builtin_add_overflow(ns, static_cast<std::int64_t>(ts.tv_nsec), &ns)) {
-        return ts.tv_sec < 0 ? INT64_MIN : INT64_MAX;  // beyond the year 2262: saturate
-    }
-    return ns;
 }
 
 std::string FolderOf(const std::string& path)
@@ -106,12 +96,6 @@ void SyncFolder(const std::string& folder)
     ::close(fd);
 }
 
-// The error text of a failed step: what failed, the path, why.
-std::string Reason(const char* what, const std::string& path, int code)
-{
-    return std::string(what) + " " + path + ": " + std::strerror(code);
-}
-
 // A temporary file beside `target` that replaces it on Commit and is removed
 // when it goes away uncommitted.
 //
@@ -143,7 +127,7 @@ public:
     // The file system the temporary is on.
     dev_t Device() const { return m_device; }
     const std::string& Error() const { return m_error; }
-    void Fail(const char* what, int code) { m_error = Reason(what, m_target, code); }
+    void Fail(const char* what, int code) { m_error = SysReason(what, m_target, code); }
 
     // Gives the file `mode` (permission bits) when one is given, syncs it and
     // renames it over the target.
@@ -216,7 +200,7 @@ private:
             if (errno != EEXIST) break;
         }
         // Named after the target: the file that could not be written.
-        m_error = Reason("Cannot write", m_target, errno);
+        m_error = SysReason("Cannot write", m_target, errno);
         return -1;
     }
 
@@ -272,7 +256,7 @@ void StoreStatus(const struct stat& st, SysStatInfo* info)
 {
     if (!info) return;
     info->mode = st.st_mode;
-    info->time = Nanoseconds(st.st_mtim);
+    info->time = SysNanoseconds(st.st_mtim);
     info->size = static_cast<std::int64_t>(st.st_size);
 }
 
@@ -426,7 +410,7 @@ std::unique_ptr<AtomicFile> WriteCopy(const std::string& from, const std::string
     // Not blocking: a named pipe is refused below rather than waited on.
     const int source = ::open(NativeName(from).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (source < 0) {
-        if (error) *error = Reason("Cannot read", from, errno);
+        if (error) *error = SysReason("Cannot read", from, errno);
         return nullptr;
     }
     struct stat st;
@@ -436,7 +420,7 @@ std::unique_ptr<AtomicFile> WriteCopy(const std::string& from, const std::string
         bool readFailed = false;
         bool ok = target->IsOpen();
         if (ok && !CopyContent(source, target->Descriptor(), static_cast<std::uint64_t>(st.st_size), readFailed)) {
-            if (readFailed && error) *error = Reason("Cannot read", from, errno);
+            if (readFailed && error) *error = SysReason("Cannot read", from, errno);
             if (!readFailed) target->Fail("Cannot write", errno);
             ok = false;
         }
@@ -769,15 +753,15 @@ bool WriteIntoSpecialFile(const std::string& path, const std::string& content, s
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        if (error) *error = Reason("Cannot write", path, errno);
+        if (error) *error = SysReason("Cannot write", path, errno);
         return false;
     }
     const int flags = ::fcntl(fd, F_GETFL);
     bool written =
         flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 && WriteAll(fd, content.data(), content.size());
-    if (!written && error) *error = Reason("Cannot write", path, errno);
+    if (!written && error) *error = SysReason("Cannot write", path, errno);
     if (::close(fd) != 0 && written) {
-        if (error) *error = Reason("Cannot write", path, errno);
+        if (error) *error = SysReason("Cannot write", path, errno);
         written = false;
     }
     return written;
@@ -795,13 +779,13 @@ bool SysWriteFileAtomically(const std::string& path, const std::string& content,
     struct stat existing;
     if (::stat(NativePath(path).c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
         if (!S_ISDIR(existing.st_mode)) return WriteIntoSpecialFile(NativePath(path), content, error);
-        if (error) *error = Reason("Cannot replace", NativePath(path), EISDIR);
+        if (error) *error = SysReason("Cannot replace", NativePath(path), EISDIR);
         return false;
     }
     // A file its owner made read-only (as version control leaves it) is not
     // replaced behind the owner's back: the rename would need no right to it.
     if (::access(NativePath(path).c_str(), W_OK) != 0 && errno != ENOENT) {
-        if (error) *error = Reason("Cannot write", NativePath(path), errno);
+        if (error) *error = SysReason("Cannot write", NativePath(path), errno);
         return false;
     }
     AtomicFile file(NativePath(path));
@@ -881,7 +865,7 @@ bool SysGetNameStatus(const std::string& path, SysNameStatus& status)
     struct stat own;
     status.identity = IdentityOf(st);
     status.links = static_cast<std::uint64_t>(st.st_nlink);
-    status.changed = Nanoseconds(st.st_ctim);
+    status.changed = SysNanoseconds(st.st_ctim);
     // The name itself: a link that is gone between the two looks counts as one.
     status.symbolic = ::lstat(NativeName(path).c_str(), &own) != 0 || S_ISLNK(own.st_mode);
     return true;
@@ -896,7 +880,7 @@ bool SysListFolderLinks(const std::string& path, std::vector<std::string>& names
     self.identity = IdentityOf(st);
     self.links = static_cast<std::uint64_t>(st.st_nlink);
     self.symbolic = false;
-    self.changed = Nanoseconds(st.st_ctim);
+    self.changed = SysNanoseconds(st.st_ctim);
     std::vector<ListedName> listed;
     if (!ReadSortedNames(fd, listed)) return false;
     names.clear();

@@ -2,6 +2,8 @@
 // second name before it is replaced.
 #include "foundation/SysStamp.h"
 
+#include "SysCommon.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -13,40 +15,20 @@
 #include <thread>
 #include <unistd.h>
 
-namespace {
-
-std::string Native(std::string path) { return UtlSetValidSeparator(path); }
-
-std::int64_t Nanoseconds(const struct timespec& ts)
-{
-    std::int64_t ns = 0;
-    if (__builtin_mul_overflow(static_cast<std::int64_t>(ts.tv_sec), std::int64_t{1000000000}, &ns) ||
-        __builtin_add_overflow(ns, static_cast<std::int64_t>(ts.tv_nsec), &ns))
-        return ts.tv_sec < 0 ? INT64_MIN : INT64_MAX;
-    return ns;
-}
-
-std::string Reason(const char* what, const std::string& path, int code)
-{
-    return std::string(what) + " " + path + ": " + std::strerror(code);
-}
-
-}  // namespace
-
 bool SysGetFileStamp(const std::string& path, SysFileStamp& stamp)
 {
     struct stat st;
-    if (path.empty() || ::stat(Native(path).c_str(), &st) != 0) return false;
+    if (path.empty() || ::stat(SysNativePath(path).c_str(), &st) != 0) return false;
     stamp.identity = SysFileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
     stamp.size = static_cast<std::int64_t>(st.st_size);
-    stamp.time = Nanoseconds(st.st_mtim);
+    stamp.time = SysNanoseconds(st.st_mtim);
     stamp.regular = S_ISREG(st.st_mode);
     return true;
 }
 
 SysFolderLock::SysFolderLock(const std::string& folder, int waitMs)
 {
-    m_fd = ::open(Native(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    m_fd = ::open(SysNativePath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_fd < 0) return;
     // A writer holds the lock for one write: a short wait, growing. One
     // that does not let go (stopped half-way) is not waited for forever.
@@ -72,12 +54,12 @@ SysFolderLock::~SysFolderLock()
 
 bool SysKeepFileAs(const std::string& path, const std::string& kept, std::string* error)
 {
-    const std::string from = Native(path);
-    const std::string to = Native(kept);
+    const std::string from = SysNativePath(path);
+    const std::string to = SysNativePath(kept);
     struct stat st;
     const bool found = ::stat(from.c_str(), &st) == 0;
     if (!found || !S_ISREG(st.st_mode)) {
-        if (error) *error = Reason("Cannot keep", from, found ? EINVAL : errno);
+        if (error) *error = SysReason("Cannot keep", from, found ? EINVAL : errno);
         return false;
     }
     // What the name held goes first: a name holds one file. Until the new
@@ -86,7 +68,7 @@ bool SysKeepFileAs(const std::string& path, const std::string& kept, std::string
     // refuses the copy below.
     struct stat old;
     if (::lstat(to.c_str(), &old) == 0 && !S_ISDIR(old.st_mode) && ::unlink(to.c_str()) != 0 && errno != ENOENT) {
-        if (error) *error = Reason("Cannot replace", to, errno);
+        if (error) *error = SysReason("Cannot replace", to, errno);
         return false;
     }
     // The file itself, not a link that leads to it. Its bytes are on the
@@ -97,7 +79,7 @@ bool SysKeepFileAs(const std::string& path, const std::string& kept, std::string
     // link: its bytes are copied.
     std::string text;
     if (!SysReadFile(from, text)) {
-        if (error) *error = Reason("Cannot read", from, errno != 0 ? errno : EIO);
+        if (error) *error = SysReason("Cannot read", from, errno != 0 ? errno : EIO);
         return false;
     }
     return SysWriteFileAtomically(to, text, error);

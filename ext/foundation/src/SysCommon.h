@@ -1,0 +1,32 @@
+// Small helpers that the system layer's sources share: a path as the system
+// takes it, a time in nanoseconds and the text of a failed step.
+#pragma once
+
+#include "foundation/Sys.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+// Paths may come with "\" (projects written on Windows).
+inline std::string SysNativePath(std::string path) { return UtlSetValidSeparator(path); }
+
+// A file time in nanoseconds; beyond the year 2262 it saturates.
+inline std::int64_t SysNanoseconds(const struct timespec& ts)
+{
+    std::int64_t ns = 0;
+    if (__builtin_mul_overflow(static_cast<std::int64_t>(ts.tv_sec), std::int64_t{1000000000}, &ns) ||
+        __builtin_add_overflow(ns, static_cast<std::int64_t>(ts.tv_nsec), &ns)) {
+        return ts.tv_sec < 0 ? INT64_MIN : INT64_MAX;
+    }
+    return ns;
+}
+
+// The error text of a failed step: what failed, the path, why.
+inline std::string SysReason(const std::string& what, const std::string& path, int code)
+{
+    return what + " " + path + ": " + std::strerror(code);
+}
