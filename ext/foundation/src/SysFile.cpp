@@ -25,8 +25,6 @@
 
 namespace {
 
-std::string NativePath(std::string path) { return SysNativePath(std::move(path)); }
-
 // A path as the system takes it, for the length of one call: the path
 // itself when it holds no backslash, as nearly every path does, else a copy
 // with them turned. A call with a path then makes no copy of it.
@@ -35,7 +33,7 @@ public:
     explicit NativeName(const std::string& path) : m_name(&path)
     {
         if (path.find('\\') == std::string::npos) return;
-        m_copy = NativePath(path);
+        m_copy = SysNativePath(path);
         m_name = &m_copy;
     }
     NativeName(const NativeName&) = delete;
@@ -416,7 +414,7 @@ std::unique_ptr<AtomicFile> WriteCopy(const std::string& from, const std::string
     struct stat st;
     std::unique_ptr<AtomicFile> target;
     if (::fstat(source, &st) == 0 && S_ISREG(st.st_mode)) {
-        target = std::make_unique<AtomicFile>(NativePath(to), throughLink);
+        target = std::make_unique<AtomicFile>(SysNativePath(to), throughLink);
         bool readFailed = false;
         bool ok = target->IsOpen();
         if (ok && !CopyContent(source, target->Descriptor(), static_cast<std::uint64_t>(st.st_size), readFailed)) {
@@ -530,8 +528,8 @@ int SysDelete(const std::string& path)
 int SysRename(const std::string& from, const std::string& to)
 {
     if (from.empty() || to.empty()) return -1;
-    const std::string source = NativePath(from);
-    const std::string target = NativePath(to);
+    const std::string source = SysNativePath(from);
+    const std::string target = SysNativePath(to);
     if (::rename(source.c_str(), target.c_str()) == 0) return 0;
     // Another file system: a regular file is moved by copy and delete.
     if (errno != EXDEV || !UtlDoesFileExist(source) || SysCopy(source, target) != 0) return -1;
@@ -549,7 +547,7 @@ bool UtlValidateOrCreateFolder(const std::string& path)
 {
     if (path.empty()) return false;
     std::error_code error;
-    std::filesystem::create_directories(NativePath(path), error);
+    std::filesystem::create_directories(SysNativePath(path), error);
     return UtlDoesPathExist(path);
 }
 
@@ -561,7 +559,7 @@ int SysRemoveEmptyFolder(const std::string& path)
 
 int SysRemoveFolderRecursively(const std::string& path)
 {
-    const std::string native = NativePath(path);
+    const std::string native = SysNativePath(path);
     const std::string folder = native.empty() || native.front() != '/' ? std::string() : SysGetQualifiedPath(native);
     if (folder.empty() || folder == "/") {
         SysDebugPrintf("Error: refusing to remove the folder '%s' and everything below it\n", path.c_str());
@@ -777,18 +775,18 @@ bool SysWriteFileAtomically(const std::string& path, const std::string& content,
     }
     // Only a regular file, or none yet, is replaced whole (through links).
     struct stat existing;
-    if (::stat(NativePath(path).c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
-        if (!S_ISDIR(existing.st_mode)) return WriteIntoSpecialFile(NativePath(path), content, error);
-        if (error) *error = SysReason("Cannot replace", NativePath(path), EISDIR);
+    if (::stat(SysNativePath(path).c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        if (!S_ISDIR(existing.st_mode)) return WriteIntoSpecialFile(SysNativePath(path), content, error);
+        if (error) *error = SysReason("Cannot replace", SysNativePath(path), EISDIR);
         return false;
     }
     // A file its owner made read-only (as version control leaves it) is not
     // replaced behind the owner's back: the rename would need no right to it.
-    if (::access(NativePath(path).c_str(), W_OK) != 0 && errno != ENOENT) {
-        if (error) *error = SysReason("Cannot write", NativePath(path), errno);
+    if (::access(SysNativePath(path).c_str(), W_OK) != 0 && errno != ENOENT) {
+        if (error) *error = SysReason("Cannot write", SysNativePath(path), errno);
         return false;
     }
-    AtomicFile file(NativePath(path));
+    AtomicFile file(SysNativePath(path));
     bool written = file.IsOpen();
     if (written && !WriteAll(file.Descriptor(), content.data(), content.size())) {
         file.Fail("Cannot write", errno);
