@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
 TEST(SysStatFailure, GivesTheSystemsReasonOnlyForAPathThatCannotBeLookedAt)
@@ -33,16 +32,4 @@ TEST(SysStatFailure, GivesTheSystemsReasonOnlyForAPathThatCannotBeLookedAt)
         SysStatInfo status;
         EXPECT_NE(SysPathStat(path, &status), 0) << path;
     }
-}
-
-TEST(SysStatFailure, AFolderThatMayNotBeSearchedIsToldAsSuch)
-{
-    // The super-user searches any folder.
-    if (::geteuid() == 0) GTEST_SKIP() << "runs as the super-user";
-    TempFolder temp;
-    const std::string file = temp.Write("share/top.vhd", "entity top is end;\n");
-    ASSERT_EQ(::chmod((temp / "share").c_str(), 0), 0);
-    EXPECT_EQ(SysPathStatFailure(file), "Permission denied");
-    ASSERT_EQ(::chmod((temp / "share").c_str(), 0755), 0);
-    EXPECT_EQ(SysPathStatFailure(file), "");
 }

@@ -411,9 +411,9 @@ public:
     // Points the unit at the project's file of that full name (the file of
     // `other` when it has that name; none for an empty name), without a
     // signal. With `restore`, the unit takes the data kept for its key
-    // (RestoreDeletedModuleInfo). False when `other`
-    // is given and the unit already had a file of that name, unless both
-    // files are schematics of the same extension.
+    // (RestoreDeletedModuleInfo). False when `other` is given and the unit
+    // already had a file of that name, unless both files are schematics of
+    // the same extension.
     bool SetModuleFileName(const std::string& fileName, ImodelModule* other, bool restore);
     // Keeps a copy of the file's disk stamp (none without file or stamp).
     void SaveTimeStamp();
