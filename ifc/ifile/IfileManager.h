@@ -93,6 +93,11 @@ public:
     // decides its error group. Empty when a file inside the project folder
     // does not exist.
     virtual Entry AddOrUpdateFile(const IfileObjectEx& file, bool trackErrors) = 0;
+    // The same for a member of the project folder whose file is away (a
+    // folder not mounted yet, moved for a moment): it stays a member as the
+    // project file stores it, its error tracked, with no units until its
+    // file is back (the file watcher, refresh and the next open read it then).
+    virtual Entry KeepMissingMember(const IfileObjectEx& file) = 0;
     // Prefetches the memory where the entry of the file's full name is
     // looked up, for an add of the file a little later (a large project's entries
     // lie far apart).

@@ -172,10 +172,16 @@ public:
     void StoreStatInfo(bool& changed, bool clearPending, bool reportReappearance);
     void StoreStatInfo();
     // Two steps of change detection: without `takePending` a change found
-    // is kept pending; with it the pending change is handed out and cleared.
+    // is kept pending (a file of the project folder that is back on disk
+    // counts as changed: TakeBackOnDisk); with it the pending change is
+    // handed out and cleared.
     void StoreStatInfoEx(bool& changed, bool takePending);
     // Whether a change was found and not yet handed out.
     bool IsChangePending() const { return m_fields.changePending; }
+    // Whether the change handed out last is a file of the project folder
+    // back on disk after it was away, with its stamp as it was (or none
+    // known); cleared by the asking.
+    bool TakeBackOnDisk() { return std::exchange(m_fields.backOnDisk, false); }
     // Without `force`: accepts the disk as it is (a pending change is
     // dropped). With `force`: makes the next reading report a change.
     void UpdateStatInfo(bool force);
@@ -483,6 +489,7 @@ private:
         ImodelLazy<RareFields> rare;
         bool foundOnDisk = true;
         bool changePending = false;
+        bool backOnDisk = false;  // the pending change is the file's return
         bool ideReadOnly = false;
         bool importAsLink = false;
         bool usedByAllTools = true;

@@ -247,7 +247,7 @@ void IfileObjectEx::StoreStatInfo(std::int64_t size, std::int64_t time)
 
 void IfileObjectEx::StoreStatInfo(bool& changed, bool clearPending, bool reportReappearance)
 {
-    if (clearPending) m_fields.changePending = false;
+    if (clearPending) m_fields.changePending = m_fields.backOnDisk = false;
     const bool foundBefore = m_fields.foundOnDisk;
     changed = false;
     m_fields.foundOnDisk = false;
@@ -286,7 +286,16 @@ void IfileObjectEx::StoreStatInfoEx(bool& changed, bool takePending)
     }
     changed = false;
     if (m_fields.changePending) return;
+    const bool wasAway = !m_fields.foundOnDisk && IsLocalFile();
     StoreStatInfo(m_fields.changePending, false, false);
+    // A file of the project folder that is back on disk is read again even
+    // with the stamp it had: its units may be missing (an open or a refresh
+    // reads none of a file that is not there). Back as it was, it is a file
+    // that came back rather than a changed one.
+    if (wasAway && m_fields.foundOnDisk) {
+        m_fields.backOnDisk = !m_fields.changePending;
+        m_fields.changePending = true;
+    }
     if (m_fields.changePending && debugTimer)
         SysPrintf("Found modified file: %s, will be reloaded", GetFileTitleAndExt().c_str());
 }

@@ -14,6 +14,7 @@
 #include "imodel/model/ImodelCommandServices.h"
 #include "imodel/names/ImodelMessages.h"
 #include "imodel/names/ImodelProjectFileStructure.h"
+#include "imodel/names/imodelUtl.h"
 #include "src/ifile/IfileObjectModel.h"
 
 #include <foundation/Sys.h>
@@ -203,30 +204,61 @@ void FollowRenameInCase(ifileManagerImpl& manager, std::deque<IfileObjectEx>& fi
     }
 }
 
+// What the open finds on disk of a member file.
+enum class OnDisk {
+    kReadable,  // read as its kind of file is read
+    kNotAFile,  // left out
+    kAway,      // kept as stored, not read
+};
+
+// A design source of the project folder (an HDL file, a schematic page)
+// that is not on disk is away for a moment (a folder not mounted yet, a
+// branch switch half done): it is told once with the system's reason and
+// kept as the project file stores it, so that the project is whole again
+// when the file is back. Other members that are missing (a tool's results,
+// a constraint file) are left out as before, and the flow with them. Not
+// so either when the switch of the tests imports missing files, nor for
+// the copy that save-as opens, whose files left out are meant to go.
+bool IsAway(const IfileObjectEx& file, const std::string& name)
+{
+    if (!file.IsLocalFile() || !file.HasSourceFileType() || IfileSkipFileDoesNotExistMessage() ||
+        ImodelImportsMissingFiles())
+        return false;
+    const std::string reason = SysPathStatFailure(name);
+    // Found on a second look: it is read as any other.
+    if (reason.empty()) return false;
+    ImodelDisplayMEMBER_NOT_ON_DISK_MSG(name.c_str(), reason.c_str());
+    return true;
+}
+
 // A member that is on disk and is no regular file is told once and left
 // out: reading a device such as /dev/zero never ends. So is one whose links
 // cannot be followed (a link that loops): it is there, not missing. A
-// missing one follows a rename in letter case on disk, if it can, and is
-// kept either way: its add tells when it is missing.
-bool IsReadableMember(ifileManagerImpl& manager, std::deque<IfileObjectEx>& files, std::size_t i,
-                      const ChildrenOf& childrenOf, const std::string& folder, ImodelCaseOnDisk& disk)
+// missing one follows a rename in letter case on disk, if it can; one of
+// the project folder that is still missing is away. A missing link is read
+// as a broken link.
+OnDisk LookAtMember(ifileManagerImpl& manager, std::deque<IfileObjectEx>& files, std::size_t i,
+                    const ChildrenOf& childrenOf, const std::string& folder, ImodelCaseOnDisk& disk)
 {
     const IfileObjectEx& file = files[i];
-    const std::string& name = file.GetFullFileName().GetString();
     SysStatInfo status;
-    if (IfileStatPath(name, &status) != 0) {
-        if (const std::string reason = SysUnreachableReason(name); !reason.empty()) {
+    if (IfileStatPath(file.GetFullFileName().GetString(), &status) != 0) {
+        if (const std::string reason = SysUnreachableReason(file.GetFullFileName().GetString()); !reason.empty()) {
+            const std::string& name = file.GetFullFileName().GetString();
             ImodelDisplayMEMBER_NOT_REACHABLE_MSG(name.c_str(), reason.c_str());
             IfileMembersNotRead().push_back(name);
-            return false;
+            return OnDisk::kNotAFile;
         }
         FollowRenameInCase(manager, files, i, childrenOf, folder, disk);
-        return true;
+        const std::string& name = file.GetFullFileName().GetString();
+        if (IfileStatPath(name, &status) != 0 && IsAway(file, name)) return OnDisk::kAway;
+        return OnDisk::kReadable;
     }
-    if (SysIsRegularFile(status)) return true;
+    if (SysIsRegularFile(status)) return OnDisk::kReadable;
+    const std::string& name = file.GetFullFileName().GetString();
     ImodelDisplayMEMBER_NOT_A_FILE_MSG(name.c_str());
     IfileMembersNotRead().push_back(name);
-    return false;
+    return OnDisk::kNotAFile;
 }
 
 // What the add of each member file of the block shares.
@@ -234,7 +266,8 @@ struct MemberAdds {
     ifileManagerImpl& manager;
     ImodelProjectFileStructure& project;
     std::deque<IfileObjectEx>& files;
-    const std::unordered_set<std::size_t>& leftOut;
+    // The schematic pages that the first pass found away or no regular file.
+    const std::unordered_map<std::size_t, OnDisk>& pagesNotRead;
     const ChildrenOf& childrenOf;
     const std::unordered_set<std::string>& before;
     const std::string& folder;
@@ -250,12 +283,18 @@ struct MemberAdds {
     {
         IfileObjectEx& file = files[i];
         if (localOnly && !file.IsLocalFile()) return;
-        if (leftOut.count(i) || (file.GetFileSpecificType() != zorpaFT_SCH &&
-                                 !IsReadableMember(manager, files, i, childrenOf, folder, project.CaseOnDisk())))
-            return;
+        // A schematic page was looked at by the first pass.
+        OnDisk found = OnDisk::kReadable;
+        if (file.GetFileSpecificType() != zorpaFT_SCH) {
+            found = LookAtMember(manager, files, i, childrenOf, folder, project.CaseOnDisk());
+        } else if (!pagesNotRead.empty()) {
+            if (const auto page = pagesNotRead.find(i); page != pagesNotRead.end()) found = page->second;
+        }
+        if (found == OnDisk::kNotAFile) return;
+        const bool isAway = found == OnDisk::kAway;
         if (const Entry known = manager.GetFile(file))
             file.SetErrorFile(known->GetErrorFileType(), known->GetModuleAlreadyDefined());
-        const Entry entry = manager.AddOrUpdateFile(file, true);
+        const Entry entry = isAway ? manager.KeepMissingMember(file) : manager.AddOrUpdateFile(file, true);
         file.UpdateParentFilePtr(file, entry);
         // The key is made only when something is looked up by it.
         if (knownCores || !childrenOf.empty()) {
@@ -267,8 +306,8 @@ struct MemberAdds {
         }
         if (stepOneFile) stepOneFile();
         // Without the command layer nothing can parse the file: it stays
-        // registered as it was read.
-        if (commands == nullptr) return;
+        // registered as it was read. A file away has nothing to read.
+        if (commands == nullptr || isAway) return;
         const Entry added = commands->AddFileToModel(file, false, parse, false, nullptr, modulesToSkip, true, nullptr,
                                                      true, false, nullptr);
         if (!added) project.AddFileToDelete(file.GetFullFileName(), file.GetFileSpecificType());
@@ -320,14 +359,16 @@ bool ifileManagerImpl::AddFilesToModel(ImodelProjectFileStructure& project, cons
             childrenOf[ImodelFileNameKey(parent.first.GetInternalFileName(), folder)].push_back(i);
 
     // Every schematic page first: a page's units may span the pages.
-    std::unordered_set<std::size_t> leftOut;
+    std::unordered_map<std::size_t, OnDisk> pagesNotRead;
     for (std::size_t i = 0; i < files.size(); ++i) {
         const IfileObjectEx& file = files[i];
         if (file.GetFileSpecificType() != zorpaFT_SCH || (localOnly && !file.IsLocalFile())) continue;
-        if (IsReadableMember(*this, files, i, childrenOf, folder, project.CaseOnDisk()))
+        const OnDisk found = LookAtMember(*this, files, i, childrenOf, folder, project.CaseOnDisk());
+        if (found == OnDisk::kReadable)
             AddOrUpdateFile(files[i], true);
         else
-            leftOut.insert(i);
+            pagesNotRead.emplace(i, found);
+        if (found == OnDisk::kAway) KeepMissingMember(files[i]);
     }
 
     ImodelCommandServices* commands = ImodelCommandServices::Get();
@@ -358,7 +399,7 @@ bool ifileManagerImpl::AddFilesToModel(ImodelProjectFileStructure& project, cons
     const MemberAdds adds{*this,
                           project,
                           files,
-                          leftOut,
+                          pagesNotRead,
                           childrenOf,
                           before,
                           folder,

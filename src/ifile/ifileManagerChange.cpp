@@ -177,6 +177,16 @@ void ifileManagerImpl::PrefetchEntryOf(const IfileObject& file) const { m_files.
 
 IfileManager::Entry ifileManagerImpl::AddOrUpdateFile(const IfileObjectEx& file, bool trackErrors)
 {
+    return AddOrUpdate(file, trackErrors, false);
+}
+
+IfileManager::Entry ifileManagerImpl::KeepMissingMember(const IfileObjectEx& file)
+{
+    return AddOrUpdate(file, true, true);
+}
+
+IfileManager::Entry ifileManagerImpl::AddOrUpdate(const IfileObjectEx& file, bool trackErrors, bool keepMissing)
+{
     // The project file could not hold the name (file values refuse such
     // names; this is the last door).
     if (file.GetInternalFileName().empty() || !IfileCheckStorableName(file.GetInternalFileName(), "file")) {
@@ -195,8 +205,8 @@ IfileManager::Entry ifileManagerImpl::AddOrUpdateFile(const IfileObjectEx& file,
         bool changed = false;
         result->StoreStatInfo(changed, false, false);
         const bool exists = result->IsFoundOnDisk() && SysIsRegularFile(*result->GetStatInfo());
-        if (result->IsLocalFile() && !exists && !ImodelImportsMissingFiles()) return CannotAccess(file);
-    } else if (file.IsLocalFile() && !ImodelDoesFileExist(file.GetFullFileName())) {
+        if (result->IsLocalFile() && !exists && !keepMissing && !ImodelImportsMissingFiles()) return CannotAccess(file);
+    } else if (!keepMissing && file.IsLocalFile() && !ImodelDoesFileExist(file.GetFullFileName())) {
         return CannotAccess(file);
     } else {
         result = registered->second.entry;

@@ -96,6 +96,7 @@ struct ifileManagerImpl::DetectedChanges {
     EntryList coreHdlFiles;
     EntryList restoredLinks;
     EntryList brokenCoreSources;
+    EntryList membersBack;
 };
 
 // One file being looked at. Its status is read once, by the first kind of
@@ -110,6 +111,12 @@ struct ifileManagerImpl::ChangedFile {
         if (statRead) return;
         file->StoreStatInfoEx(changed, takePending);
         statRead = true;
+        // A file of the project folder back on disk is read again as a link
+        // that came back is, not as a change.
+        if (changed && file->TakeBackOnDisk()) {
+            changed = false;
+            back = true;
+        }
     }
 
     const Entry& file;
@@ -119,6 +126,7 @@ struct ifileManagerImpl::ChangedFile {
     bool changed = false;
     bool handled = false;   // a core description: not looked at again as a watched file
     bool linkRead = false;  // its status was read as a link's
+    bool back = false;      // a file of the project folder back on disk
 };
 
 void ifileManagerImpl::HandleDetectedChanges(bool takePending)
@@ -143,6 +151,7 @@ void ifileManagerImpl::HandleDetectedChanges(bool takePending)
         }
         if (!entry->IsLocalFile()) DetectLinkChange(file, changes);
         DetectWatchedFileChange(file, changes);
+        if (file.back) changes.membersBack.Add(entry);
     }
     NotifyWorkspaceOfChanges(changes);
     UpdateProjectWithChanges(changes);
@@ -277,14 +286,20 @@ void ifileManagerImpl::UpdateProjectWithChanges(DetectedChanges& changes)
     if (!commands) return;
     commands->UpdateProjectContent(changes.changedCores.Get(), changes.changedFiles.Get(),
                                    zorpaSaveRestoreParams{false, true, false});
+    // Files of the project folder back on disk come back as links do.
+    Entries back = changes.restoredLinks.Get();
+    back.insert(back.end(), changes.membersBack.Get().begin(), changes.membersBack.Get().end());
     {
         const ImodelSetAndRestoreModelFlagObject reading(Imodel::GetIsReadingProject(), true);
-        commands->UpdateProjectContent(Entries(), changes.restoredLinks.Get(),
-                                       zorpaSaveRestoreParams{true, true, false});
+        commands->UpdateProjectContent(Entries(), back, zorpaSaveRestoreParams{true, true, false});
     }
     // A unit of a link that came back takes what was kept of it when the link
     // broke. Its parse restores it only where no unit used it: one that others
     // used came back in the place of the placeholder they kept, whose data
     // the update gave it back.
-    for (const Entry& file : changes.restoredLinks.Get()) ImodelModule::RestoreDeletedModuleInfoOfFile(file);
+    for (const Entry& file : back) ImodelModule::RestoreDeletedModuleInfoOfFile(file);
+    // So does a unit of a file of the project folder that came back changed
+    // (its states excepted).
+    for (const Entry& file : changes.changedFiles.Get())
+        if (file && file->IsLocalFile()) ImodelModule::RestoreDeletedModuleInfoOfFile(file);
 }

@@ -266,6 +266,7 @@ public:
     void AnnounceFileChange(const IfileObject& file) override;
     void AddFiles(const std::deque<IfileObject>& first, const std::deque<IfileObject>& second) override;
     Entry AddOrUpdateFile(const IfileObjectEx& file, bool trackErrors) override;
+    Entry KeepMissingMember(const IfileObjectEx& file) override;
     void PrefetchEntryOf(const IfileObject& file) const override;
     void RemoveFile(const IfileObject& file) override;
     bool RenameFileKey(const Entry& entry, const IfileObject& oldName) override;
@@ -410,6 +411,10 @@ private:
     void JoinErrorGroup(const Entry& file, const std::string& text);
     // Drops the members that are gone or no longer registered.
     void PruneErrorGroup(ErrorFiles& group) const;
+
+    // AddOrUpdateFile; with `keepMissing` a file of the project folder that
+    // is not on disk is registered or updated all the same.
+    Entry AddOrUpdate(const IfileObjectEx& file, bool trackErrors, bool keepMissing);
 
     // Grows by one whenever an entry leaves the map.
     std::size_t RemovalMark() const;

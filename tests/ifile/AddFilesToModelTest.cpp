@@ -1,5 +1,6 @@
 // Adding the files of a project file to the project, and the error group a
 // file belongs to as its error text changes.
+#include "MessageRecorder.h"
 #include "ProjectFolderScope.h"
 #include "RecordingCommandServices.h"
 #include "TempFolder.h"
@@ -14,8 +15,10 @@
 #include <foundation/Sys.h>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <deque>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -91,8 +94,8 @@ TEST_F(AddFilesToModelTest, SchematicsComeFirstAndChildrenPointAtTheirRegistered
     files.RemoveListener(&listener);
 
     // The schematic is registered before any other file; the linked file is
-    // left out; the missing one is not registered.
-    EXPECT_EQ(listener.names, (std::vector<std::string>{"a.sch", "b.v", "refused.v", "c.v"}));
+    // left out; the missing one is kept, and not handed to the command.
+    EXPECT_EQ(listener.names, (std::vector<std::string>{"a.sch", "b.v", "refused.v", "gone.v", "c.v"}));
     std::vector<std::string> handed;
     for (const RecordingCommandServices::AddCall& call : commands.adds) {
         handed.push_back(call.name);
@@ -100,12 +103,11 @@ TEST_F(AddFilesToModelTest, SchematicsComeFirstAndChildrenPointAtTheirRegistered
         EXPECT_TRUE(call.parse);
         EXPECT_EQ(call.skippedModules, skip);
     }
-    EXPECT_EQ(handed, (std::vector<std::string>{"b.v", "a.sch", "refused.v", "gone.v", "c.v"}));
+    EXPECT_EQ(handed, (std::vector<std::string>{"b.v", "a.sch", "refused.v", "c.v"}));
     EXPECT_EQ(steps, 5);
     // Files the command refuses are for deletion.
-    ASSERT_EQ(parsed.GetFilesToDelete().size(), 2u);
+    ASSERT_EQ(parsed.GetFilesToDelete().size(), 1u);
     EXPECT_EQ(parsed.GetFilesToDelete()[0].first, project.Path() + "/refused.v");
-    EXPECT_EQ(parsed.GetFilesToDelete()[1].first, project.Path() + "/gone.v");
 
     // A file listed after its parent points at the parent's registered entry.
     const Entry b = Find("b.v");
@@ -232,5 +234,102 @@ TEST_F(AddFilesToModelTest, TheFilesNewerOnDiskAreThoseAWalkAfterEveryAddFinds)
         for (const IfileObject& file : newer) found.push_back(file.GetInternalFileName().GetString());
         EXPECT_EQ(found, expected);
         files.RemoveAllFiles();
+    }
+}
+
+// A member of the project folder whose file is not on disk (its folder away
+// for a moment) is kept as the project file stores it: its entry writes the
+// lines its block gave, stamps included, whatever it holds, and it is told
+// once, with the system's reason, and not read. The members on disk are
+// read as before, and one that is no regular file is still left out.
+TEST_F(AddFilesToModelTest, AMemberAwayKeepsItsStoredLinesAndIsToldOnceWithTheSystemsReason)
+{
+    std::mt19937 random(20261212);
+    const auto pick = [&random](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        files.RemoveAllFiles();
+        commands.adds.clear();
+        MessageRecorder messages;
+        const std::string folder = "hdl" + std::to_string(round) + "/";
+        std::vector<std::string> members;
+        std::vector<std::string> names;
+        std::map<std::string, bool> onDisk;
+        const int count = 1 + pick(12);
+        for (int i = 0; i < count; ++i) {
+            const bool page = pick(6) == 0;
+            const std::string name = "m" + std::to_string(i) + (page ? ".sch" : ".v");
+            std::string block = "VALUE \"<project>/" + folder + name + (page ? ",sch\"\n" : ",hdl\"\n");
+            block += pick(3) == 0 ? "STATE=\"ood\"\n" : "STATE=\"utd\"\n";
+            if (pick(2) == 0)
+                block += "TIME=\"" + std::to_string(1'700'000'000'000'000'000 + pick(1000)) + "\"\nSIZE=\"" +
+                         std::to_string(pick(5000)) + "\"\n";
+            if (pick(3) == 0) block += "LIBRARY=\"lib" + std::to_string(pick(3)) + "\"\n";
+            if (i > 0 && pick(3) == 0) block += "PARENT=\"<project>/" + folder + names[pick(i)] + "\"\n";
+            if (pick(4) == 0) block += "COMPILEFLAG=\"-O" + std::to_string(pick(3)) + "\"\n";
+            if (pick(4) == 0)
+                block +=
+                    "BEGIN_USE_CONSTRAINT\nTOOL_CONSTRAINT_TYPE=\"ideSYNTHESIS\"\nTOOL_CONSTRAINT_USE=\"fast,slow\"\n"
+                    "END_USE_CONSTRAINT\n";
+            if (pick(4) == 0) block += "USE_FOR_ANY_TOOL=\"FALSE\"\n";
+            if (pick(4) == 0) block += "IS_READONLY=\"TRUE\"\n";
+            if (pick(5) == 0) block += "IS_INCLUDED=\"TRUE\"\n";
+            names.push_back(name);
+            members.push_back(block);
+            onDisk[name] = pick(2) == 0;
+            if (onDisk[name]) project.Write(folder + name, "");
+        }
+        // A named pipe among them, now and then.
+        const bool withPipe = pick(3) == 0;
+        if (withPipe) {
+            ASSERT_EQ(::mkfifo((project / (folder + "pipe.v")).c_str(), 0600), 0);
+            members.push_back("VALUE \"<project>/" + folder + "pipe.v,hdl\"\n");
+        }
+        ImodelProjectFileStructure parsed;
+        Parse(parsed, members);
+        ASSERT_TRUE(files.AddFilesToModel(parsed, {}, nullptr, nullptr, true, true));
+
+        // The block as read, each file value writing what the block stores of it.
+        ImodelProjectFileStructure again;
+        Parse(again, members);
+        std::deque<IfileObjectEx> stored;
+        ASSERT_TRUE(IfileGetFileList(again, stored, {}));
+        std::vector<std::string> handed;
+        // Schematic pages are looked at first, each page before any other file.
+        std::vector<std::string> told;
+        std::vector<std::string> toldAfterThePages;
+        for (const IfileObjectEx& file : stored) {
+            const std::string name = file.GetFileTitleAndExt();
+            const Entry entry = files.GetFile(file);
+            if (name == "pipe.v") {
+                EXPECT_FALSE(entry);
+                continue;
+            }
+            ASSERT_TRUE(entry) << name;
+            if (onDisk[name]) {
+                EXPECT_TRUE(entry->IsFoundOnDisk()) << name;
+                handed.push_back(name);
+                continue;
+            }
+            (file.GetFileSpecificType() == zorpaFT_SCH ? told : toldAfterThePages)
+                .push_back("Unable to find the file '" + file.GetFullFileName().GetString() +
+                           "': No such file or directory. It stays in the project, without its units until the "
+                           "file is back.");
+            EXPECT_FALSE(entry->IsFoundOnDisk()) << name;
+            std::string expected;
+            std::string kept;
+            ASSERT_TRUE(file.AppendFileManagerFile(expected, true)) << name;
+            ASSERT_TRUE(entry->AppendFileManagerFile(kept, true)) << name;
+            EXPECT_EQ(kept, expected) << name;
+        }
+        told.insert(told.end(), toldAfterThePages.begin(), toldAfterThePages.end());
+        std::vector<std::string> seen;
+        for (const RecordingCommandServices::AddCall& call : commands.adds) seen.push_back(call.name);
+        EXPECT_EQ(seen, handed);
+        std::vector<std::string> texts;
+        for (const MdbMessage& message : messages.WithId("MEMBER_NOT_ON_DISK")) texts.push_back(message.text);
+        EXPECT_EQ(texts, told);
+        EXPECT_EQ(messages.WithId("MEMBER_NOT_A_FILE").size(), withPipe ? 1u : 0u);
+        EXPECT_TRUE(parsed.GetFilesToDelete().empty());
     }
 }

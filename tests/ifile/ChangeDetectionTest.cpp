@@ -165,6 +165,31 @@ TEST_F(ChangeDetection, ALinkThatBreaksLeavesTheDesignOnceAndComesBackWithItsFil
     EXPECT_EQ(messages.WithId("LINK_CHANGED").size(), 1u);
 }
 
+// A file of the project folder that is away from disk stays a member, with
+// its units or (read by an open while it was away) without: when it is back
+// as it was, it is added again as a link that came back is, once; back
+// changed, or edited after, it is a changed file.
+TEST_F(ChangeDetection, AFileOfTheProjectFolderBackOnDiskIsAddedAgainOnceAsALinkThatCameBack)
+{
+    for (const char* name : {"hdl/top.vhd", "hdl/mid.vhd", "component/gen/core.vhd", "hdl/stays.vhd"})
+        Member(project / name, zorpaFT_HDL);
+    for (const char* name : {"hdl/top.vhd", "hdl/mid.vhd", "component/gen/core.vhd"})
+        std::filesystem::rename(project / name, project / name + std::string(".away"));
+    EXPECT_EQ(Cycle(), Updates(4));
+    EXPECT_EQ(Cycle(), Updates(4));
+    EXPECT_TRUE(services.adds.empty());
+
+    // Back as they went, but mid, edited meanwhile.
+    for (const char* name : {"hdl/top.vhd", "hdl/mid.vhd", "component/gen/core.vhd"})
+        std::filesystem::rename(project / name + std::string(".away"), project / name);
+    Edit(project / "hdl/mid.vhd", 4);
+    EXPECT_EQ(Cycle(), (Updates{{}, {}, {{}, {"mid.vhd"}}, {{}, {"core.vhd", "top.vhd"}}}));
+    EXPECT_EQ(Cycle(), Updates(4));
+    // An edit is a change, not a return.
+    Edit(project / "hdl/top.vhd", 8);
+    EXPECT_EQ(Cycle(), (Updates{{}, {}, {{}, {"top.vhd"}}, {}}));
+}
+
 TEST_F(ChangeDetection, ACoresMemoryFileIsCopiedToTheSimulationFolderAndAFailedCopyIsToldNotHidden)
 {
     const Entry core = Member(project / "component/ram.cxf", zorpaFT_OMBRIX_CXF);

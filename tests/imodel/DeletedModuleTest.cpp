@@ -119,3 +119,54 @@ TEST_F(DeletedModuleTest, AUnitOfAnotherFileTakesTheKeptListsOnceAndOnlyItsOwnKe
     EXPECT_FALSE(ImodelModule::TakeDeletedModuleInfo(described.get()));
     EXPECT_FALSE(ImodelModule::TakeDeletedModuleInfo(nullptr));
 }
+
+// A unit of a file of the project folder that was away (an open kept what
+// the project stored of it) takes that back when a parse of that very file
+// makes it again, without a word: the user heard that the file was away.
+// With its states when the file is back as it went, or when no stamp of it
+// was known; changed, the design flow hears of the file. A unit of the same
+// name that another file makes takes nothing.
+TEST_F(DeletedModuleTest, AUnitOfAFileOfTheProjectFolderTakesBackOnlyWhatItsOwnFileKept)
+{
+    const Entry file = ProjectFile("hdl/alu.vhd");
+    const Entry other = ProjectFile("hdl/other.vhd");
+    const Entry bench = ProjectFile("stimulus/tb.vhd", zorpaFT_TB_HDL);
+    IfileObjectEx awayValue(IfileObject("hdl/away.vhd", zorpaFT_HDL, ImodelFMRelative, false, true), false);
+    const Entry away = Files().KeepMissingMember(awayValue);
+    ASSERT_TRUE(away && !away->IsFoundOnDisk() && away->GetStatInfo() == nullptr);
+    ImodelModule::FileList notified;
+    ImodelModule::GetNotifiedFileChangeList() = &notified;
+    const auto keep = [&bench](const Entry& of) {
+        Module gone = MakeModule("alu", of);
+        gone->SetNewStimulusList({*bench}, nullptr);
+        ImodelModule::SaveDeletedModuleInfo(gone.get());
+    };
+    const auto parsed = [](const Entry& from) {
+        Module unit = MakeModule("alu", nullptr);
+        EXPECT_TRUE(unit->SetModuleFileName(Name(from), nullptr, true));
+        return unit;
+    };
+    MessageRecorder messages;
+
+    keep(file);
+    EXPECT_TRUE(parsed(other)->GetStimulusList().empty());
+    EXPECT_EQ(Removed().size(), 1u);
+    EXPECT_EQ(parsed(file)->GetStimulusList().size(), 1u);
+    EXPECT_TRUE(Removed().empty());
+    EXPECT_TRUE(notified.empty());
+
+    keep(file);
+    file->StoreStatInfo(file->GetStatInfo()->size + 1, file->GetStatInfo()->time);
+    EXPECT_EQ(parsed(file)->GetStimulusList().size(), 1u);
+    ASSERT_EQ(notified.size(), 1u);
+    EXPECT_EQ(notified.front(), *file);
+    notified.clear();
+
+    keep(away);
+    m_project.Write("hdl/away.vhd", "entity alu is end;\n");
+    away->StoreStatInfo();
+    EXPECT_EQ(parsed(away)->GetStimulusList().size(), 1u);
+    EXPECT_TRUE(notified.empty());
+    EXPECT_TRUE(Removed().empty());
+    EXPECT_TRUE(messages.Messages().empty());
+}

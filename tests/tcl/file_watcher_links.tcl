@@ -35,7 +35,7 @@ try {associate_stimulus -module mid -file stimulus/tb.vhd}
 try {set_root mid}
 tree
 
-puts "--- the linked file goes away: mid leaves the design, top still uses it"
+puts "--- the linked file goes away: mid leaves the design, top still uses it, the project keeps mid as its root"
 file rename ../shared/mid.vhd ../shared/mid.away
 wait_for_checks
 tree

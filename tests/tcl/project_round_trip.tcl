@@ -3,7 +3,8 @@
 # one named with a comma, a used definition, a per-module block, option
 # sections, tool profiles and editor files) is opened and saved: the saved
 # file is the same, byte for byte. A member
-# file changed on disk since is taken in again, and the project saved once.
+# file changed on disk since is taken in again, and the project saved once;
+# one gone from disk stays a member, and the file is left as it is.
 #
 # Member-file stamps in the project file and the editor files reopened with
 # a project are settings of the user's options file, read when the shell
@@ -54,7 +55,8 @@ try {close_project}
 
 puts "--- a member file is gone"
 file delete alu/hdl/regs.v
+file mtime alu/alu.prj 1700000000
 try {open_project alu/alu.prj}
-puts "a save of other bytes leaves the file [untouched]"
+puts "the open keeps the member that is gone and leaves the file [untouched]"
 puts [lsearch -all -inline [split [read_file alu/alu.prj] \n] {VALUE "<project>/hdl/*}]
 try {close_project -save false}

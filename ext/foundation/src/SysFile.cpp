@@ -357,15 +357,32 @@ bool UtlDoesDiskObjectExist(const std::string& path)
     return !path.empty() && ::lstat(NativeName(path).c_str(), &st) == 0;
 }
 
+namespace {
+
+// The system's error of a status lookup of `path` that fails; 0 when it
+// succeeds.
+int StatFailure(const std::string& path)
+{
+    if (path.empty()) return ENOENT;
+    struct stat st;
+    return ::stat(NativeName(path).c_str(), &st) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+std::string SysPathStatFailure(const std::string& path)
+{
+    const int code = StatFailure(path);
+    return code == 0 ? std::string() : std::strerror(code);
+}
+
 std::string SysUnreachableReason(const std::string& path)
 {
-    if (path.empty()) return std::string();
-    const NativeName native(path);
-    struct stat st;
-    if (::stat(native.c_str(), &st) == 0) return std::string();
-    const int code = errno;
+    const int code = StatFailure(path);
     // A name that is not there, or a link to nothing, is a missing file.
-    if (code == ENOENT || code == ENOTDIR || ::lstat(native.c_str(), &st) != 0) return std::string();
+    struct stat st;
+    if (code == 0 || code == ENOENT || code == ENOTDIR || ::lstat(NativeName(path).c_str(), &st) != 0)
+        return std::string();
     return std::strerror(code);
 }
 

@@ -264,9 +264,10 @@ public:
     // entry of its key. Nothing for null.
     static void SaveDeletedModuleInfo(ImodelModule* module);
     // Gives the unit the data of the entry of its key, which is used up,
-    // when the unit is defined by `file`; the user hears whether the file
-    // came back unchanged (states restored) or changed (then the design flow
-    // hears of the change too). Otherwise nothing changes.
+    // when the unit is defined by `file` (for a file of the project folder:
+    // when the entry was kept for that file too); the user hears whether a
+    // linked file came back unchanged (states restored) or changed (then the
+    // design flow hears of the change too). Otherwise nothing changes.
     static void RestoreDeletedModuleInfo(ImodelModule* module, boost::shared_ptr<IfileObjectEx> file);
     // Gives the unit the lists and views' states of the entry of its key,
     // which is used up, whatever file defines the unit now (a core's
@@ -277,6 +278,9 @@ public:
     // The same for every entry of `file` (that object) whose unit the
     // design holds again from that file: a linked file that came back.
     static void RestoreDeletedModuleInfoOfFile(const boost::shared_ptr<IfileObjectEx>& file);
+    // The same for every file of the project folder that entries were kept
+    // for (a file that was away when the project was read).
+    static void RestoreDeletedModuleInfoOfMembersBack();
     // Forgets the entries of the units defined by `file` (that object).
     static void RemoveDeletedModuleInfo(boost::shared_ptr<IfileObjectEx> file);
     // Forgets every entry.
@@ -406,16 +410,18 @@ public:
     void SetNoFile();
     // Points the unit at the project's file of that full name (the file of
     // `other` when it has that name; none for an empty name), without a
-    // signal. With `restore`, a unit now defined by a linked file takes the
-    // data kept for its key (RestoreDeletedModuleInfo). False when `other`
-    // is given and the unit already had a file of that name, unless both
-    // files are schematics of the same extension.
+    // signal. With `restore`, the unit takes the data kept for its key
+    // (RestoreDeletedModuleInfo). False when `other` is given and the unit
+    // already had a file of that name, unless both files are schematics of
+    // the same extension.
     bool SetModuleFileName(const std::string& fileName, ImodelModule* other, bool restore);
     // Keeps a copy of the file's disk stamp (none without file or stamp).
     void SaveTimeStamp();
     // Whether the file's stamp has the time and size kept by SaveTimeStamp;
     // false when either stamp is missing.
     bool IsSameFileStamps(const IfileObjectEx& file) const;
+    // Whether SaveTimeStamp kept a stamp.
+    bool HasSavedTimeStamp() const { return m_timeStamp.Get().has_value(); }
     // The file lies below a core-generator core file (type 33).
     bool IsModuleManagedByComponentCollection() const;
 

@@ -3,6 +3,8 @@
 
 #include "imodel/design/ImodelLinkList.h"
 
+#include <vy/ComponentID.h>
+
 #include <deque>
 
 class ImodelModule;
@@ -22,3 +24,9 @@ ImodelModule* ImodelGetFirstValidRoot(ImodelUnitListRef modules);
 // The same over the top-level units of the library "work", rebuilt first;
 // null when there is no such library.
 ImodelModule* ImodelGetFirstValidRoot();
+
+// The unit of that identity when it stands as a root may: found, defined by
+// a file and allowed to be the root (a placeholder that units using a root
+// keep in its place is not it). Null otherwise, also for the default
+// identity.
+ImodelModule* ImodelStandingRoot(const VyIfaces::ComponentID& id);

@@ -2,6 +2,7 @@
 #include "icmd/files/IcmdRefresh.h"
 
 #include "icmd/IcmdDoCommand.h"
+#include "icmd/design/IcmdSetRoot.h"
 #include "icmd/files/IcmdAddFileToModel.h"
 #include "icmd/files/IcmdUpdateProjectContent.h"
 #include "icmd/files/IcmdUseSourceFile.h"
@@ -12,6 +13,7 @@
 #include "imodel/design/ImodelDesignManager.h"
 #include "imodel/design/ImodelModule.h"
 #include "imodel/design/ImodelModuleNotices.h"
+#include "imodel/design/ImodelRoot.h"
 #include "imodel/model/Imodel.h"
 #include "imodel/model/ImodelSetAndRestoreModelFlagObject.h"
 #include "imodel/names/ImodelMessages.h"
@@ -132,6 +134,14 @@ AcmdEnum::Result IcmdRefresh::execDo()
         // A unit whose file is gone gives its data to the unit another file
         // makes of its name, as the project file would.
         model.RestoreLibraries(false, zorpaSaveRestoreParams{true, true, false}, {&fresh, true});
+        // The units of a file of the project folder that was away take back
+        // what the project kept of them, and a root that was away with them
+        // is the root again.
+        ImodelModule::RestoreDeletedModuleInfoOfMembersBack();
+        if (ImodelModule* back = ImodelStandingRoot(design.GetRootThatWent())) {
+            design.SetRootThatWent(VyIfaces::ComponentID());
+            IcmdDoSetRoot(false, back);
+        }
         Imodel::BlockDesignHierarchyDisplay(hierarchyWasBlocked, true);
         Imodel::BlockProcessDisplay(processWasBlocked, true);
     }

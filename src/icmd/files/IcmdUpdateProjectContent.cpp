@@ -114,9 +114,17 @@ void IcmdUpdateProjectContent(const std::vector<Entry>& removed, const std::vect
         chosen = IcmdCollectUsedDefinitions(*model.GetFileManager());
         IcmdDoRemoveFiles(false, removed, false, false, false);
     }
-    const auto add = [&model](const Entry& file) {
+    // Files read as the project reads them (links and files of the project
+    // folder that are back on disk) do not report a unit whose definition
+    // the user chose as defined twice, as an open does not.
+    std::vector<std::string> chosenUnits;
+    if (wasReading)
+        for (const auto& [unit, file] : IcmdCollectUsedDefinitions(*model.GetFileManager()))
+            chosenUnits.push_back(unit);
+    const auto add = [&model, &chosenUnits](const Entry& file) {
         if (model.IsDebugMsg()) SysDebugPrintf("TIMER: Found new file %s\n", file->GetFileTitleAndExt().c_str());
-        return IcmdDoAddFileToModel(*file, true, true, false, nullptr, nullptr, true, nullptr, true, false, nullptr);
+        return IcmdDoAddFileToModel(*file, true, true, false, nullptr, chosenUnits.empty() ? nullptr : &chosenUnits,
+                                    true, nullptr, true, false, nullptr);
     };
     // A core's main file goes to its core tool, which a project being read
     // would pass by: it is added as it comes.

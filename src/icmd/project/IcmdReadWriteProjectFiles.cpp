@@ -203,13 +203,27 @@ void IcmdReadWriteProjectImpl::RestoreUsedDefinition(const std::string& fileName
     // Named in another case of its letters than the member: the project
     // file listed both names and the one on disk was kept.
     IfileManager* files = Imodel::GetInstance().GetFileManager();
-    if (files && !files->ContainsFile(file)) {
+    IfileManager::Entry member = files ? files->GetFile(file) : IfileManager::Entry();
+    if (files && !member) {
         const std::string full = file.GetFullFileName().GetString();
-        if (IfileManager::Entry member =
-                files->GetFileFor(IfileObject::IsSameFileName(full.c_str(), ImodelFMFull), 0)) {
-            IcmdDoUseDefinition(false, std::move(member), module, true, true);
+        if ((member = files->GetFileFor(IfileObject::IsSameFileName(full.c_str(), ImodelFMFull), 0))) {
+            if (!KeepChoiceOfMemberAway(*files, *member, module))
+                IcmdDoUseDefinition(false, std::move(member), module, true, true);
             return;
         }
     }
+    if (member && KeepChoiceOfMemberAway(*files, *member, module)) return;
     IcmdDoUseDefinition(false, file, module, true, true);
+}
+
+bool IcmdReadWriteProjectImpl::KeepChoiceOfMemberAway(IfileManager& files, const IfileObjectEx& member,
+                                                      const std::string& module)
+{
+    // A member whose file is away defines nothing now: it stays the unit's
+    // chosen definition, as the project file says, for when it is back.
+    if (!member.IsLocalFile() || member.IsFoundOnDisk()) return false;
+    IfileObjectEx chosen(member);
+    chosen.SetErrorFile(ImodelNoError, module);
+    files.KeepMissingMember(chosen);
+    return true;
 }

@@ -10,6 +10,7 @@
 #include "ifile/IfileObjectEx.h"
 #include "ifile/IfileProjectOpening.h"
 #include "imodel/design/ImodelDesignManager.h"
+#include "imodel/design/ImodelFindModule.h"
 #include "imodel/design/ImodelModule.h"
 #include "imodel/device/ImodelDevice.h"
 #include "imodel/device/ImodelDeviceManager.h"
@@ -492,8 +493,14 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_ActiveRoot(double)
         const std::string root = GetKey("ActiveRoot", found);
         if (found) m_activeRoot = root;
     } else if (Writing()) {
-        if (ImodelModule* root = Design().GetRootModule())
+        ImodelDesignManager& design = Design();
+        if (ImodelModule* root = design.GetRootModule()) {
             WriteKey("ActiveRoot", IcmdWriteComponentID(root->GetComponentID()));
+        } else if (!design.GetRootThatWent().IsDefault()) {
+            // No unit stands in for a root whose unit went: the project
+            // keeps it by name, for when its unit is back.
+            WriteKey("ActiveRoot", IcmdWriteComponentID(design.GetRootThatWent()));
+        }
     }
     return true;
 }
@@ -584,9 +591,32 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_Step3(double)
     if (!FullRead()) return true;
     Imodel& model = Imodel::GetInstance();
     if (!model.GetHost()) return true;
-    if (!m_activeRoot.empty()) IcmdRestoreActiveRoot(m_activeRoot);
+    if (!m_activeRoot.empty()) RestoreActiveRoot();
     model.GetStateMachine()->UpdateFileDependentStates();
     return true;
+}
+
+void IcmdReadWriteProjectImpl::RestoreActiveRoot()
+{
+    const VyIfaces::ComponentID root = IcmdReadComponentID(m_activeRoot);
+    if (ImodelFindModule(root) == nullptr && AnyMemberAway()) {
+        // Its unit may be in a file that is away: it stays the root by name,
+        // and is the root again once its unit is back.
+        Design().SetRootThatWent(root);
+        return;
+    }
+    IcmdRestoreActiveRoot(m_activeRoot);
+}
+
+bool IcmdReadWriteProjectImpl::AnyMemberAway()
+{
+    IfileManager* files = Imodel::GetInstance().GetFileManager();
+    if (files == nullptr) return false;
+    std::vector<IfileManager::Entry> members;
+    files->GetFiles(members, 0, nullptr);
+    return std::any_of(members.begin(), members.end(), [](const IfileManager::Entry& member) {
+        return member && member->IsLocalFile() && !member->IsFoundOnDisk();
+    });
 }
 
 bool IcmdReadWriteProjectImpl::ProjectFileObject_OpenedFiles(double)

@@ -28,6 +28,7 @@
 #include <vector>
 
 class Iconvert;
+class IfileManager;
 class IfileObjectEx;
 class ImodelModule;
 template <class T>
@@ -163,11 +164,19 @@ private:
     bool ProjectFileObject_CustomizedSourceFilesList(double share);
     bool ProjectFileObject_OpenedFiles(double share);
     bool ProjectFileObject_End(double share);
+    // Makes the stored root the root; kept by name while its unit is
+    // missing and a member's file is away.
+    void RestoreActiveRoot();
+    // Whether a member of the project folder was not found on disk.
+    static bool AnyMemberAway();
 
     // --- member files (IcmdReadWriteProjectFiles.cpp) ---
     void ReadMemberFiles(bool& found);
     void ReadFileBlock(const std::string& list, int defaultType, bool found);
     void RestoreUsedDefinition(const std::string& fileName, const std::string& module);
+    // Keeps `member` the chosen definition of `module` when its file is
+    // away; false, with nothing done, for a file on disk or a link.
+    static bool KeepChoiceOfMemberAway(IfileManager& files, const IfileObjectEx& member, const std::string& module);
 
     // --- per-module information (IcmdReadWriteProjectModules.cpp) ---
     // What a module has to write, as a set of these.

@@ -520,9 +520,12 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_NewModuleInfo(double)
         // What is left of the block up to its ENDLIST is not ours to read.
         Lines rest;
         CollectBlock(line, lines.end(), rest);
+        // A unit of a broken link, or of a member whose file is away, keeps
+        // what the project stores of it until its file is back.
         if (temporary) {
             const auto file = temporary->GetModuleFile();
-            if (file && !file->IsLocalFile()) ImodelModule::SaveDeletedModuleInfo(temporary.get());
+            if (file && (!file->IsLocalFile() || !file->IsFoundOnDisk()))
+                ImodelModule::SaveDeletedModuleInfo(temporary.get());
         }
     }
     return true;

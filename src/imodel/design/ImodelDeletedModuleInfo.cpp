@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -188,7 +189,8 @@ void ImodelModule::SaveDeletedModuleInfo(ImodelModule* module)
 
 void ImodelModule::RestoreDeletedModuleInfo(ImodelModule* module, boost::shared_ptr<IfileObjectEx> file)
 {
-    if (module == nullptr) return;
+    // Every unit a parse makes asks: nothing to look up in almost every one.
+    if (module == nullptr || Removed().List().empty()) return;
     const std::optional<std::size_t> place = Removed().Find(module->GetComponentID());
     if (!place) return;
     const boost::shared_ptr<IfileObjectEx> own = module->GetModuleFile();
@@ -196,15 +198,27 @@ void ImodelModule::RestoreDeletedModuleInfo(ImodelModule* module, boost::shared_
         DebugPrint("Did not restore %s info, file is not the same", *module);
         return;
     }
-    DebugPrint("Restoring %s info from deleted module info list\n", *module);
     const ImodelModule& kept = Removed().At(*place);
-    const bool unchanged = kept.IsSameFileStamps(*file);
+    // A file of the project folder takes back only what its own units kept
+    // while it was away. Its stamp, when the project file stored none, is
+    // not known: it counts as unchanged, as at the next open.
+    const bool local = file->IsLocalFile();
+    if (local && kept.GetModuleFile() != file) {
+        DebugPrint("Did not restore %s info, file is not the same", *module);
+        return;
+    }
+    DebugPrint("Restoring %s info from deleted module info list\n", *module);
+    const bool unchanged = kept.IsSameFileStamps(*file) || (local && !kept.HasSavedTimeStamp());
     const std::string title = file->GetFileTitleAndExt();
     const std::string key = module->GetComponentID().ToString();
-    if (unchanged)
-        ImodelDisplayRESTORING_MODULE_STATE_MSG(title.c_str(), key.c_str());
-    else
-        ImodelDisplayRESTORING_MODULE_INFO_MSG(title.c_str(), key.c_str());
+    // The user heard that a file of the project folder was away: its units
+    // are simply back.
+    if (!local) {
+        if (unchanged)
+            ImodelDisplayRESTORING_MODULE_STATE_MSG(title.c_str(), key.c_str());
+        else
+            ImodelDisplayRESTORING_MODULE_INFO_MSG(title.c_str(), key.c_str());
+    }
     module->DuplicateModuleInfo(&kept, {true, true, false});
     if (!unchanged) {
         // What was derived from the file while it was away is out of date.
@@ -236,6 +250,18 @@ void ImodelModule::RestoreDeletedModuleInfoOfFile(const boost::shared_ptr<IfileO
         if (removed.At(place).GetModuleFile() == file) keys.push_back(removed.At(place).GetComponentID());
     for (const VyIfaces::ComponentID& key : keys)
         if (ImodelModule* unit = ImodelFindModule(key)) RestoreDeletedModuleInfo(unit, file);
+}
+
+void ImodelModule::RestoreDeletedModuleInfoOfMembersBack()
+{
+    // The files first: each restore reorders the list.
+    std::vector<boost::shared_ptr<IfileObjectEx>> files;
+    std::unordered_set<const IfileObjectEx*> seen;
+    for (const Owned& entry : Removed().List()) {
+        boost::shared_ptr<IfileObjectEx> file = entry->GetModuleFile();
+        if (file && file->IsLocalFile() && seen.insert(file.get()).second) files.push_back(std::move(file));
+    }
+    for (const boost::shared_ptr<IfileObjectEx>& file : files) RestoreDeletedModuleInfoOfFile(file);
 }
 
 void ImodelModule::RemoveDeletedModuleInfo(boost::shared_ptr<IfileObjectEx> file)

@@ -41,7 +41,7 @@ bool ImodelModule::SetModuleFileName(const std::string& fileName, ImodelModule* 
                  ZorpaCompareNoCase(ExtensionOf(current->GetFullFileName()), ExtensionOf(file->GetFullFileName())) == 0;
     }
     ChangeFile(file);
-    if (restore && file && !file->IsLocalFile()) RestoreDeletedModuleInfo(this, file);
+    if (restore && file) RestoreDeletedModuleInfo(this, file);
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "imodel/design/ImodelRoot.h"
 
 #include "imodel/design/ImodelDesignManager.h"
+#include "imodel/design/ImodelFindModule.h"
 #include "imodel/design/ImodelModule.h"
 #include "imodel/model/Imodel.h"
 #include "src/imodel/design/imodelTopUnits.h"
@@ -85,4 +86,11 @@ ImodelModule* ImodelGetFirstValidRoot()
         if (ImodelModule* found = imodelTopUnits::FirstNonPackage(*work, ImodelCanBeRoot)) return found;
     design.UpdateTopModules(work);
     return ImodelGetFirstValidRoot(design.GetTopModules(work));
+}
+
+ImodelModule* ImodelStandingRoot(const VyIfaces::ComponentID& id)
+{
+    if (id.IsDefault()) return nullptr;
+    ImodelModule* unit = ImodelFindModule(id);
+    return unit != nullptr && unit->GetModuleFile() && ImodelCanBeRoot(unit) ? unit : nullptr;
 }

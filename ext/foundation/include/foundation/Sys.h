@@ -52,6 +52,9 @@ bool operator==(const SysStatInfo& a, const SysStatInfo& b);
 inline bool operator!=(const SysStatInfo& a, const SysStatInfo& b) { return !(a == b); }
 
 int SysPathStat(const std::string& path, SysStatInfo* info);
+// Why the status of `path` cannot be read, in the system's words ("No such
+// file or directory", "Permission denied"); empty when it can be read.
+std::string SysPathStatFailure(const std::string& path);
 bool SysIsDirectory(const SysStatInfo& info);
 bool SysIsRegularFile(const SysStatInfo& info);
 bool UtlDoesFileExist(const std::string& path);        // a regular file (or a link to one)
