@@ -188,7 +188,8 @@ void ItoolCreateModelSim()
 {
     if (!HasProjectFolder()) return;
     ItoolCopyMeminit();
-    itoolLines lines = {kLibraryHeader, std::string("others = $MODEL_TECH/../") + kIniName};
+    itoolLines lines = {kLibraryHeader, "others = $MODEL_TECH/../"};
+    lines.back() += kIniName;
     if (const std::string family = FamilyLine(); !family.empty()) lines.push_back(family);
     if (const std::string vendor = VendorLibrary().Line(); !vendor.empty()) lines.push_back(vendor);
     lines.insert(lines.end(), {"", "[vcom]", "VHDL93 = 1", "", "[vsim]", "IterationLimit = 5000"});

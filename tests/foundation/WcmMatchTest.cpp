@@ -34,7 +34,11 @@ TEST(WcmMatch, PathologicalPatternsFinish)
     const std::string text(20000, 'a');
     EXPECT_EQ(WcmMatch("a*a*a*a*a*a*a*a*a*b", text.c_str()), 0);
     EXPECT_EQ(WcmMatch("*a*a*a*a*a*a*a*a*a", text.c_str()), 1);
-    const std::string stars = std::string(5000, '*') + "b";
+    // Built by appends: gcc 12 sees a false overflow in a sum of long strings.
+    std::string stars(5000, '*');
+    stars += 'b';
     EXPECT_EQ(WcmMatch(stars.c_str(), text.c_str()), 0);
-    EXPECT_EQ(WcmMatch((std::string(3000, '?') + "*").c_str(), text.c_str()), 1);
+    std::string marks(3000, '?');
+    marks += '*';
+    EXPECT_EQ(WcmMatch(marks.c_str(), text.c_str()), 1);
 }

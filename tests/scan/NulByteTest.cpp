@@ -100,8 +100,9 @@ TEST_F(NulByte, AFileWithNulsIsNamedOnceWithTheLineOfItsFirst)
         {"a\rb\r\0"s, 3},
         {"\xEF\xBB\xBF"s + "a\n\0"s, 2},
         // Found past the first windows of the search, either first.
-        {std::string(200, 'a') + "\r" + std::string(100, '\n') + '\0', 101},
-        {std::string(130, 'b') + '\0' + "\r\n\0", 1},
+        // Appended: gcc 12 sees a false overflow in a sum of long strings.
+        {std::string(200, 'a').append("\r").append(100, '\n').append(1, '\0'), 101},
+        {std::string(130, 'b').append(1, '\0').append("\r\n\0", 3), 1},
     };
     for (const auto& [text, line] : cases) {
         SCOPED_TRACE(text);
