@@ -16,11 +16,8 @@ protected:
     // that every unit found is in the library and linked both ways.
     Result Run(zorpaModuleTypes kind, std::string text)
     {
-        ImodelModule prototype("prototype", nullptr, zorpaMODULE_UNKNOWN, false, "work", "", false);
-        zorpaCreateParser<ImodelModule*> create(&prototype, nullptr);
-        create.Visit(kind);
-        ZorpaParser<ImodelModule*>& parser = *create.GetParser();
-        parser.SetLibraries(ScanDesign().GetLibraries());
+        const TextScanner scanner(kind);
+        ZorpaParser<ImodelModule*>& parser = *scanner;
         Result result;
         result.parsed = parser.parseText("hostile", "work", nullptr, false, std::move(text));
         result.structural = parser.IsStructural();

@@ -37,11 +37,8 @@ protected:
     {
         Clear();
         ScanDesign().SetDefaultVHDL(kind == zorpaMODULE_VHDL);
-        ImodelModule prototype("prototype", nullptr, zorpaMODULE_UNKNOWN, false, "work", "", false);
-        zorpaCreateParser<ImodelModule*> create(&prototype, nullptr);
-        create.Visit(kind);
-        ZorpaParser<ImodelModule*>& parser = *create.GetParser();
-        parser.SetLibraries(ScanDesign().GetLibraries());
+        const TextScanner scanner(kind);
+        ZorpaParser<ImodelModule*>& parser = *scanner;
         EXPECT_TRUE(parser.parseText("nul.txt", "work", nullptr, true, text));
         std::string out = Tree() + "structural " + std::to_string(parser.IsStructural()) + "\nfound";
         for (auto [it, end] = parser.GetModuleRange(); it != end; ++it) out += " " + (*it)->GetName();
@@ -116,11 +113,8 @@ TEST_F(NulByte, AFileWithNulsIsNamedOnceWithTheLineOfItsFirst)
         // Read from the disk, handed over, and kept by the caller.
         for (int way = 0; way < 3; ++way) {
             MessageRecorder messages;
-            ImodelModule prototype("prototype", nullptr, zorpaMODULE_UNKNOWN, false, "work", "", false);
-            zorpaCreateParser<ImodelModule*> create(&prototype, nullptr);
-            create.Visit(zorpaMODULE_VERILOG);
-            ZorpaParser<ImodelModule*>& parser = *create.GetParser();
-            parser.SetLibraries(ScanDesign().GetLibraries());
+            const TextScanner scanner(zorpaMODULE_VERILOG);
+            ZorpaParser<ImodelModule*>& parser = *scanner;
             bool parsed = false;
             if (way == 0)
                 parsed = parser.parse(path, "work", nullptr, false);

@@ -24,6 +24,24 @@
 inline ImodelDesignManager& ScanDesign() { return *Imodel::GetInstance().GetDesignManager(); }
 inline IfileManager& ScanFiles() { return *Imodel::GetInstance().GetFileManager(); }
 
+// A scanner of one kind over the design's libraries, whose prototype unit
+// has no file: for texts handed to it rather than files of the project.
+class TextScanner {
+public:
+    explicit TextScanner(zorpaModuleTypes kind) : m_create(&m_prototype, nullptr)
+    {
+        m_create.Visit(kind);
+        m_parser = m_create.GetParser();
+        m_parser->SetLibraries(ScanDesign().GetLibraries());
+    }
+    ZorpaParser<ImodelModule*>& operator*() const { return *m_parser; }
+
+private:
+    ImodelModule m_prototype{"prototype", nullptr, zorpaMODULE_UNKNOWN, false, "work", "", false};
+    zorpaCreateParser<ImodelModule*> m_create;
+    boost::shared_ptr<ZorpaParser<ImodelModule*>> m_parser;
+};
+
 class ScanDesignFixture : public ::testing::Test {
 protected:
     void SetUp() override { Clear(); }

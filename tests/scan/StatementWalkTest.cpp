@@ -193,11 +193,8 @@ protected:
     {
         Clear();
         ScanDesign().SetDefaultVHDL(kind == zorpaMODULE_VHDL);
-        ImodelModule prototype("prototype", nullptr, zorpaMODULE_UNKNOWN, false, "work", "", false);
-        zorpaCreateParser<ImodelModule*> create(&prototype, nullptr);
-        create.Visit(kind);
-        ZorpaParser<ImodelModule*>& parser = *create.GetParser();
-        parser.SetLibraries(ScanDesign().GetLibraries());
+        const TextScanner scanner(kind);
+        ZorpaParser<ImodelModule*>& parser = *scanner;
         EXPECT_TRUE(parser.parseText("random.txt", "work", nullptr, false, std::forward<Text>(text)));
         std::ostringstream out;
         out << Tree() << "structural " << parser.IsStructural() << "\nfound";
