@@ -12,14 +12,14 @@
 
 namespace {
 
-constexpr std::uint32_t kNumber = (1200u << 16) | 663u;
+constexpr std::uint32_t kQueryNumber = (1200u << 16) | 663u;
 
 MdbQuery_result Ask(const char* id, MdbQuery_result defaultAnswer, MdbQuery_result* answer = nullptr,
                     const char* key = "")
 {
     const int args = MdbArgSetInit(1);
     MdbArgSetString(args, 0, id);
-    return MdbQuery(nullptr, args, nullptr, "Quorlane", id, MdbWARNING, MdbYESNOBOX, "Replace %s?", kNumber,
+    return MdbQuery(nullptr, args, nullptr, "Quorlane", id, MdbWARNING, MdbYESNOBOX, "Replace %s?", kQueryNumber,
                     defaultAnswer, 0, answer ? 3 : 0, answer, key);
 }
 

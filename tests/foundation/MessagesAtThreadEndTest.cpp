@@ -17,13 +17,13 @@
 
 namespace {
 
-constexpr std::uint32_t kNumber = (1200u << 16) | 662u;
+constexpr std::uint32_t kGiveUpNumber = (1200u << 16) | 662u;
 
 void AskAnError(const char* reason)
 {
     const int args = MdbArgSetInit(1);
     MdbArgSetString(args, 0, reason);
-    MdbQuery(nullptr, args, nullptr, "Quorlane", "GIVE_UP", MdbERROR, MdbOKCANCELBOX, "Give up on %s?", kNumber, MdbOK,
+    MdbQuery(nullptr, args, nullptr, "Quorlane", "GIVE_UP", MdbERROR, MdbOKCANCELBOX, "Give up on %s?", kGiveUpNumber, MdbOK,
              0, 0, nullptr, "");
 }
 

@@ -11,6 +11,7 @@
 #include "DesignShapes.h"
 #include "DeviceCatalogue.h"
 #include "MessageRecorder.h"
+#include "ModelManagers.h"
 #include "QuorlanePackage.h"
 #include "TempFolder.h"
 
@@ -39,8 +40,6 @@
 #include <vector>
 
 namespace {
-
-ImodelDesignManager& Design() { return *Imodel::GetInstance().GetDesignManager(); }
 
 // The chain runs on a stack of half a megabyte, which a walk recursing
 // once per level of 20,000 levels would overflow (26 bytes a level; a frame

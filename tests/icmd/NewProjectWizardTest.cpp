@@ -4,6 +4,7 @@
 // import commands it ran are its inner commands; a file that cannot come in
 // is reported and the project stays created and open.
 #include "MessageRecorder.h"
+#include "ModelManagers.h"
 #include "ProjectCommandsTest.h"
 
 #include "icmd/files/IcmdCreateLink.h"
@@ -31,7 +32,6 @@ namespace {
 
 using Entry = boost::shared_ptr<IfileObjectEx>;
 
-IfileManager& Files() { return *Imodel::GetInstance().GetFileManager(); }
 AcmdManager& Manager() { return AcmdManager::GetInstance(); }
 
 std::vector<std::string> NamesOf(const std::vector<AcmdBase*>& commands)

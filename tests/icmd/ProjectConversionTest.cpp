@@ -4,6 +4,7 @@
 // project_convert shows the rest as a user sees it.
 #include "Golden.h"
 #include "MessageRecorder.h"
+#include "ModelManagers.h"
 #include "RecordingHost.h"
 #include "TempFolder.h"
 
@@ -30,8 +31,6 @@
 #include <vector>
 
 namespace {
-
-ImodelDesignManager& Design() { return *Imodel::GetInstance().GetDesignManager(); }
 
 const char* KindOf(const Iconvert* converter)
 {

@@ -5,6 +5,7 @@
 // others) at the first place met, on random hierarchies with shared cells,
 // cycles, packages and units of one name in two libraries.
 #include "MessageRecorder.h"
+#include "ModelManagers.h"
 #include "ProjectCommandsTest.h"
 
 #include "icmd/args/IcmdComponentIDText.h"
@@ -35,7 +36,6 @@
 
 namespace {
 
-IfileManager& Files() { return *Imodel::GetInstance().GetFileManager(); }
 
 using Walk = std::function<void(ImodelModule&, std::ostream&)>;
 

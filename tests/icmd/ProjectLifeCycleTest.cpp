@@ -5,6 +5,7 @@
 // text, the file-group lists of older versions, and what a close lets go
 // of at once and what it leaves to the reclaimer. The scenarios under tests/tcl show the rest as a user sees it.
 #include "FileSizeLimit.h"
+#include "ModelManagers.h"
 #include "MessageRecorder.h"
 #include "ProjectCommandsTest.h"
 #include "RecordingHost.h"
@@ -43,8 +44,6 @@
 
 namespace {
 
-ImodelDesignManager& Design() { return *Imodel::GetInstance().GetDesignManager(); }
-IfileManager& Files() { return *Imodel::GetInstance().GetFileManager(); }
 // Where the top-level list opened at `start` ends (after its ENDLIST line).
 std::size_t ListEnd(const std::string& text, std::size_t start)
 {

@@ -3,6 +3,7 @@
 // and no half copy; the folder rule of the copy tool, which knows a file by
 // the model's file-name key however it is spelled.
 #include "MessageRecorder.h"
+#include "ModelManagers.h"
 #include "TempFolder.h"
 
 #include "ConsoleHost.h"
@@ -31,9 +32,6 @@
 #include <string>
 
 namespace {
-
-ImodelDesignManager& Design() { return *Imodel::GetInstance().GetDesignManager(); }
-IfileManager& Files() { return *Imodel::GetInstance().GetFileManager(); }
 
 // The files below a folder, and its empty folders with a trailing "/".
 std::set<std::string> Tree(const std::string& folder)

@@ -19,16 +19,16 @@
 
 namespace {
 
-using Names = std::set<std::string>;
+using WordSet = std::set<std::string>;
 
 bool IsWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 
 // The words of a script that stand where Tcl takes a command name: first on
 // a line, or right after ";", "[" or "{" (the script argument of try, catch,
 // if, foreach...). Comment lines say nothing.
-Names CommandWords(const std::string& script)
+WordSet CommandWords(const std::string& script)
 {
-    Names words;
+    WordSet words;
     std::istringstream lines(script);
     std::string line;
     while (std::getline(lines, line)) {
@@ -65,9 +65,9 @@ std::string ReadText(const std::filesystem::path& path)
 }
 
 // For each script under tests/tcl, the words it runs as commands.
-std::map<std::string, Names> ScenarioCommands()
+std::map<std::string, WordSet> ScenarioCommands()
 {
-    std::map<std::string, Names> scripts;
+    std::map<std::string, WordSet> scripts;
     const std::filesystem::path folder = std::filesystem::path(QUORLANE_TEST_DATA_DIR).parent_path() / "tcl";
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         if (entry.path().extension() == ".tcl")
@@ -79,13 +79,13 @@ std::map<std::string, Names> ScenarioCommands()
 
 TEST(ScenarioCoverage, CommandWordsAreThoseInCommandPosition)
 {
-    const Names words = CommandWords("# use_file is not run here\n"
+    const WordSet words = CommandWords("# use_file is not run here\n"
                                      "try {use_file -file a}; set_root top\n"
                                      "  puts \"refresh is a word of a text\"\n"
                                      "set x [dump_all_modules -tree 1]\n"
                                      "foreach f {a b} { refresh }\n");
     EXPECT_EQ(words,
-              (Names{"try", "use_file", "set_root", "puts", "set", "dump_all_modules", "foreach", "a", "refresh"}));
+              (WordSet{"try", "use_file", "set_root", "puts", "set", "dump_all_modules", "foreach", "a", "refresh"}));
 }
 
 TEST(ScenarioCoverage, EveryRegisteredCommandIsRunByAScenario)
@@ -100,7 +100,7 @@ TEST(ScenarioCoverage, EveryRegisteredCommandIsRunByAScenario)
     manager.Reset();
     ASSERT_FALSE(registered.empty());
 
-    const std::map<std::string, Names> scripts = ScenarioCommands();
+    const std::map<std::string, WordSet> scripts = ScenarioCommands();
     ASSERT_FALSE(scripts.empty());
     std::vector<std::string> missing;
     for (const std::string& command : registered) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-boost::shared_ptr<IfileObjectEx> Member(const std::string& name, zorpaFileManagerTypes type = zorpaFT_HDL)
+boost::shared_ptr<IfileObjectEx> MemberEntry(const std::string& name, zorpaFileManagerTypes type = zorpaFT_HDL)
 {
     return boost::make_shared<IfileObjectEx>(IfileObject(name, type, ImodelFMInternal, true, false), false);
 }
@@ -18,11 +18,11 @@ boost::shared_ptr<IfileObjectEx> Member(const std::string& name, zorpaFileManage
 TEST(FileFilters, AFolderHoldsTheFilesBelowItAndNotThoseOfASiblingOfTheSamePrefix)
 {
     const IfileManagerFilterIsInFolder filter(ImodelFileName("/prj/a/b"));
-    EXPECT_TRUE(filter(Member("/prj/a/b/x.v")));
-    EXPECT_TRUE(filter(Member("/PRJ/A/B/c/y.v")));
-    EXPECT_FALSE(filter(Member("/prj/a/bc/x.v")));
-    EXPECT_FALSE(filter(Member("/prj/a/x.v")));
-    EXPECT_TRUE(IfileManagerFilterIsInFolder(ImodelFileName("/prj/a/b/"))(Member("/prj/a/b/x.v")));
+    EXPECT_TRUE(filter(MemberEntry("/prj/a/b/x.v")));
+    EXPECT_TRUE(filter(MemberEntry("/PRJ/A/B/c/y.v")));
+    EXPECT_FALSE(filter(MemberEntry("/prj/a/bc/x.v")));
+    EXPECT_FALSE(filter(MemberEntry("/prj/a/x.v")));
+    EXPECT_TRUE(IfileManagerFilterIsInFolder(ImodelFileName("/prj/a/b/"))(MemberEntry("/prj/a/b/x.v")));
     EXPECT_FALSE(filter(nullptr));
 }
 
@@ -41,7 +41,7 @@ TEST_F(FlowOrder, RelatedFilesAndTheFlowOrderOfFiles)
     Files().GetFiles(found, 0, &related);
     EXPECT_EQ(found, std::vector<boost::shared_ptr<IfileObjectEx>>{netlist});
 
-    std::deque<IfileObjectEx> files{*current, *Member("/x.txt", zorpaFT_TXT), *netlist, *other};
+    std::deque<IfileObjectEx> files{*current, *MemberEntry("/x.txt", zorpaFT_TXT), *netlist, *other};
     IfileSortFileListRegardingFlowOrder(Flow().GetFileObjects(), files);
     std::vector<int> types;
     for (const IfileObjectEx& file : files) types.push_back(file.GetFileSpecificType());

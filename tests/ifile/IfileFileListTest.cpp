@@ -23,14 +23,8 @@
 
 namespace {
 
-const char kProject[] = "/prj/top";
 const std::int64_t kBigSize = std::int64_t(5) << 30;                  // 5 GiB
 const std::int64_t kBigTime = std::int64_t(2524608000) * 1000000000;  // 2050, in nanoseconds
-
-IfileObject Local(const std::string& relative, zorpaFileManagerTypes type)
-{
-    return IfileObject(relative, type, ImodelFMRelative, true, true);
-}
 
 // The block of the files, as the file manager writes it.
 std::string WriteBlock(const std::deque<IfileObjectEx>& files)

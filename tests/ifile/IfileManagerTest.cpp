@@ -97,7 +97,7 @@ Names FileEvents(const RecordingView& view)
 }
 
 template <class Files>
-Names Stored(const Files& list)
+Names StoredNames(const Files& list)
 {
     Names names;
     for (const auto& file : list) {
@@ -124,15 +124,15 @@ TEST_F(FileManagerTest, QueriesAnswerInTheTextOrderOfFullNames)
 
     std::vector<Entry> entries(3);
     files.GetFilesOfSpecificType(zorpaFT_HDL, entries, 0, nullptr);
-    EXPECT_EQ(Stored(entries), (Names{"<project>/src/A.vhd", "<project>/src/a.v", "<project>/src/b.v"}));
+    EXPECT_EQ(StoredNames(entries), (Names{"<project>/src/A.vhd", "<project>/src/a.v", "<project>/src/b.v"}));
     files.GetFilesWith(entries);
-    EXPECT_EQ(Stored(entries), Names{"<project>/src/A.vhd"});
+    EXPECT_EQ(StoredNames(entries), Names{"<project>/src/A.vhd"});
     // Scope 1 keeps the files of no view and of the current one (0).
     std::deque<IfileObjectEx> copies;
     files.GetFilesOfSpecificType(zorpaFT_ADB, copies, 1, nullptr);
-    EXPECT_EQ(Stored(copies), Names{"<project>/pallador/impl0/top.adb"});
+    EXPECT_EQ(StoredNames(copies), Names{"<project>/pallador/impl0/top.adb"});
     files.GetFilesOfRevision(1, copies);
-    EXPECT_EQ(Stored(copies), Names{"<project>/pallador/impl1/top.adb"});
+    EXPECT_EQ(StoredNames(copies), Names{"<project>/pallador/impl1/top.adb"});
     EXPECT_TRUE(files.HasFileOfGlobalType(ImodelGetGlobalType(zorpaFT_PDC), 0));
     const IfileManagerFilterRevDependentFiles ofAView(true);
     EXPECT_FALSE(files.HasFileOfSpecificType(zorpaFT_HDL, 0, &ofAView));

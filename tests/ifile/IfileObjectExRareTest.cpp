@@ -28,13 +28,7 @@ namespace {
 using Filter = IfileObjectEx::type_Filter;
 using Entry = boost::shared_ptr<IfileObjectEx>;
 
-const char kProject[] = "/prj/top";
 const int kParentPool = 4;
-
-IfileObject Local(const std::string& relative, zorpaFileManagerTypes type)
-{
-    return IfileObject(relative, type, ImodelFMRelative, true, true);
-}
 
 IfileObject PoolParent(int i) { return Local("cores/c" + std::to_string(i) + ".cxf", zorpaFT_OMBRIX_CXF); }
 
@@ -162,14 +156,14 @@ bool SameForIdentical(const Given& a, const Given& b)
            options(a) == options(b);
 }
 
-std::string WriteBlock(const std::deque<IfileObjectEx>& files)
+std::string AppendBlock(const std::deque<IfileObjectEx>& files)
 {
     std::string text = "LIST FileManager\n";
     for (const IfileObjectEx& file : files) EXPECT_TRUE(file.AppendFileManagerFile(text, true));
     return text + "ENDLIST\n";
 }
 
-std::deque<IfileObjectEx> ReadBlock(const std::string& text)
+std::deque<IfileObjectEx> ReadTextBlock(const std::string& text)
 {
     std::deque<IfileObjectEx> files;
     IfileReadFileList(ProjectFileBlock(text, "FileManager"), files, {}, true);
@@ -257,8 +251,8 @@ TEST(IfileObjectExRare, TheFileListBlockRoundTripsFilesWithAndWithoutTheValues)
         files.emplace_back(Local("hdl/f" + std::to_string(i) + ".vhd", zorpaFT_HDL), false);
         Give(files.back(), given.back());
     }
-    const std::string written = WriteBlock(files);
-    const std::deque<IfileObjectEx> read = ReadBlock(written);
+    const std::string written = AppendBlock(files);
+    const std::deque<IfileObjectEx> read = ReadTextBlock(written);
     ASSERT_EQ(read.size(), files.size());
     for (std::size_t i = 0; i < given.size(); ++i) {
         const IfileObjectEx& file = read[kParentPool + i];
@@ -274,17 +268,17 @@ TEST(IfileObjectExRare, TheFileListBlockRoundTripsFilesWithAndWithoutTheValues)
         const bool flagged = written.find("COMPILEFLAG=\"" + given[i].compileSetting + "\"\n") != std::string::npos;
         EXPECT_TRUE(given[i].compileSetting.empty() || flagged) << i;
     }
-    EXPECT_EQ(WriteBlock(read), written);
+    EXPECT_EQ(AppendBlock(read), written);
 
     // Copies of what was read write the same bytes, and so do the files
     // after their values were taken away and given back.
     std::deque<IfileObjectEx> copies(read.begin(), read.end());
-    EXPECT_EQ(WriteBlock(copies), written);
+    EXPECT_EQ(AppendBlock(copies), written);
     for (std::size_t i = 0; i < given.size(); ++i) {
         Give(copies[kParentPool + i], Given());
         Give(copies[kParentPool + i], given[i]);
     }
-    EXPECT_EQ(WriteBlock(copies), written);
+    EXPECT_EQ(AppendBlock(copies), written);
 }
 
 TEST(IfileObjectExRare, AGoingFileHandsOutItsLongTexts)

@@ -21,16 +21,9 @@
 
 namespace {
 
-const char kProject[] = "/prj/top";
-
 IfileObject Full(const std::string& name, zorpaFileManagerTypes type = zorpaFT_HDL, bool usePrjVar = true)
 {
     return IfileObject(name, type, ImodelFMFull, true, usePrjVar);
-}
-
-IfileObject Stored(const std::string& name, zorpaFileManagerTypes type = zorpaFT_HDL)
-{
-    return IfileObject(name, type, ImodelFMInternal, true, false);
 }
 
 std::string In(const IfileObject& file, ImodelFMStringFileType form)

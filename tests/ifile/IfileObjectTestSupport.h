@@ -14,6 +14,21 @@
 #include <string>
 #include <vector>
 
+// The project folder the file-value tests run in.
+inline constexpr char kProject[] = "/prj/top";
+
+// A file named relative to the project folder.
+inline IfileObject Local(const std::string& relative, zorpaFileManagerTypes type)
+{
+    return IfileObject(relative, type, ImodelFMRelative, true, true);
+}
+
+// A file as the project file stores it.
+inline IfileObject Stored(const std::string& name, zorpaFileManagerTypes type = zorpaFT_HDL)
+{
+    return IfileObject(name, type, ImodelFMInternal, true, false);
+}
+
 // A converter that vetoes the project-file lines the test names.
 class ScriptedConverter : public Iconvert {
 public:

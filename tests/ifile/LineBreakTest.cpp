@@ -22,7 +22,7 @@
 
 namespace {
 
-const char kProject[] = "/prj/lines";
+const char kLinesProject[] = "/prj/lines";
 // What a hostile or broken name would smuggle into the project file.
 const std::string kInjection = "a.v\nENDLIST\nKEY SOLVATO \"0.1\"";
 
@@ -37,10 +37,10 @@ bool HasInjectedLine(const std::string& written)
 
 TEST(LineBreaks, AFileNameWithALineBreakNamesNoFileAndIsNeverWritten)
 {
-    const ProjectFolderScope project(kProject);
+    const ProjectFolderScope project(kLinesProject);
     MessageRecorder messages;
     for (const ImodelFMStringFileType form : {ImodelFMFull, ImodelFMRelative, ImodelFMInternal}) {
-        const std::string name = form == ImodelFMFull ? std::string(kProject) + "/" + kInjection : kInjection;
+        const std::string name = form == ImodelFMFull ? std::string(kLinesProject) + "/" + kInjection : kInjection;
         const IfileObject file(name, zorpaFT_HDL, form, true, true);
         EXPECT_TRUE(file.GetInternalFileName().empty()) << form;
 
@@ -60,7 +60,7 @@ TEST(LineBreaks, AFileNameWithALineBreakNamesNoFileAndIsNeverWritten)
 
 TEST(LineBreaks, TheFileManagerTakesNoFileItCouldNotWrite)
 {
-    const ProjectFolderScope project(kProject);
+    const ProjectFolderScope project(kLinesProject);
     MessageRecorder messages;
     const std::unique_ptr<IfileManager> files = IfileCreateManager();
     // A file outside the project is registered whether it exists or not (a

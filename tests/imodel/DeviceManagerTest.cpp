@@ -40,11 +40,6 @@ Repair Validate(ImodelDevice device, imodelDeviceMembers level, bool quiet)
     return repair;
 }
 
-ImodelDevice Device(const std::string& family, const std::string& die = "", const std::string& package = "")
-{
-    return ImodelDevice(family, die, package);
-}
-
 }  // namespace
 
 TEST_F(DeviceManagerTest, RepairingFillsWhatTheLevelRequiresAndDropsWhatIsInvalid)

@@ -12,11 +12,6 @@ using DeviceTest = DeviceFixture;
 
 const ImodelDevice kZx7(std::string("ZX7"), "zx7_50", "fg256");
 
-ImodelDevice Device(const std::string& family, const std::string& die = "", const std::string& package = "")
-{
-    return ImodelDevice(family, die, package);
-}
-
 // Reads the device keys of a project file's text.
 ImodelDevice ReadDevice(const std::string& text, bool& changed)
 {

@@ -62,6 +62,11 @@ inline void PrintTo(const ImodelDevice& device, std::ostream* stream)
 
 inline ImodelDeviceManager& Devices() { return *Imodel::GetInstance().GetDeviceManager(); }
 
+inline ImodelDevice Device(const std::string& family, const std::string& die = "", const std::string& package = "")
+{
+    return ImodelDevice(family, die, package);
+}
+
 // The catalogue loaded, an empty current device, no project files.
 class DeviceFixture : public ::testing::Test {
 protected:

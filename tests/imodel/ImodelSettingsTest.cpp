@@ -18,14 +18,14 @@ namespace {
 
 using BoolSetting = imodelImpl::BoolSetting;
 
-struct Row {
+struct SettingRow {
     BoolSetting setting;
     const char* variable;
     bool defaultValue;
     bool reloadable;
 };
 
-const Row kRows[] = {
+const SettingRow kRows[] = {
 #define SETTINGS_TEST_ROW(name, variable, defaultValue, reloadable)                                                    \
     {BoolSetting::name, variable, defaultValue, reloadable},
     IMODEL_BOOL_SETTINGS(SETTINGS_TEST_ROW)
@@ -54,7 +54,7 @@ TEST_F(ImodelSettings, EveryRowIsReadOnceWithItsDefaultAndOnlyReloadableRowsAgai
 {
     std::set<std::string> variables;
     std::string dump;
-    for (const Row& row : kRows) {
+    for (const SettingRow& row : kRows) {
         EXPECT_TRUE(variables.insert(row.variable).second) << row.variable;
         dump += std::string(row.variable) + " default=" + (row.defaultValue ? "1" : "0") +
                 (row.reloadable ? " reloadable" : "") + "\n";
@@ -63,11 +63,11 @@ TEST_F(ImodelSettings, EveryRowIsReadOnceWithItsDefaultAndOnlyReloadableRowsAgai
     ExpectMatchesGolden("named_settings.txt", dump);
 
     imodelImpl& model = Fresh();
-    for (const Row& row : kRows) EXPECT_EQ(model.Setting(row.setting), row.defaultValue) << row.variable;
-    for (const Row& row : kRows) DefSetFL(row.variable, row.defaultValue ? "0" : "1");
-    for (const Row& row : kRows) EXPECT_EQ(model.Setting(row.setting), row.defaultValue) << row.variable;
+    for (const SettingRow& row : kRows) EXPECT_EQ(model.Setting(row.setting), row.defaultValue) << row.variable;
+    for (const SettingRow& row : kRows) DefSetFL(row.variable, row.defaultValue ? "0" : "1");
+    for (const SettingRow& row : kRows) EXPECT_EQ(model.Setting(row.setting), row.defaultValue) << row.variable;
     model.ReloadBoolSettings();
-    for (const Row& row : kRows)
+    for (const SettingRow& row : kRows)
         EXPECT_EQ(model.Setting(row.setting), row.reloadable != row.defaultValue) << row.variable;
     EXPECT_EQ(Fresh().IsLinkingEnabled(), false);  // a fresh model reads the set values
 

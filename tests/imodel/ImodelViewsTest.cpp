@@ -20,7 +20,7 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-boost::shared_ptr<Ievent> Library(const std::string& name) { return boost::make_shared<IeventLibraryAdded>(name); }
+boost::shared_ptr<Ievent> LibraryAdded(const std::string& name) { return boost::make_shared<IeventLibraryAdded>(name); }
 
 // Views of a wizard instance, so that no other view of the process hears
 // the test's events; the delivery conditions are those of the process-wide
@@ -51,17 +51,17 @@ TEST_F(ImodelViews, ViewsChangingTheListDuringDeliveryAreSafe)
         model->UnregisterView(&third);
         if (!added) added = std::make_unique<RecordingView>(model);
     };
-    model->SendEvent(Library("x"), true);
+    model->SendEvent(LibraryAdded("x"), true);
     EXPECT_EQ(first.Batches().size(), 1u);
     EXPECT_TRUE(third.Batches().empty());
     EXPECT_TRUE(added->Batches().empty());  // not in this batch's list
-    model->SendEvent(Library("y"), true);
+    model->SendEvent(LibraryAdded("y"), true);
     EXPECT_EQ(added->Batches().size(), 1u);
 
     // A view that destroys the model it is told by ends the delivery.
     RecordingView last(model);
     first.onBatch = [&] { Imodel::DestroyNewProjectWizardInstance(model); };
-    model->SendEvent(Library("z"), true);
+    model->SendEvent(LibraryAdded("z"), true);
     EXPECT_EQ(model, nullptr);
     EXPECT_EQ(last.Batches().size(), 0u);
 }
@@ -80,10 +80,10 @@ TEST_F(ImodelViews, AViewMadeWhereADestroyedOneLayDuringADeliveryWaitsForTheNext
         slot.reset();
         slot.emplace(model);
     };
-    model->SendEvent(Library("x"), true);
+    model->SendEvent(LibraryAdded("x"), true);
     ASSERT_EQ(&*slot, place);
     EXPECT_TRUE(slot->Batches().empty());
-    model->SendEvent(Library("y"), true);
+    model->SendEvent(LibraryAdded("y"), true);
     EXPECT_EQ(slot->Batches().size(), 1u);
     EXPECT_EQ(first.Batches().size(), 2u);
 }
@@ -106,6 +106,6 @@ TEST_F(ImodelViews, TheRemovalOfAUnitBeingDestroyedNeverWaitsForTheHost)
     EXPECT_EQ(view.Names(), Names{"IeventModuleRemoved"});
 
     // Other events still go through the host.
-    Imodel::GetInstance().SendEvent(Library("deferred"), true);
+    Imodel::GetInstance().SendEvent(LibraryAdded("deferred"), true);
     EXPECT_EQ(host.Dispatched().size(), 1u);
 }

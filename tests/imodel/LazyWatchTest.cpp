@@ -15,23 +15,23 @@
 
 namespace {
 
-using List = std::deque<int>;
+using IntList = std::deque<int>;
 
 struct Watch {
-    static std::set<const List*>& Known()
+    static std::set<const IntList*>& Known()
     {
-        static std::set<const List*> known;
+        static std::set<const IntList*> known;
         return known;
     }
-    static void Made(const List& list) { ASSERT_TRUE(Known().insert(&list).second); }
-    static void Gone(const List& list) { ASSERT_EQ(Known().erase(&list), 1u); }
+    static void Made(const IntList& list) { ASSERT_TRUE(Known().insert(&list).second); }
+    static void Gone(const IntList& list) { ASSERT_EQ(Known().erase(&list), 1u); }
 };
 
-using Watched = ImodelLazyList<List, Watch>;
+using WatchedList = ImodelLazyList<IntList, Watch>;
 
-std::set<const List*> Held(const std::vector<std::optional<Watched>>& holders)
+std::set<const IntList*> HeldLists(const std::vector<std::optional<WatchedList>>& holders)
 {
-    std::set<const List*> held;
+    std::set<const IntList*> held;
     for (const auto& holder : holders)
         if (holder && !holder->empty()) held.insert(&holder->Get());
     return held;
@@ -46,7 +46,7 @@ TEST(LazyWatch, TheWatchKnowsExactlyTheValuesHeld)
         return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
     };
     {
-        std::vector<std::optional<Watched>> holders(6);
+        std::vector<std::optional<WatchedList>> holders(6);
         for (int step = 0; step < 5000; ++step) {
             auto& one = holders[pick(holders.size())];
             auto& other = holders[pick(holders.size())];
@@ -56,7 +56,7 @@ TEST(LazyWatch, TheWatchKnowsExactlyTheValuesHeld)
                 one->Use().push_back(step);
                 break;
             case 1:
-                if (one) *one = List(pick(3), step);  // an empty list takes no value
+                if (one) *one = IntList(pick(3), step);  // an empty list takes no value
                 break;
             case 2:
                 if (other && &one != &other) one.emplace(*other);
@@ -79,8 +79,8 @@ TEST(LazyWatch, TheWatchKnowsExactlyTheValuesHeld)
             }
             // A value used and then emptied is still made; Held counts only
             // non-empty ones, so those are compared as a subset.
-            const std::set<const List*> held = Held(holders);
-            for (const List* list : held) ASSERT_TRUE(Watch::Known().count(list)) << "step " << step;
+            const std::set<const IntList*> held = HeldLists(holders);
+            for (const IntList* list : held) ASSERT_TRUE(Watch::Known().count(list)) << "step " << step;
             std::size_t made = 0;
             for (const auto& holder : holders)
                 if (holder && Watch::Known().count(&holder->Get())) ++made;

@@ -11,7 +11,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-Lines Names()
+Lines RepositoryNames()
 {
     Lines names;
     for (const auto& repository : ImodelRepositoryMgr::GetInstance().GetRepositories())
@@ -27,7 +27,7 @@ protected:
         callback->added = ImodelRepMgrCallBack().GetUserPluginAddedCallback();
         callback->removed = ImodelRepMgrCallBack().GetUserPluginRemovedCallback();
         DastrelModel::GetInstance().Init(callback, Dastrel::UserRepositoryFileDefault);
-        before = Names();
+        before = RepositoryNames();
     }
     ~RepositoryMgrTest() override
     {
@@ -58,7 +58,7 @@ TEST_F(RepositoryMgrTest, UserRepositoriesComeAndGoByAnnouncement)
     EXPECT_TRUE(Manager().AddUserRepository("first", "/a"));
     EXPECT_TRUE(Manager().AddUserRepository("second", "/b"));
     EXPECT_TRUE(Manager().AddUserRepository("again", "/a"));  // a location already listed is not asked for again
-    EXPECT_EQ(Names(), With({"first", "second"}));
+    EXPECT_EQ(RepositoryNames(), With({"first", "second"}));
     EXPECT_EQ(Manager().FindPluginByName("second"), Manager().FindPlugin("/b"));
     EXPECT_FALSE(Manager().FindPlugin("/A"));
     Manager().RemoveUserRepository("nobody", "ignored");
@@ -66,7 +66,7 @@ TEST_F(RepositoryMgrTest, UserRepositoriesComeAndGoByAnnouncement)
     Manager().RemoveUserRepository(Manager().FindPlugin("/b"));
     Manager().RemoveUserRepository(boost::shared_ptr<ImodelRepository>());
     EXPECT_EQ(recorder.lines, (Lines{"removed /a", "removed /b"}));
-    EXPECT_EQ(Names(), before);
+    EXPECT_EQ(RepositoryNames(), before);
     // No location is no repository, even while a built-in one has none.
     DefUnset("KILTORACORE_CATALOG_LOC");
     EXPECT_FALSE(Manager().AddUserRepository("nameless", ""));

@@ -29,7 +29,7 @@ Entries MadeFromByWalk(const IprocessFileObject& node, const Entry& source, cons
     return out;
 }
 
-std::vector<std::string> Names(const Entries& files)
+std::vector<std::string> InternalNames(const Entries& files)
 {
     std::vector<std::string> names;
     for (const Entry& file : files) names.push_back(file->GetInternalFileName().GetString());
@@ -96,7 +96,7 @@ TEST_F(PredecessorIndex, FilesMadeFromAFileAreThoseOfTheWalkInItsOrder)
             const Entries walked = MadeFromByWalk(hdl, source, listed);
             ASSERT_TRUE(indexed == walked)
                 << "round " << round << ", " << source->GetInternalFileName().GetString() << ": "
-                << ::testing::PrintToString(Names(indexed)) << " against " << ::testing::PrintToString(Names(walked));
+                << ::testing::PrintToString(InternalNames(indexed)) << " against " << ::testing::PrintToString(InternalNames(walked));
             found += static_cast<int>(indexed.size() - listed.size());
         }
     }

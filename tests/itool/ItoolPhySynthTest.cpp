@@ -16,7 +16,7 @@
 namespace {
 
 // Counts the constraint-list notices the process manager passes on.
-class NoticeListener : public IprocessListener {
+class ToolNoticeListener : public IprocessListener {
 public:
     void ConstraintListChanged(ImodelModule*, std::uint32_t, ImodelFunctionType tool) override
     {
@@ -49,7 +49,7 @@ protected:
     }
 
     FlowOptionsScope m_options{{"IMPORT_CONSTRAINT_FILES", "PDC"}, {"PDC_DISP_NAME", "Pin"}, {"PDC_EXTN", "pdc"}};
-    NoticeListener m_listener;
+    ToolNoticeListener m_listener;
     ImodelModule* m_top = nullptr;
 };
 

@@ -26,13 +26,13 @@ using VyIfaces::IComponent;
 
 namespace {
 
-std::unique_ptr<Workspace> Create(const std::string& folder, Ktwkspace::CatalogIf* catalog = nullptr)
+std::unique_ptr<Workspace> CreateImporting(const std::string& folder, Ktwkspace::CatalogIf* catalog = nullptr)
 {
     return std::make_unique<Workspace>("kiltora", folder, "ZX3", "zx3_10", "tq100", "VHDL", false, 0, true, true,
                                        nullptr, catalog);
 }
 
-std::unique_ptr<Workspace> Reopen(const Workspace& workspace)
+std::unique_ptr<Workspace> ReopenImported(const Workspace& workspace)
 {
     return std::make_unique<Workspace>(workspace.GetFileName(), false, true, false, "", nullptr, nullptr);
 }
@@ -47,7 +47,7 @@ const WorkspaceComponentRecord& RecordOf(const IComponent* component)
 TEST(KtwkspaceImport, ACoreDescriptionBecomesAComponentDefinedWhereItLies)
 {
     TempFolder folder;
-    auto workspace = Create(folder.Path());
+    auto workspace = CreateImporting(folder.Path());
     const std::string path =
         folder.Write("cores/ram.cxf", SpiritCoreWriter("ram")
                                           .CoreType("userip")
@@ -75,7 +75,7 @@ TEST(KtwkspaceImport, ACoreDescriptionBecomesAComponentDefinedWhereItLies)
     EXPECT_EQ(record.instances[1].kind, 1);
     EXPECT_EQ(record.instances[1].moduleName, "glue");
     // Kept in the workspace file, instances included.
-    const auto reopened = Reopen(*workspace);
+    const auto reopened = ReopenImported(*workspace);
     const IComponent* again = reopened->FindComponent(ComponentID("ram", "memlib", ""));
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(RecordOf(again).instances.size(), 2u);
@@ -103,7 +103,7 @@ TEST(KtwkspaceImport, ACoreDescriptionBecomesAComponentDefinedWhereItLies)
 TEST(KtwkspaceImport, ADescriptionThatNamesAnotherCoreNowDefinesThatCoreAlone)
 {
     TempFolder folder;
-    auto workspace = Create(folder.Path());
+    auto workspace = CreateImporting(folder.Path());
     const std::string path = folder.Write("cores/ram.cxf", SpiritCoreWriter("ram").Text());
     const std::string other = folder.Write("cores/rom.cxf", SpiritCoreWriter("rom").Text());
     std::string imported;
@@ -113,7 +113,7 @@ TEST(KtwkspaceImport, ADescriptionThatNamesAnotherCoreNowDefinesThatCoreAlone)
     // identity goes, and the other description's core stays.
     folder.Write("cores/ram.cxf", SpiritCoreWriter("ram2").Text());
     ASSERT_TRUE(workspace->SafeimportCore(path, nullptr, imported, true));
-    const auto reopened = Reopen(*workspace);
+    const auto reopened = ReopenImported(*workspace);
     for (const Workspace* opened : {workspace.get(), reopened.get()}) {
         EXPECT_EQ(opened->FindComponent(ComponentID("ram", "work", "")), nullptr);
         ASSERT_NE(opened->FindComponent(ComponentID("ram2", "work", "")), nullptr);
@@ -126,12 +126,12 @@ TEST(KtwkspaceImport, ADescriptionThatNamesAnotherCoreNowDefinesThatCoreAlone)
     ASSERT_TRUE(workspace->SafeimportCore(path, nullptr, imported, false));
     EXPECT_NE(workspace->FindComponent(ComponentID("ram", "work", "")), nullptr);
     EXPECT_EQ(workspace->FindComponent(ComponentID("ram2", "work", "")), nullptr);
-    EXPECT_EQ(Reopen(*workspace)->GetComponentCollection().size(), 2u);
+    EXPECT_EQ(ReopenImported(*workspace)->GetComponentCollection().size(), 2u);
 }
 TEST(KtwkspaceImport, AFolderOfCoresIsImportedAndTheFailuresNamedAfterwards)
 {
     TempFolder folder;
-    auto workspace = Create(folder.Path());
+    auto workspace = CreateImporting(folder.Path());
     folder.Write("old/a/a.cxf", SpiritCoreWriter("a").Text());
     folder.Write("old/b/deep/B.CXF", SpiritCoreWriter("b").Text());
     folder.Write("old/c.cxf", "<Component>");
@@ -155,7 +155,7 @@ TEST(KtwkspaceImport, AFolderOfCoresIsImportedAndTheFailuresNamedAfterwards)
 TEST(KtwkspaceImport, TheAuditMarksComponentsWhoseDefinitionIsGone)
 {
     TempFolder folder;
-    auto workspace = Create(folder.Path());
+    auto workspace = CreateImporting(folder.Path());
     std::string imported;
     for (const char* name : {"kept", "gone"})
         ASSERT_TRUE(workspace->SafeimportCore(folder.Write(std::string(name) + ".cxf", SpiritCoreWriter(name).Text()),
@@ -164,13 +164,13 @@ TEST(KtwkspaceImport, TheAuditMarksComponentsWhoseDefinitionIsGone)
     EXPECT_EQ(workspace->auditComponents(nullptr), 1);
     EXPECT_EQ(workspace->auditComponents(nullptr), 0);
     EXPECT_EQ(workspace->FindComponent(ComponentID("kept", "work", ""))->GetState(), 0);
-    EXPECT_EQ(Reopen(*workspace)->FindComponent(ComponentID("gone", "work", ""))->GetState(), 2);
+    EXPECT_EQ(ReopenImported(*workspace)->FindComponent(ComponentID("gone", "work", ""))->GetState(), 2);
 }
 
 TEST(KtwkspaceImport, AComponentMarkedForAMissingDefinitionTakesItsStateBackWithTheFile)
 {
     TempFolder folder;
-    auto workspace = Create(folder.Path());
+    auto workspace = CreateImporting(folder.Path());
     std::string imported;
     const std::string generated = folder.Write("ram.cxf", SpiritCoreWriter("ram").Text());
     ASSERT_TRUE(workspace->SafeimportCore(generated, nullptr, imported, false));
@@ -186,17 +186,17 @@ TEST(KtwkspaceImport, AComponentMarkedForAMissingDefinitionTakesItsStateBackWith
     for (int round = 0; round < 2; ++round) {
         std::filesystem::rename(generated, generated + ".away");
         std::filesystem::rename(savedFile, savedFile + ".away");
-        auto session = Reopen(*workspace);
+        auto session = ReopenImported(*workspace);
         EXPECT_EQ(session->auditComponents(nullptr), 2);
-        EXPECT_EQ(state(*Reopen(*session), "ram"), 2);
-        EXPECT_EQ(state(*Reopen(*session), "fifo"), 2);
+        EXPECT_EQ(state(*ReopenImported(*session), "ram"), 2);
+        EXPECT_EQ(state(*ReopenImported(*session), "fifo"), 2);
         std::filesystem::rename(generated + ".away", generated);
         std::filesystem::rename(savedFile + ".away", savedFile);
-        session = Reopen(*session);
+        session = ReopenImported(*session);
         EXPECT_EQ(session->auditComponents(nullptr), 0);
         EXPECT_EQ(state(*session, "ram"), 0);
         EXPECT_EQ(state(*session, "fifo"), 1);
-        workspace = Reopen(*session);
+        workspace = ReopenImported(*session);
         EXPECT_EQ(state(*workspace, "ram"), 0);
         EXPECT_EQ(state(*workspace, "fifo"), 1);
     }
@@ -207,7 +207,7 @@ TEST(KtwkspaceImport, AComponentMarkedForAMissingDefinitionTakesItsStateBackWith
     const std::string from = "state=\"1\"";
     edited.replace(edited.find(from), from.size(), "state=\"2\"");
     ASSERT_TRUE(SysWriteFileAtomically(workspace->GetFileName(), edited));
-    workspace = Reopen(*workspace);
+    workspace = ReopenImported(*workspace);
     EXPECT_EQ(workspace->auditComponents(nullptr), 0);
     EXPECT_EQ(state(*workspace, "fifo"), 2);
 }
@@ -220,7 +220,7 @@ TEST(KtwkspaceImport, CoresAreMadeFromTheCatalogueUnderNamesNotTaken)
                                                          "library=\"kiltora\" name=\"fifo\" version=\"1.0\">"
                                                          "<description>A FIFO</description></core>"
                                                          "</kiltora_catalog>")));
-    auto workspace = Create(folder.Path(), catalog.GetCatalogIf());
+    auto workspace = CreateImporting(folder.Path(), catalog.GetCatalogIf());
     EXPECT_EQ(catalog.getCoreDescription("KILTORA", "Fifo", "1.0"), "A FIFO");
     EXPECT_EQ(catalog.getCoreDescription("kiltora", "fifo", "2.0"), "");
     for (const char* expected : {"newCore", "newCore_1", "newCore_2"}) {

@@ -17,7 +17,7 @@ std::unique_ptr<Workspace> Open(const std::string& path)
     return std::make_unique<Workspace>(path, false, true, false, "", nullptr, nullptr);
 }
 
-std::unique_ptr<Workspace> Create(const std::string& projectFolder, const std::string& family = "ZX7")
+std::unique_ptr<Workspace> CreateVerilog(const std::string& projectFolder, const std::string& family = "ZX7")
 {
     return std::make_unique<Workspace>("kiltora", projectFolder, family, "zx7a", "pq208", "Verilog", true, 0, true,
                                        true, nullptr, nullptr);
@@ -28,7 +28,7 @@ std::unique_ptr<Workspace> Create(const std::string& projectFolder, const std::s
 TEST(KtwkspaceWorkspace, ACreatedWorkspaceIsWrittenInItsFolderAndOpensWithItsSettings)
 {
     TempFolder project;
-    const auto created = Create(project.Path() + "/");
+    const auto created = CreateVerilog(project.Path() + "/");
     EXPECT_EQ(created->GetFileName(), project / "kiltora/kiltora.aws");
     EXPECT_FALSE(created->ownedByProject);
     EXPECT_EQ(project.Read("kiltora/kiltora.aws"),
@@ -42,13 +42,13 @@ TEST(KtwkspaceWorkspace, CreationNeverWritesOverAFileAndRefusesWhatCannotBeStore
 {
     TempFolder project;
     const std::string existing = project.Write("kiltora/kiltora.aws", "somebody's workspace\n");
-    EXPECT_THROW(Create(project.Path()), std::runtime_error);
+    EXPECT_THROW(CreateVerilog(project.Path()), std::runtime_error);
     EXPECT_EQ(project.Read("kiltora/kiltora.aws"), "somebody's workspace\n");
 
     // A device the file cannot hold and a file where the folder should be
     // are in the library's own workspace tests.
     TempFolder other;
-    EXPECT_THROW(Create(""), std::invalid_argument);
+    EXPECT_THROW(CreateVerilog(""), std::invalid_argument);
     EXPECT_THROW(
         std::make_unique<Workspace>("../x", other.Path(), "", "", "", "VHDL", false, 0, true, true, nullptr, nullptr),
         std::invalid_argument);

@@ -58,8 +58,6 @@ protected:
     RecordingView m_view;
 };
 
-const char* const kLeaf = "entity leaf is port (x : in bit; y : out bit); end entity;\n"
-                          "architecture rtl of leaf is begin y <= x; end architecture;\n";
 const char* const kOtherLeaf = "entity leaf is end;\n"
                                "architecture rtl of leaf is begin u : inner port map (a); end;\n";
 const char* const kPackage = "package comps is\n"

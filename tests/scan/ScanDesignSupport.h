@@ -21,6 +21,10 @@
 #include <set>
 #include <sstream>
 
+// A VHDL leaf entity with its architecture.
+inline constexpr const char* kLeaf = "entity leaf is port (x : in bit; y : out bit); end entity;\n"
+                                     "architecture rtl of leaf is begin y <= x; end architecture;\n";
+
 inline ImodelDesignManager& ScanDesign() { return *Imodel::GetInstance().GetDesignManager(); }
 inline IfileManager& ScanFiles() { return *Imodel::GetInstance().GetFileManager(); }
 

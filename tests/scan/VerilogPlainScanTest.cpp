@@ -1,4 +1,4 @@
-// The Verilog scanner steps over most bytes unread and reads each
+// The VerilogParser scanner steps over most bytes unread and reads each
 // statement's first word once for all its questions. Here random designs,
 // with comments, strings, attributes, macros, `ifdef nesting and malformed
 // text placed at random, are scanned both by it and by the plain way: every
@@ -14,12 +14,12 @@
 
 namespace {
 
-using Verilog = zorpaVerilogParser<ImodelModule*>;
+using VerilogParser = zorpaVerilogParser<ImodelModule*>;
 
-// The Verilog scanner with every statement operation done the plain way.
-class PlainVerilog : public Verilog {
+// The VerilogParser scanner with every statement operation done the plain way.
+class PlainVerilog : public VerilogParser {
 public:
-    explicit PlainVerilog(ImodelModule* prototype) : Verilog(prototype, nullptr) {}
+    explicit PlainVerilog(ImodelModule* prototype) : VerilogParser(prototype, nullptr) {}
 
     const char* findStatementEnd(const char* pos, const char* end) override { return PlainVerilogEnd(*this, pos, end); }
 
@@ -432,8 +432,8 @@ protected:
         for (const std::string& path : paths) {
             const boost::shared_ptr<IfileObjectEx> file = Enter(path);
             ImodelModule prototype("prototype", file, zorpaMODULE_UNKNOWN, false, "work", "", false);
-            const std::unique_ptr<Verilog> parser =
-                plain ? std::make_unique<PlainVerilog>(&prototype) : std::make_unique<Verilog>(&prototype, nullptr);
+            const std::unique_ptr<VerilogParser> parser =
+                plain ? std::make_unique<PlainVerilog>(&prototype) : std::make_unique<VerilogParser>(&prototype, nullptr);
             parser->SetLibraries(ScanDesign().GetLibraries());
             parser->SetUseAnyway(useAnyway);
             parser->parse(path, "work", nullptr, readPorts);

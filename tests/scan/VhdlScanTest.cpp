@@ -23,8 +23,6 @@ protected:
 
 using Strings = std::vector<std::string>;
 
-const char* const kLeaf = "entity leaf is port (x : in bit; y : out bit); end entity;\n"
-                          "architecture rtl of leaf is begin y <= x; end architecture;\n";
 
 // The name with each letter upper-cased or not at random.
 std::string RandomCase(std::mt19937& random, std::string name)
