@@ -23,8 +23,8 @@ void AskAnError(const char* reason)
 {
     const int args = MdbArgSetInit(1);
     MdbArgSetString(args, 0, reason);
-    MdbQuery(nullptr, args, nullptr, "Quorlane", "GIVE_UP", MdbERROR, MdbOKCANCELBOX, "Give up on %s?", kGiveUpNumber, MdbOK,
-             0, 0, nullptr, "");
+    MdbQuery(nullptr, args, nullptr, "Quorlane", "GIVE_UP", MdbERROR, MdbOKCANCELBOX, "Give up on %s?", kGiveUpNumber,
+             MdbOK, 0, 0, nullptr, "");
 }
 
 // Opens a command scope and an error capture, and emits an error line and an

@@ -36,7 +36,6 @@
 
 namespace {
 
-
 using Walk = std::function<void(ImodelModule&, std::ostream&)>;
 
 // The reference: from the top-level units, depth first along every path, a

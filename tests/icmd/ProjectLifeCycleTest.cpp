@@ -5,8 +5,8 @@
 // text, the file-group lists of older versions, and what a close lets go
 // of at once and what it leaves to the reclaimer. The scenarios under tests/tcl show the rest as a user sees it.
 #include "FileSizeLimit.h"
-#include "ModelManagers.h"
 #include "MessageRecorder.h"
+#include "ModelManagers.h"
 #include "ProjectCommandsTest.h"
 #include "RecordingHost.h"
 

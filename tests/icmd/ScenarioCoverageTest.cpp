@@ -80,10 +80,10 @@ std::map<std::string, WordSet> ScenarioCommands()
 TEST(ScenarioCoverage, CommandWordsAreThoseInCommandPosition)
 {
     const WordSet words = CommandWords("# use_file is not run here\n"
-                                     "try {use_file -file a}; set_root top\n"
-                                     "  puts \"refresh is a word of a text\"\n"
-                                     "set x [dump_all_modules -tree 1]\n"
-                                     "foreach f {a b} { refresh }\n");
+                                       "try {use_file -file a}; set_root top\n"
+                                       "  puts \"refresh is a word of a text\"\n"
+                                       "set x [dump_all_modules -tree 1]\n"
+                                       "foreach f {a b} { refresh }\n");
     EXPECT_EQ(words,
               (WordSet{"try", "use_file", "set_root", "puts", "set", "dump_all_modules", "foreach", "a", "refresh"}));
 }

@@ -30,7 +30,6 @@ namespace fs = std::filesystem;
 // 2040-01-01 in nanoseconds since the epoch: past what 32 bits of seconds hold.
 const std::int64_t k2040 = std::int64_t(2208988800) * 1000000000;
 
-
 Entry Shared(const std::string& name, zorpaFileManagerTypes type = zorpaFT_HDL)
 {
     return boost::make_shared<IfileObjectEx>(Stored(name, type), false);

@@ -94,9 +94,9 @@ TEST_F(PredecessorIndex, FilesMadeFromAFileAreThoseOfTheWalkInItsOrder)
             Entries indexed = listed;
             hdl.AddRelatedFilesUsing(source, false, false, indexed);
             const Entries walked = MadeFromByWalk(hdl, source, listed);
-            ASSERT_TRUE(indexed == walked)
-                << "round " << round << ", " << source->GetInternalFileName().GetString() << ": "
-                << ::testing::PrintToString(InternalNames(indexed)) << " against " << ::testing::PrintToString(InternalNames(walked));
+            ASSERT_TRUE(indexed == walked) << "round " << round << ", " << source->GetInternalFileName().GetString()
+                                           << ": " << ::testing::PrintToString(InternalNames(indexed)) << " against "
+                                           << ::testing::PrintToString(InternalNames(walked));
             found += static_cast<int>(indexed.size() - listed.size());
         }
     }

@@ -432,8 +432,8 @@ protected:
         for (const std::string& path : paths) {
             const boost::shared_ptr<IfileObjectEx> file = Enter(path);
             ImodelModule prototype("prototype", file, zorpaMODULE_UNKNOWN, false, "work", "", false);
-            const std::unique_ptr<VerilogParser> parser =
-                plain ? std::make_unique<PlainVerilog>(&prototype) : std::make_unique<VerilogParser>(&prototype, nullptr);
+            const std::unique_ptr<VerilogParser> parser = plain ? std::make_unique<PlainVerilog>(&prototype)
+                                                                : std::make_unique<VerilogParser>(&prototype, nullptr);
             parser->SetLibraries(ScanDesign().GetLibraries());
             parser->SetUseAnyway(useAnyway);
             parser->parse(path, "work", nullptr, readPorts);

@@ -23,7 +23,6 @@ protected:
 
 using Strings = std::vector<std::string>;
 
-
 // The name with each letter upper-cased or not at random.
 std::string RandomCase(std::mt19937& random, std::string name)
 {
