@@ -2,6 +2,7 @@
 // by the test, and a fixture that puts the model's HDL and options back.
 #pragma once
 
+#include "ModelManagers.h"
 #include "ifile/IfileObjectEx.h"
 #include "imodel/design/ImodelDesignManager.h"
 #include "imodel/design/ImodelModule.h"
@@ -48,8 +49,6 @@ private:
     VyIfaces::ComponentID m_id;
     VyModuleType m_type;
 };
-
-inline ImodelDesignManager& Design() { return *Imodel::GetInstance().GetDesignManager(); }
 
 // Starts from a Verilog project with default options and leaves it so.
 class ModuleFixture : public ::testing::Test {

@@ -36,7 +36,7 @@ protected:
     static std::string DesignOf(zorpaModuleTypes kind, const std::string& text)
     {
         Clear();
-        ScanDesign().SetDefaultVHDL(kind == zorpaMODULE_VHDL);
+        Design().SetDefaultVHDL(kind == zorpaMODULE_VHDL);
         const TextScanner scanner(kind);
         ZorpaParser<ImodelModule*>& parser = *scanner;
         EXPECT_TRUE(parser.parseText("nul.txt", "work", nullptr, true, text));

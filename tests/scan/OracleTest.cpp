@@ -55,10 +55,10 @@ protected:
     Names Declared(const std::string& path, zorpaModuleTypes kind)
     {
         Clear();
-        ScanDesign().SetDefaultVHDL(kind == zorpaMODULE_VHDL);
+        Design().SetDefaultVHDL(kind == zorpaMODULE_VHDL);
         ScanPath(path, kind);
         Names names;
-        for (auto [it, end] = ScanDesign().GetLibraries(); it != end; ++it)
+        for (auto [it, end] = Design().GetLibraries(); it != end; ++it)
             for (const ImodelModule* unit : *(*it)->GetModules())
                 if (unit->GetModuleFile()) names.insert(Unescaped(unit->GetName()));
         return names;
@@ -261,7 +261,7 @@ TEST_F(Oracle, GeneratedVhdlDesignsGiveTheUnitsAndInstancesGhdlReports)
         for (const auto& [title, text] : order) ScanPath(folder + "/" + title, zorpaMODULE_VHDL);
         Names ourUnits;
         std::set<std::pair<std::string, std::string>> ourEdges;
-        for (const ImodelModule* unit : *ScanDesign().FindLibraryByName("work")->GetModules()) {
+        for (const ImodelModule* unit : *Design().FindLibraryByName("work")->GetModules()) {
             ASSERT_TRUE(unit->GetModuleFile()) << unit->GetName() << " is left a placeholder";
             ourUnits.insert(Lower(unit->GetName()));
             // A package lists its components as sub-blocks; ghdl has no such instances.

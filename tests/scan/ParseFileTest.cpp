@@ -36,7 +36,7 @@ protected:
         // A file of the project keeps its entry (and its place among the
         // files in error).
         boost::shared_ptr<IfileObjectEx> entry =
-            ScanFiles().GetFile(IfileObject(ImodelFileName(path), zorpaFT_HDL, ImodelFMFull, false, true));
+            Files().GetFile(IfileObject(ImodelFileName(path), zorpaFT_HDL, ImodelFMFull, false, true));
         if (!entry) entry = Enter(path, library);
         Parsed parsed;
         boost::shared_ptr<IfileObjectEx> takenOver;
@@ -134,10 +134,10 @@ TEST_F(ParseFile, AUnitThatSeveralFilesDefineIsRefusedInTheirLibraryOnly)
     const boost::shared_ptr<IfileObjectEx> other = Enter(m_folder.Write("b/leaf.vhd", kLeaf));
     IfileObjectEx used(*user);
     used.SetErrorFile(ImodelNoError, "leaf");
-    ScanFiles().AddOrUpdateFile(used, true);
+    Files().AddOrUpdateFile(used, true);
     IfileObjectEx unused(*other);
     unused.SetErrorFile(ImodelModuleAlreadyDefined, "leaf");
-    ScanFiles().AddOrUpdateFile(unused, true);
+    Files().AddOrUpdateFile(unused, true);
 
     // Declared by no other file, the name is still refused, unless the file
     // is used anyway.
@@ -202,19 +202,19 @@ TEST_F(ParseFile, TheRootStaysTheRootWhenItsFileIsParsedAgain)
 {
     ASSERT_TRUE(Parse("top.vhd", kTop).accepted);
     ImodelModule* top = Unit("top");
-    ScanDesign().SetRootId(top->GetComponentID());
+    Design().SetRootId(top->GetComponentID());
     top->SetIsRoot(true);
     ASSERT_TRUE(Parse("top.vhd", nullptr).accepted);
-    ImodelModule* again = ScanDesign().GetRootModule();
+    ImodelModule* again = Design().GetRootModule();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again, Unit("top"));
     EXPECT_TRUE(again->IsRoot());
-    EXPECT_EQ(ScanDesign().GetRootId(), VyIfaces::ComponentID("top", "work", ""));
+    EXPECT_EQ(Design().GetRootId(), VyIfaces::ComponentID("top", "work", ""));
 
     // A file that no longer defines the root leaves the design without one.
     m_folder.Write("top.vhd", "entity top2 is end;\n");
     ASSERT_TRUE(Parse("top.vhd", nullptr).accepted);
-    EXPECT_EQ(ScanDesign().GetRootModule(), nullptr);
+    EXPECT_EQ(Design().GetRootModule(), nullptr);
 }
 
 TEST_F(ParseFile, AFileThatCannotBeParsedKeepsItsUnits)
@@ -222,7 +222,7 @@ TEST_F(ParseFile, AFileThatCannotBeParsedKeepsItsUnits)
     ASSERT_TRUE(Parse("leaf.vhd", kLeaf).accepted);
     // A library without its list of top-level units refuses the parse
     // before the file's units go.
-    const auto work = ScanDesign().FindLibraryByName("work");
+    const auto work = Design().FindLibraryByName("work");
     const std::unique_ptr<std::deque<ImodelModule*>> tops = work->ReleaseModuleList();
     m_view.Clear();
     EXPECT_FALSE(Parse("leaf.vhd", nullptr).accepted);

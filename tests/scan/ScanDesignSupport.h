@@ -3,6 +3,7 @@
 // per file, the design's libraries, the marked names, the use-anyway flag).
 #pragma once
 
+#include "ModelManagers.h"
 #include "ScanTestSupport.h"
 #include "TempFolder.h"
 #include "icmd/scan/zorpaCreateParser.h"
@@ -25,9 +26,6 @@
 inline constexpr const char* kLeaf = "entity leaf is port (x : in bit; y : out bit); end entity;\n"
                                      "architecture rtl of leaf is begin y <= x; end architecture;\n";
 
-inline ImodelDesignManager& ScanDesign() { return *Imodel::GetInstance().GetDesignManager(); }
-inline IfileManager& ScanFiles() { return *Imodel::GetInstance().GetFileManager(); }
-
 // A scanner of one kind over the design's libraries, whose prototype unit
 // has no file: for texts handed to it rather than files of the project.
 class TextScanner {
@@ -36,7 +34,7 @@ public:
     {
         m_create.Visit(kind);
         m_parser = m_create.GetParser();
-        m_parser->SetLibraries(ScanDesign().GetLibraries());
+        m_parser->SetLibraries(Design().GetLibraries());
     }
     ZorpaParser<ImodelModule*>& operator*() const { return *m_parser; }
 
@@ -53,10 +51,10 @@ protected:
 
     static void Clear()
     {
-        ScanDesign().Reset();
-        ScanFiles().RemoveAllFiles();
+        Design().Reset();
+        Files().RemoveAllFiles();
         DefReset();
-        ScanDesign().SetDefaultVHDL(true);
+        Design().SetDefaultVHDL(true);
     }
 
     // The project's entry for a file written into the test's folder.
@@ -65,7 +63,7 @@ protected:
     {
         IfileObjectEx entry(IfileObject(ImodelFileName(name), type, ImodelFMFull, false, true), false);
         entry.SetLibraryName(library);
-        return ScanFiles().AddOrUpdateFile(entry, true);
+        return Files().AddOrUpdateFile(entry, true);
     }
 
     struct Result {
@@ -93,14 +91,14 @@ protected:
                     int lastPage = -1)
     {
         const boost::shared_ptr<IfileObjectEx> file = Enter(path, library);
-        if (!ScanDesign().FindLibraryByName(library)) ScanDesign().AddLibrary(library, false);
+        if (!Design().FindLibraryByName(library)) Design().AddLibrary(library, false);
         ImodelModule prototype("prototype", file, zorpaMODULE_UNKNOWN, false, "work", "", false);
         zorpaCreateParser<ImodelModule*> create(&prototype, nullptr);
         create.Visit(kind);
         const boost::shared_ptr<ZorpaParser<ImodelModule*>> parser = create.GetParser();
         Result result;
         if (!parser) return result;
-        parser->SetLibraries(ScanDesign().GetLibraries());
+        parser->SetLibraries(Design().GetLibraries());
         parser->SetMarkedNames([&marked](const std::string& name) {
             return std::find(marked.begin(), marked.end(), name) != marked.end();
         });
@@ -122,7 +120,7 @@ protected:
     // The unit of that name in the library, or null.
     static ImodelModule* Unit(const std::string& name, const std::string& library = "work")
     {
-        const auto lib = ScanDesign().FindLibraryByName(library);
+        const auto lib = Design().FindLibraryByName(library);
         if (!lib) return nullptr;
         for (ImodelModule* unit : *lib->GetModules())
             if (unit->IsSameModule(name)) return unit;
@@ -133,9 +131,9 @@ protected:
     // indent, name, "?" for a placeholder, "(package)" for a package.
     static std::string Tree(const std::string& library = "work")
     {
-        const auto lib = ScanDesign().FindLibraryByName(library);
+        const auto lib = Design().FindLibraryByName(library);
         if (!lib) return "";
-        ScanDesign().UpdateTopModules(lib);
+        Design().UpdateTopModules(lib);
         std::ostringstream out;
         std::set<const ImodelModule*> onPath;
         std::function<void(const ImodelModule*, int)> walk = [&](const ImodelModule* unit, int depth) {
@@ -146,7 +144,7 @@ protected:
                 for (const ImodelModule* sub : *subs) walk(sub, depth + 1);
             onPath.erase(unit);
         };
-        if (const auto* tops = ScanDesign().GetTopModules(lib))
+        if (const auto* tops = Design().GetTopModules(lib))
             for (const ImodelModule* top : *tops) walk(top, 0);
         return out.str();
     }
@@ -155,7 +153,7 @@ protected:
     static int Placeholders()
     {
         int count = 0;
-        for (auto [it, end] = ScanDesign().GetLibraries(); it != end; ++it)
+        for (auto [it, end] = Design().GetLibraries(); it != end; ++it)
             for (const ImodelModule* unit : *(*it)->GetModules()) count += unit->GetModuleFile() ? 0 : 1;
         return count;
     }
@@ -169,12 +167,12 @@ protected:
     void SetUp() override
     {
         ScanDesignFixture::SetUp();
-        ScanDesign().SetProjectFolder(ImodelFileName(m_folder.Path()));
-        ScanDesign().SetProjectOpen(true);
+        Design().SetProjectFolder(ImodelFileName(m_folder.Path()));
+        Design().SetProjectOpen(true);
     }
     void TearDown() override
     {
         ScanDesignFixture::TearDown();
-        ScanDesign().ClearProject();
+        Design().ClearProject();
     }
 };

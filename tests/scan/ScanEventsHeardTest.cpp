@@ -93,7 +93,7 @@ protected:
     // A random design: entities over two libraries instantiating earlier
     // ones directly, through components of packages and use clauses, with
     // names in random letter case; some files declare a unit twice.
-    static std::vector<File> Design(std::mt19937& random)
+    static std::vector<File> RandomDesign(std::mt19937& random)
     {
         const auto randomCase = [&random](std::string name) {
             for (char& c : name)
@@ -161,7 +161,7 @@ protected:
             return unit->GetDefinedInLibrary() + "." + unit->GetName() + (unit->GetModuleFile() ? "" : "?");
         };
         std::string out;
-        for (auto [it, end] = ScanDesign().GetLibraries(); it != end; ++it)
+        for (auto [it, end] = Design().GetLibraries(); it != end; ++it)
             for (const ImodelModule* unit : *(*it)->GetModules()) {
                 out += (*it)->GetName() + ": " + named(unit) + " <";
                 if (const auto* subs = unit->GetSubBlocks())
@@ -185,14 +185,14 @@ protected:
         Heard result;
         // Every run starts with nothing to save, so that each is told of
         // the first change alike.
-        ScanDesign().SetNeedSave(false);
+        Design().SetNeedSave(false);
         NamingView view(kinds);
         EXPECT_EQ(IeventView::MayBeHeard<IeventModuleModified>(), unitChangesHeard);
         for (const File& file : files) {
             const std::string path = m_folder.Write(file.name, file.text);
-            if (!ScanDesign().FindLibraryByName(file.library)) ScanDesign().AddLibrary(file.library, false);
+            if (!Design().FindLibraryByName(file.library)) Design().AddLibrary(file.library, false);
             boost::shared_ptr<IfileObjectEx> entry =
-                ScanFiles().GetFile(IfileObject(ImodelFileName(path), zorpaFT_HDL, ImodelFMFull, false, true));
+                Files().GetFile(IfileObject(ImodelFileName(path), zorpaFT_HDL, ImodelFMFull, false, true));
             if (!entry) entry = Enter(path, file.library);
             IcmdDoParseFile(entry, false, true, nullptr, nullptr, nullptr, false, nullptr, nullptr);
         }
@@ -237,7 +237,7 @@ TEST_F(ScanEventsHeard, RandomDesignsGiveEveryViewTheEventsItHearsWhetherOrNotUn
     int changesSent = 0;
     for (unsigned seed = 0; seed < 5; ++seed) {
         std::mt19937 random(seed);
-        const std::vector<File> files = Design(random);
+        const std::vector<File> files = RandomDesign(random);
         const Heard plain = ParseAll(files, IeventKinds().set(), true);
         Clear();
         const Heard without = ParseAll(files, allButUnitChanges, false);
@@ -259,7 +259,7 @@ TEST_F(ScanEventsHeard, RandomDesignsLinkAlikeWhetherUseClausesAreLookedUpOnceOr
     };
     for (unsigned seed = 100; seed < 106; ++seed) {
         std::mt19937 random(seed);
-        const std::vector<File> files = Design(random);
+        const std::vector<File> files = RandomDesign(random);
         Heard plain;
         {
             const Plain everyTime;

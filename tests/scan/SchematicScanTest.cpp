@@ -8,7 +8,7 @@ protected:
     void SetUp() override
     {
         ScanDesignFixture::SetUp();
-        ScanDesign().SetDefaultVHDL(false);
+        Design().SetDefaultVHDL(false);
     }
 };
 

@@ -192,7 +192,7 @@ protected:
     static std::string ScanToText(zorpaModuleTypes kind, Text&& text)
     {
         Clear();
-        ScanDesign().SetDefaultVHDL(kind == zorpaMODULE_VHDL);
+        Design().SetDefaultVHDL(kind == zorpaMODULE_VHDL);
         const TextScanner scanner(kind);
         ZorpaParser<ImodelModule*>& parser = *scanner;
         EXPECT_TRUE(parser.parseText("random.txt", "work", nullptr, false, std::forward<Text>(text)));
@@ -212,10 +212,10 @@ protected:
                     std::size_t& passedOver)
     {
         Clear();
-        ScanDesign().SetDefaultVHDL(kind == zorpaMODULE_VHDL);
+        Design().SetDefaultVHDL(kind == zorpaMODULE_VHDL);
         ImodelModule prototype("prototype", nullptr, zorpaMODULE_UNKNOWN, false, "work", "", false);
         Checked<Parser> parser(&prototype);
-        parser.SetLibraries(ScanDesign().GetLibraries());
+        parser.SetLibraries(Design().GetLibraries());
         parser.parseText("random.txt", "work", nullptr, round % 2 == 0, text);
         ASSERT_EQ(parser.difference, "") << "round " << round << " of text:\n" << text;
         parser.CheckGroups(text);

@@ -425,8 +425,8 @@ protected:
     std::string ScanAll(const std::vector<std::string>& paths, bool plain, bool readPorts, bool useAnyway)
     {
         Clear();
-        ScanDesign().SetDefaultVHDL(false);
-        if (!ScanDesign().FindLibraryByName("work")) ScanDesign().AddLibrary("work", false);
+        Design().SetDefaultVHDL(false);
+        if (!Design().FindLibraryByName("work")) Design().AddLibrary("work", false);
         DebugCapture debug;
         std::ostringstream out;
         for (const std::string& path : paths) {
@@ -434,7 +434,7 @@ protected:
             ImodelModule prototype("prototype", file, zorpaMODULE_UNKNOWN, false, "work", "", false);
             const std::unique_ptr<VerilogParser> parser = plain ? std::make_unique<PlainVerilog>(&prototype)
                                                                 : std::make_unique<VerilogParser>(&prototype, nullptr);
-            parser->SetLibraries(ScanDesign().GetLibraries());
+            parser->SetLibraries(Design().GetLibraries());
             parser->SetUseAnyway(useAnyway);
             parser->parse(path, "work", nullptr, readPorts);
             out << path << ": structural " << parser->IsStructural() << ", defined elsewhere '"
@@ -444,7 +444,7 @@ protected:
             for (const std::string& include : parser->GetIncludeNames()) out << " '" << include << "'";
             out << "\n";
         }
-        for (auto [lib, libEnd] = ScanDesign().GetLibraries(); lib != libEnd; ++lib)
+        for (auto [lib, libEnd] = Design().GetLibraries(); lib != libEnd; ++lib)
             for (const ImodelModule* unit : *(*lib)->GetModules()) {
                 const auto names = [&out](const auto* units) {
                     std::size_t count = 0;

@@ -15,13 +15,13 @@ protected:
     void SetUp() override
     {
         ScanDesignFixture::SetUp();
-        ScanDesign().SetDefaultVHDL(false);
+        Design().SetDefaultVHDL(false);
     }
     // A design emptied again, Verilog's case rule kept.
     static void Reset()
     {
         Clear();
-        ScanDesign().SetDefaultVHDL(false);
+        Design().SetDefaultVHDL(false);
     }
     Result Verilog(const std::string& title, const std::string& text, bool useAnyway = false)
     {
@@ -213,7 +213,7 @@ TEST_F(VerilogScan, ANameDifferingInCaseOnlyIsRefusedWhereItWouldCloseACycle)
 {
     // No unit may stand above itself, and every unit declared keeps its file.
     auto acyclic = [] {
-        for (auto [it, end] = ScanDesign().GetLibraries(); it != end; ++it)
+        for (auto [it, end] = Design().GetLibraries(); it != end; ++it)
             for (const ImodelModule* unit : *(*it)->GetModules()) {
                 std::set<const ImodelModule*> above;
                 std::vector<const ImodelModule*> pending{unit};

@@ -408,11 +408,11 @@ TEST_F(VhdlScan, AScannerUsedAgainStartsEachParseAfreshAndLeavesAHeldResultAsItW
     // Asked before any parse: nothing found, an empty set of the scanner's own.
     EXPECT_TRUE(parser.GetFoundModules()->empty());
     EXPECT_TRUE(parser.GetLibraryModules()->empty());
-    parser.SetLibraries(ScanDesign().GetLibraries());
+    parser.SetLibraries(Design().GetLibraries());
     ASSERT_TRUE(parser.parse(first, "work", nullptr, false));
     EXPECT_EQ(parser.GetUseClauses(), (std::deque<std::string>{"work.pkg.all"}));
     EXPECT_EQ(parser.GetPackageNames(), (std::deque<std::string>{"pkg"}));
-    EXPECT_EQ(parser.GetLibraryModules(), ScanDesign().FindLibraryByName("work")->GetModules());
+    EXPECT_EQ(parser.GetLibraryModules(), Design().FindLibraryByName("work")->GetModules());
     const ZorpaParser<ImodelModule*>::ModuleSetPtr held = parser.GetFoundModules();
     const std::vector<ImodelModule*> heldUnits(held->begin(), held->end());
     EXPECT_EQ(heldUnits.size(), 3u);
@@ -426,7 +426,7 @@ TEST_F(VhdlScan, AScannerUsedAgainStartsEachParseAfreshAndLeavesAHeldResultAsItW
 
     // A library the design does not hold: a fresh set, found empty again.
     ASSERT_TRUE(parser.parse(second, "elsewhere", nullptr, false));
-    EXPECT_NE(parser.GetLibraryModules(), ScanDesign().FindLibraryByName("work")->GetModules());
+    EXPECT_NE(parser.GetLibraryModules(), Design().FindLibraryByName("work")->GetModules());
     EXPECT_EQ(parser.GetLibraryModules()->size(), 1u);
 }
 
