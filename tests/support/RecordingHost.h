@@ -7,6 +7,7 @@
 
 #include "imodel/model/ImodelHost.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,10 +79,18 @@ public:
     void GetOpenedFiles(std::vector<std::string>& files) override { files.clear(); }
     void ReopenFiles(const std::vector<std::string>&) override {}
     bool AskConvertProject(IcmdOpenProject*) override { return false; }
-    void QueueCommand(IcmdAddFileToModel*) override {}
+    // Keeps the command until the test runs the queue, as the host's event
+    // loop would once the library's work is over.
+    void QueueCommand(std::unique_ptr<IcmdAddFileToModel> command) override;
+    // The commands queued and not run yet, oldest first.
+    const std::vector<std::unique_ptr<IcmdAddFileToModel>>& Queued() const { return m_queued; }
+    // Runs the queued commands through the command manager, oldest first
+    // (those they queue included), and forgets them.
+    void RunQueued();
 
 private:
     Imodel* m_model;
     ImodelHost* m_previous;
     std::vector<IeventBatch> m_dispatched;
+    std::vector<std::unique_ptr<IcmdAddFileToModel>> m_queued;
 };
