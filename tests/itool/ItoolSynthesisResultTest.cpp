@@ -169,3 +169,22 @@ TEST_F(ItoolSynthesisResultTest, TheResultSetsTheSynthesisStateOfTheRootInTheFlo
     Read(Result("Failure", ""));
     EXPECT_EQ(Revision(m_top)->GetToolState(&synthesis), StateFailure);
 }
+
+TEST_F(ItoolSynthesisResultTest, TheRootsNewNetlistIsChosenThroughUseFile)
+{
+    FlowOptionsScope options({{"IDE_SELECT_FLOW_FILE_FEATURE_ENABLED", "1"}});
+    Design().SetProjectOpen(true);
+    const std::optional<IfileObject> named = Node(zorpaFT_SYN_EDN).CreateDefaultIfileObject(m_top, Revision(m_top));
+    ASSERT_TRUE(named);
+    ImodelFileName relative;
+    ASSERT_TRUE(named->GetRelativeFileName(relative));
+    // The file watcher took the netlist in before the result.
+    const boost::shared_ptr<IfileObjectEx> netlist = Add(relative.GetString(), zorpaFT_SYN_EDN, FlowNetlist("top"));
+    ASSERT_TRUE(netlist && netlist->GetPredecessorObject());
+    ImodelRevContextImpl* view = Revision(m_top);
+    Read(Result("Success", m_folder / relative.GetString()));
+    EXPECT_TRUE(view->IsFileUsed(*netlist));
+    // The steps downstream were examined again: each has its default file.
+    EXPECT_TRUE(view->IsValidUsedFile(view->GetUsedFile(zorpaFT_ADB)));
+    Design().SetProjectOpen(false);
+}
