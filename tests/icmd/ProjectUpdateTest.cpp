@@ -144,21 +144,10 @@ TEST_F(ProjectUpdate, TheDefinitionInUseOfAUnitThatTwoFilesDefineSurvivesTheUpda
     EXPECT_NE(Tree().find("mid (mid2.vhd)"), std::string::npos);
 }
 
-namespace {
-
-// A host that keeps what it is told of new netlists.
-class NetlistNoticeHost : public RecordingHost {
-public:
-    void FileAdded(const IfileObject& file) override { notices.push_back(file.GetFileTitleAndExt()); }
-    std::vector<std::string> notices;
-};
-
-}  // namespace
-
 TEST_F(ProjectUpdate, AChangedConstraintFileOrNetlistUndoesTheResultsBuiltOnItAndTheHostHearsOfTheNetlist)
 {
     ImportHierarchy();
-    NetlistNoticeHost host;
+    RecordingHost host;
     bool& generateHdl = Imodel::GetInstance().GetGlobalFlowOptions()->GenerateHDLAfterSynthesis;
     const ImodelSetAndRestoreModelFlagObject generating(generateHdl, true);
     ImodelModule* top = Design().GetRootModule();
@@ -193,7 +182,7 @@ TEST_F(ProjectUpdate, AChangedConstraintFileOrNetlistUndoesTheResultsBuiltOnItAn
     const std::string netlistText = "(edif top (design top (cellRef top (libraryRef work))))\n";
     const Entry netlist = member(relative.GetString(), zorpaFT_SYN_EDN, netlistText);
     ASSERT_TRUE(netlist);
-    host.notices.clear();
+    host.netlistNotices.clear();
     flow.ForceToolStateMessage(StateSuccess, ideSYNTHESIS, top, netlist);
     flow.ForceToolStateMessage(StateSuccess, idePALLADOR, top, nullptr);
     ASSERT_EQ(view->GetToolState(layout), StateSuccess);
@@ -202,7 +191,7 @@ TEST_F(ProjectUpdate, AChangedConstraintFileOrNetlistUndoesTheResultsBuiltOnItAn
     IcmdUpdateProjectContent({}, {netlist}, kParams);
     EXPECT_EQ(view->GetToolState(layout), StateNoResult);
     EXPECT_LT(view->GetSolvatoState(), laidOut);
-    EXPECT_EQ(host.notices, std::vector<std::string>{netlist->GetFileTitleAndExt()});
+    EXPECT_EQ(host.netlistNotices, std::vector<std::string>{netlist->GetFileTitleAndExt()});
 }
 
 TEST_F(ProjectUpdate, RetargetingMovesTheLinksBelowAFolderOnlyAndGoesOnAfterAFailure)

@@ -123,20 +123,9 @@ TEST_F(ItoolSynthesisResultTest, AForeignOrUnreadableFileCostsOnlyADebugLine)
     EXPECT_EQ(Lines(), std::vector<std::string>{"TOOL_SUCCEEDED: Synplicity successful."});
 }
 
-namespace {
-
-// A host that keeps what it is told of new netlists.
-class NetlistNoticeHost : public RecordingHost {
-public:
-    void FileAdded(const IfileObject& file) override { notices.push_back(file.GetFileTitleAndExt()); }
-    std::vector<std::string> notices;
-};
-
-}  // namespace
-
 TEST_F(ItoolSynthesisResultTest, TheHostAddsTheNetlistOnceTheReadIsOverWithoutANoticeOfIt)
 {
-    NetlistNoticeHost host;
+    RecordingHost host;
     Design().SetProjectOpen(true);
     bool& generateHdl = Imodel::GetInstance().GetGlobalFlowOptions()->GenerateHDLAfterSynthesis;
     const ImodelSetAndRestoreModelFlagObject generating(generateHdl, true);
@@ -152,11 +141,11 @@ TEST_F(ItoolSynthesisResultTest, TheHostAddsTheNetlistOnceTheReadIsOverWithoutAN
     ASSERT_TRUE(added);
     // The host that ran the synthesis is not told of its own netlist; a
     // netlist added otherwise is announced.
-    EXPECT_TRUE(host.notices.empty());
+    EXPECT_TRUE(host.netlistNotices.empty());
     m_folder.Write("synthesis/other.edn", FlowNetlist("top"));
     IcmdDoAddFileToModel(IfileObject(m_folder / "synthesis/other.edn", zorpaFT_SYN_EDN, ImodelFMFull, true, true),
                          true, true, false, nullptr, nullptr, true, nullptr, true, false, nullptr);
-    EXPECT_EQ(host.notices, std::vector<std::string>{"other.edn"});
+    EXPECT_EQ(host.netlistNotices, std::vector<std::string>{"other.edn"});
     Design().SetProjectOpen(false);
 }
 

@@ -1,6 +1,7 @@
 #include "RecordingHost.h"
 
 #include "icmd/files/IcmdAddFileToModel.h"
+#include "ifile/IfileObject.h"
 #include "imodel/model/Imodel.h"
 
 #include <foundation/AcmdManager.h>
@@ -37,3 +38,5 @@ void RecordingHost::RunQueued()
         AcmdManager::GetInstance().Run(command.get(), false);
     }
 }
+
+void RecordingHost::FileAdded(const IfileObject& file) { netlistNotices.push_back(file.GetFileTitleAndExt()); }

@@ -52,7 +52,9 @@ public:
     void LockFileRemoved(const IfileObject&) override {}
     void SchematicFilesImported(int, int) override {}
     void GetToolProfileOption(std::string& text, ImodelFunctionType, const std::string&) override { text.clear(); }
-    void FileAdded(const IfileObject&) override {}
+    // Keeps the title and extension of each netlist add_file announces.
+    void FileAdded(const IfileObject& file) override;
+    std::vector<std::string> netlistNotices;
     bool CloseFileInEditor(boost::shared_ptr<IfileObjectEx>, int*, bool) override { return true; }
     bool IsFileOpenInEditor(const ImodelFileName&) override { return false; }
     bool ChooseParamValue(AcmdParam*, const std::string&) override { return false; }
