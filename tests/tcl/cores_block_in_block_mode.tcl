@@ -11,7 +11,7 @@ source [file join [file dirname [info script]] lib scenario.tcl]
 with_options CORES_SESSION "IDE_VEYRUN_ENABLED = 1\n"
 # A Verilog core `name` of the kind `kind` whose HDL set holds `name`.v.
 proc core {name kind} {
-    write_file lib/$name/hdl/$name.v "module $name(input clk, output q); assign q = clk; endmodule\n"
+    write_file lib/$name/hdl/$name.v "module ${name}(input clk, output q); assign q = clk; endmodule\n"
     write_file lib/$name/$name.cxf [join [list {<?xml version="1.0"?>} \
         "<Component><vendor>v</vendor><library>l</library><name>$name</name><version>1.0</version>" \
         "<vendorExtension><coreType>$kind</coreType><hdlFormat>Verilog</hdlFormat></vendorExtension>" \

@@ -11,8 +11,10 @@ source [file join [file dirname [info script]] lib scenario.tcl]
 with_options LINKS_SESSION "IDE_LINKING_ENABLED = 1\n"
 proc members {} {
     save_project
+    set inside 0
     foreach line [split [read_file alu.prj] \n] {
-        if {[regexp {^VALUE "([^"]+)"} $line -> name]} { puts "  $name" }
+        if {$line eq "LIST FileManager"} { set inside 1 } elseif {$line eq "ENDLIST"} { set inside 0 }
+        if {$inside && [regexp {^VALUE "([^"]+)"} $line -> name]} { puts "  $name" }
     }
 }
 # The constraint options a command offers (its usage, asked with an option it does not know).
