@@ -16,7 +16,6 @@
 #include "icmd/scan/IcmdParseFile.h"
 #include "ifile/IfileObjectEx.h"
 #include "imodel/model/Imodel.h"
-#include "imodel/model/ImodelFeatures.h"
 #include "imodel/model/ImodelHost.h"
 #include "src/icmd/IcmdCommandTable.h"
 #include "src/icmd/project/IcmdReadWriteProjectImpl.h"
@@ -103,14 +102,7 @@ public:
     bool UseFile(const boost::shared_ptr<IfileObjectEx>& file, ImodelModule* module,
                  ImodelRevContextImpl* revision, bool keep) override
     {
-        // A follow-up of the library's own: with the feature off it would
-        // only fail, and the user who did not type it needs no word about
-        // the option.
-        if (!file || !ImodelUserCanSelectFlowFileToUse()) return false;
-        auto command = std::make_unique<IcmdUseFile>();
-        command->SetFileObject(file);
-        command->SetModuleAndContext(module, revision);
-        return IcmdDoCommand(std::move(command), keep);
+        return IcmdDoUseFile(keep, file, module, revision);
     }
 
     void QueueNetlistAddition(const IfileObject& netlist) override
