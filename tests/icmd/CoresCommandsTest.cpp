@@ -357,6 +357,7 @@ TEST_F(CoresCommandsTest, AScriptThePackagerWasOnlyStartedOnStaysForItUntilTheNe
     const TempFolder temporary;
     const TemporaryFolderScope scope(temporary.Path());
     StartingHost host;
+    ASSERT_TRUE(NewAluProject());
     const auto run = [] {
         IcmdCreateCore command;
         return AcmdManager::GetInstance().Run(&command, false);
@@ -381,4 +382,5 @@ TEST_F(CoresCommandsTest, AScriptThePackagerWasOnlyStartedOnStaysForItUntilTheNe
     host.starts = false;
     EXPECT_EQ(run(), AcmdEnum::Failure);
     EXPECT_TRUE(temporary.List().empty());
+    EXPECT_TRUE(IcmdDoCloseProject(false, true));
 }

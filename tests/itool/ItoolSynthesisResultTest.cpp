@@ -117,7 +117,8 @@ TEST_F(ItoolSynthesisResultTest, AForeignOrUnreadableFileCostsOnlyADebugLine)
         EXPECT_TRUE(m_messages.Messages().empty()) << text;
         EXPECT_TRUE(debug.Holds("ERROR: Invalid file content: " + m_folder / "synthesis/top.xml")) << text;
     }
-    // The same file once the tool wrote it whole.
+    // The same file once the tool wrote it whole, with the root's netlist.
+    m_folder.Write("synthesis/top.edn", FlowNetlist("top"));
     Read(Result("Success", ""));
     EXPECT_EQ(Revision(m_top)->GetToolState(&synthesis), StateSuccess);
     EXPECT_EQ(Lines(), std::vector<std::string>{"TOOL_SUCCEEDED: Synplicity successful."});
