@@ -10,14 +10,6 @@
 # started with them.
 source [file join [file dirname [info script]] lib scenario.tcl]
 with_options WATCH_SESSION "IDE_TIMER_INTERVAL = 20\nIDE_USE_SYNPLIFY_XML_OUTPUT = 1\n"
-proc members {} {
-    save_project
-    set inside 0
-    foreach line [split [read_file alu.prj] \n] {
-        if {$line eq "LIST FileManager"} { set inside 1 } elseif {$line eq "ENDLIST"} { set inside 0 }
-        if {$inside && [regexp {^VALUE "([^"]+)"} $line -> name]} { puts "  $name" }
-    }
-}
 # Moves a file's time ahead, so that a rewrite within the same second shows.
 proc touch {name seconds} { file mtime $name [expr {[clock seconds] + $seconds}] }
 proc result {outcome netlist} {
@@ -29,17 +21,17 @@ try {new_project -location alu -name alu -hdl VERILOG -family ZX3 -die zx3_10 -p
 cd alu
 try {import_files -hdl_source ../src/top.v}
 try {set_root top}
-members
+show_member_names
 
 puts "--- a result cut short while the tool writes it: nothing yet"
 write_file netlists/top.edn "(edif top (design top (cellRef top (libraryRef work))))\n"
 write_file synthesis/top.so [string range [result Success ../netlists/top.edn] 0 60]
 wait_for_checks
-members
+show_member_names
 
 puts "--- the whole result: the run succeeded, and its netlist comes in from a folder nobody watches"
 write_file synthesis/top.so [result Success ../netlists/top.edn]
 touch synthesis/top.so 5
 wait_for_checks
-members
+show_member_names
 try {close_project}

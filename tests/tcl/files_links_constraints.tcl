@@ -9,14 +9,6 @@
 # starts: the session runs in a shell started with it.
 source [file join [file dirname [info script]] lib scenario.tcl]
 with_options LINKS_SESSION "IDE_LINKING_ENABLED = 1\n"
-proc members {} {
-    save_project
-    set inside 0
-    foreach line [split [read_file alu.prj] \n] {
-        if {$line eq "LIST FileManager"} { set inside 1 } elseif {$line eq "ENDLIST"} { set inside 0 }
-        if {$inside && [regexp {^VALUE "([^"]+)"} $line -> name]} { puts "  $name" }
-    }
-}
 # The constraint options a command offers (its usage, asked with an option it does not know).
 proc constraint_options {command} {
     catch {$command -no_such_kind x} usage
@@ -42,7 +34,7 @@ constraint_options create_links
 
 puts "--- create_links -pdc and -sdc: the files stay where they are, in the project"
 try {create_links -pdc ../shared/pins.pdc -sdc ../shared/timing.sdc}
-members
+show_member_names
 puts "  read-only state (2: marked read-only in the project): [is_file_readonly -file ../shared/pins.pdc]"
 puts "--- place and route takes the linked pin constraints, synthesis the timing ones"
 try {organize_constraints -tool pallador -module top -file ../shared/pins.pdc}
@@ -56,6 +48,6 @@ try {create_links -pin ../src/pins.pin}
 puts "--- export_as_link: an imported constraint file goes out of the project, linked"
 try {import_files -pdc ../src/board.pdc}
 try {export_as_link -file constraint/board.pdc -path ../published/board.pdc}
-members
+show_member_names
 puts "  on disk: [file exists ../published/board.pdc] [file exists constraint/board.pdc]"
 try {close_project}
