@@ -1,6 +1,7 @@
 #include "ConsoleHost.h"
 
 #include "ConsoleIpMgrCallback.h"
+#include "icmd/files/IcmdAddFileToModel.h"
 #include "icmd/project/IcmdOpenProject.h"
 #include "iconvert/Iconvert.h"
 #include "ievent/IeventClasses.h"
@@ -16,6 +17,7 @@
 #include "imodel/names/imodelUtl.h"
 #include "itimer/ItimerManager.h"
 
+#include <foundation/AcmdManager.h>
 #include <foundation/Def.h>
 #include <foundation/Mdb.h>
 #include <foundation/Sys.h>
@@ -418,6 +420,8 @@ void ConsoleHost::CheckFiles()
         ItimerManager::GetTimerBlockedByVeyrun())
         return;
     if (ItimerManager* watcher = model.GetTimerManager()) watcher->Rescan(nullptr);
+    // What the check queued (the netlist of a synthesis result) comes in now.
+    GetInstance().RunQueuedCommands();
 }
 
 void ConsoleHost::StartWatching()
@@ -466,12 +470,40 @@ bool ConsoleHost::ConvertProject(std::vector<IThreadCommand*>&, std::vector<Icon
 // would check it.
 bool ConsoleHost::AskConvertProject(IcmdOpenProject* command) { return command && command->ValidateBackupOptions(); }
 
-// Queued add-file commands come with the add-file work, which makes the
-// first of them; none can reach this host before.
-void ConsoleHost::QueueCommand(IcmdAddFileToModel*) {}
+namespace {
+
+void RunQueuedWhenIdle(ClientData)
+{
+    ConsoleHost::GetInstance().RunQueuedCommands();
+    MdbFlush();
+}
+
+}  // namespace
+
+void ConsoleHost::QueueCommand(std::unique_ptr<IcmdAddFileToModel> command)
+{
+    if (!command) return;
+    m_queued.push_back(std::move(command));
+    if (m_queueRunPending || this != &GetInstance()) return;
+    m_queueRunPending = true;
+    Tcl_DoWhenIdle(RunQueuedWhenIdle, nullptr);
+}
+
+void ConsoleHost::RunQueuedCommands()
+{
+    m_queueRunPending = false;
+    while (!m_queued.empty()) {
+        // Taken off first: the command may queue others, or close the project.
+        const std::unique_ptr<IcmdAddFileToModel> command = std::move(m_queued.front());
+        m_queued.erase(m_queued.begin());
+        if (!Imodel::GetInstance().GetDesignManager()->IsProjectOpen()) continue;
+        AcmdManager::GetInstance().Run(command.get(), false);
+    }
+}
 
 void ConsoleHost::ProjectClosedView::UpdateView(const IeventProjectClosed&)
 {
     m_host.m_profiles.Clear();
     m_host.m_openedFiles.clear();
+    m_host.m_queued.clear();
 }

@@ -11,6 +11,7 @@
 #include "ConsoleProfileManager.h"
 #include "ievent/IeventView.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,12 @@ public:
     void GetOpenedFiles(std::vector<std::string>& files) override { files = m_openedFiles; }
     void ReopenFiles(const std::vector<std::string>& files) override { m_openedFiles = files; }
     bool AskConvertProject(IcmdOpenProject* command) override;
-    void QueueCommand(IcmdAddFileToModel* command) override;
+    // Keeps the command and runs it through the command manager once the
+    // library's work is over: after the watcher's check that queued it, or
+    // when the shell is next idle. A closed project drops what it queued.
+    void QueueCommand(std::unique_ptr<IcmdAddFileToModel> command) override;
+    // Runs the queued commands, oldest first, those they queue included.
+    void RunQueuedCommands();
 
     // The shell's one host object.
     static ConsoleHost& GetInstance();
@@ -109,6 +115,8 @@ private:
     QuorlaneCallBack::QuorlaneIIDEObject m_ideObject;
     ConsoleProfileManager m_profiles;
     std::vector<std::string> m_openedFiles;
+    std::vector<std::unique_ptr<IcmdAddFileToModel>> m_queued;
+    bool m_queueRunPending = false;  // an idle run of the queue is on Tcl's list
     ProjectClosedView m_projectClosedView{*this};
     boost::shared_ptr<IIpMgrCallback> m_ipCallback;
 };

@@ -35,6 +35,9 @@ struct KemletFileRecord;
 // each list written is loaded into the extended-info cache again, so that
 // the cache never answers with what the list held before.
 KemletIde_pldFileManagerIf ItoolPalladorListFile(const ImodelFileName& fullDatabase);
+// Whether the place-and-route tool's files may name constraint files
+// outside the project, so that those can be linked (KemletIsConstraintLinkingEnabled).
+bool ItoolIsConstraintLinkingEnabled();
 
 class ItoolPallador : public ItoolWithConstraints {
 public:

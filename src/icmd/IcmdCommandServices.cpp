@@ -12,9 +12,11 @@
 #include "icmd/files/IcmdImportFiles.h"
 #include "icmd/files/IcmdRemoveFilesFromProject.h"
 #include "icmd/files/IcmdUpdateProjectContent.h"
+#include "icmd/files/IcmdUseFile.h"
 #include "icmd/scan/IcmdParseFile.h"
 #include "ifile/IfileObjectEx.h"
 #include "imodel/model/Imodel.h"
+#include "imodel/model/ImodelHost.h"
 #include "src/icmd/IcmdCommandTable.h"
 #include "src/icmd/project/IcmdReadWriteProjectImpl.h"
 
@@ -95,6 +97,22 @@ public:
         auto command = std::make_unique<IcmdCreateLink>(&Imodel::GetInstance());
         if (!command->AddFileObject(file)) return false;
         return IcmdDoCommand(std::move(command), false);
+    }
+
+    bool UseFile(const boost::shared_ptr<IfileObjectEx>& file, ImodelModule* module,
+                 ImodelRevContextImpl* revision, bool keep) override
+    {
+        return IcmdDoUseFile(keep, file, module, revision);
+    }
+
+    void QueueNetlistAddition(const IfileObject& netlist) override
+    {
+        ImodelHost* host = Imodel::GetInstance().GetHost();
+        if (!host) return;
+        auto command = std::make_unique<IcmdAddFileToModel>();
+        command->SetFile(netlist);
+        command->DoGenerateEDIFNetlist(false);
+        host->QueueCommand(std::move(command));
     }
 
     void FollowRenamedFile(const boost::shared_ptr<IfileObjectEx>& entry, const std::string& fullName) override

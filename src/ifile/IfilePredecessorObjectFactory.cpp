@@ -10,10 +10,9 @@
 #include "imodel/design/ImodelRemoveModules.h"
 #include "imodel/design/ImodelRoot.h"
 #include "imodel/model/Imodel.h"
-#include "imodel/model/ImodelFeatures.h"
+#include "imodel/model/ImodelCommandServices.h"
 #include "imodel/names/imodelUtl.h"
 #include "imodel/views/ImodelContextImpl.h"
-#include "imodel/views/ImodelRevContextImpl.h"
 #include "iprocess/IprocessFileObject.h"
 #include "iprocess/QuorlaneStateMachine.h"
 
@@ -130,11 +129,13 @@ void ImportMissingNetlistModule(const Entry& file)
     model.SetHasNetlistModules(true);
     model.SendEvent(boost::make_shared<IeventModuleAdded>(unit), true);
 
-    // The netlist is the file the flow uses for the unit, where users choose
-    // flow files.
+    // The netlist becomes the file the flow uses for the unit's view, where
+    // users choose flow files: use_file checks that the step may use it and
+    // examines the steps downstream again.
     ImodelContextImpl* context = unit->GetContext();
-    if (ImodelUserCanSelectFlowFileToUse() && context && context->GetCurRevContext())
-        context->GetCurRevContext()->UseFile(*file, true);
+    ImodelCommandServices* commands = ImodelCommandServices::Get();
+    if (commands && context && context->GetCurRevContext())
+        commands->UseFile(file, unit, context->GetCurRevContext(), true);
     if (design->GetRootId().name.empty()) MakeRoot(unit);
 }
 

@@ -69,6 +69,8 @@ KemletIde_pldFileManagerIf ItoolPalladorListFile(const ImodelFileName& fullDatab
     return manager;
 }
 
+bool ItoolIsConstraintLinkingEnabled() { return KemletIsConstraintLinkingEnabled(); }
+
 ItoolPallador::ReadResult itoolPalladorImpl::ReadFileList(const ImodelFileName& adb, ImodelModule* module,
                                                           ImodelRevContextImpl* revision, std::deque<IfileObject>& list,
                                                           KemletContentIf* content, bool strict)

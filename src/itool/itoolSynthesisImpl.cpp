@@ -9,6 +9,7 @@
 #include "imodel/design/ImodelUnitConstraintFiles.h"
 #include "imodel/design/ImodelUnitsNamingFile.h"
 #include "imodel/model/Imodel.h"
+#include "imodel/model/ImodelCommandServices.h"
 #include "imodel/model/ImodelFeatures.h"
 #include "imodel/model/ImodelHost.h"
 #include "imodel/names/ImodelMessages.h"
@@ -161,13 +162,13 @@ void itoolSynthesisImpl::ReadResultFile(const IfileObject& file, const std::stri
     ImodelModule* root = model.GetDesignManager()->GetRootModule();
     const std::string path = file.GetFullFileName().GetString();
     // Read through the hardened reader: nothing outside the file is fetched
-    // and entity expansion is bounded. A result that cannot be read (cut
-    // short by a run that stopped, or hostile) is a failed run.
+    // and entity expansion is bounded. A result that cannot be read (still
+    // being written by the tool, or hostile) costs a debug line: the run's
+    // state is what a later, whole file says.
     PersistCollection collection(std::string{});
     if (!collection.readObjects(path)) {
         SysDebugPrintf("ERROR: Invalid file content: %s\n", path.c_str());
         SysDebugPrintf("%s\n", collection.getReadError().c_str());
-        SetResultState(StateFailure, Entry(), root);
         return;
     }
     const std::optional<PersistXMLAtom> top = collection.getRootAtom();
@@ -207,19 +208,19 @@ void itoolSynthesisImpl::ReadResultFile(const IfileObject& file, const std::stri
 boost::shared_ptr<IfileObjectEx> itoolSynthesisImpl::AddNetlist(const IfileObject& netlist)
 {
     Imodel& model = Imodel::GetInstance();
+    // The host that ran the synthesis adds the netlist once its work is
+    // over; it knows of the netlist and needs no notice of it.
+    ImodelCommandServices* commands = ImodelCommandServices::Get();
+    if (commands && model.GetHost()) commands->QueueNetlistAddition(netlist);
     ImodelModule* root = model.GetDesignManager()->GetRootModule();
     const Entry entry = model.GetFileManager()->GetFile(netlist);
     ImodelRevContextImpl* revision = root && root->GetContext() ? root->GetContext()->GetCurRevContext() : nullptr;
     const IfilePredecessorObject* predecessor = entry ? entry->GetPredecessorObject() : nullptr;
-    // The new netlist of the root becomes the one its revision uses, where
-    // the user chooses the flow's files and the flow can use it.
-    if (revision && predecessor && predecessor->IsSameModule(root) && ImodelUserCanSelectFlowFileToUse() &&
-        !revision->IsFileUsed(*entry)) {
-        const IprocessFileObject* node = model.GetProcessManager()->GetFileObject(GetResultFileType(), root);
-        Entries usable;
-        if (node) node->GetUsableFileList(usable, root, revision);
-        if (std::find(usable.begin(), usable.end(), entry) != usable.end()) revision->UseFile(*entry, true);
-    }
+    // The root's new netlist becomes the one its view uses, where the user
+    // chooses the flow's files: use_file says why when the flow cannot use
+    // it, and examines the steps downstream again.
+    if (commands && revision && predecessor && predecessor->IsSameModule(root))
+        commands->UseFile(entry, root, revision, false);
     return IprocessGetCurrentFile(root, GetResultFileType(), true, false);
 }
 

@@ -4,6 +4,8 @@
 // create_design and its choice of creator, the in-process generate_core,
 // and the lifetime of the constraints editors' registry.
 #include "IcmdTestSupport.h"
+#include "RecordingHost.h"
+#include "TempFolder.h"
 
 #include "icmd/cores/IcmdCreateCore.h"
 #include "icmd/cores/IcmdCreateDesign.h"
@@ -17,7 +19,9 @@
 #include <ktwkspace/VyComponent.h>
 #include <ktwkspace/Workspace.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 
 namespace {
@@ -306,4 +310,77 @@ TEST_F(OpenVeyrunTest, InProcessOpensTheNamedBlockDesignOfTheProjectsWorkspaceAn
     EXPECT_EQ(active(), "dma");
     ASSERT_TRUE(IcmdDoCloseProject(false, true));
     EXPECT_FALSE(IcmdDoOpenVeyrun("bus", false));
+}
+
+namespace {
+
+// A host that starts programs and returns at once, as a design
+// environment does; it keeps each command line.
+class StartingHost : public RecordingHost {
+public:
+    StartingHost() { launchesProcesses = true; }
+    bool LaunchProcess(const std::string& commandLine, const std::string&, bool, std::string*) override
+    {
+        started.push_back(commandLine);
+        return starts;
+    }
+    std::vector<std::string> started;
+    bool starts = true;
+};
+
+// The temporary folder of the process for the life of the object.
+class TemporaryFolderScope {
+public:
+    explicit TemporaryFolderScope(const std::string& folder)
+    {
+        if (const char* old = std::getenv("TMPDIR")) m_old = old;
+        setenv("TMPDIR", folder.c_str(), 1);
+    }
+    ~TemporaryFolderScope()
+    {
+        if (m_old)
+            setenv("TMPDIR", m_old->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
+    TemporaryFolderScope(const TemporaryFolderScope&) = delete;
+    TemporaryFolderScope& operator=(const TemporaryFolderScope&) = delete;
+
+private:
+    std::optional<std::string> m_old;
+};
+
+}  // namespace
+
+TEST_F(CoresCommandsTest, AScriptThePackagerWasOnlyStartedOnStaysForItUntilTheNextRun)
+{
+    const TempFolder temporary;
+    const TemporaryFolderScope scope(temporary.Path());
+    StartingHost host;
+    ASSERT_TRUE(NewAluProject());
+    const auto run = [] {
+        IcmdCreateCore command;
+        return AcmdManager::GetInstance().Run(&command, false);
+    };
+    ASSERT_EQ(run(), AcmdEnum::Success);
+    ASSERT_EQ(host.started.size(), 1u);
+    std::vector<std::string> left = temporary.List();
+    ASSERT_EQ(left.size(), 1u);
+    // The packager is told to read the script it keeps.
+    EXPECT_NE(host.started[0].find(temporary / left[0]), std::string::npos) << host.started[0];
+    EXPECT_EQ(temporary.Read(left[0]).rfind("new_core -empty\n", 0), 0u);
+
+    // The next run's script takes its place.
+    ASSERT_EQ(run(), AcmdEnum::Success);
+    const std::vector<std::string> next = temporary.List();
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_NE(next[0], left[0]);
+    EXPECT_NE(host.started[1].find(temporary / next[0]), std::string::npos);
+
+    // A packager that did not start reads nothing: its script goes, and so
+    // does the one kept before.
+    host.starts = false;
+    EXPECT_EQ(run(), AcmdEnum::Failure);
+    EXPECT_TRUE(temporary.List().empty());
+    EXPECT_TRUE(IcmdDoCloseProject(false, true));
 }

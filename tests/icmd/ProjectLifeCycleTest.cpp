@@ -251,6 +251,41 @@ TEST_F(ProjectLifeCycle, TheOlderLayoutIsReadOnlyWithoutPerModuleBlocks)
     EXPECT_EQ(Unit("top")->GetStimulusList().size(), 1u);
 }
 
+TEST_F(ProjectLifeCycle, TheOldestAssociationLineNamesTheUnitBeforeItsFirstComma)
+{
+    RecordingHost host;
+    MakeProject();
+    // Test benches whose names hold commas, as a file name may.
+    const std::vector<std::string> benches = {"stimulus/tb.v", "stimulus/tb,one.v", "stimulus/a,b,c.v"};
+    for (std::size_t at = 1; at < benches.size(); ++at) {
+        const std::string path = m_folder.Write("alu/" + benches[at], "// bench\n");
+        IfileObjectEx file(IfileObject(ImodelFileName(path), zorpaFT_TB_HDL, ImodelFMFull, true, true), false);
+        ASSERT_TRUE(Files().AddOrUpdateFile(file, true));
+    }
+    ASSERT_TRUE(IcmdDoCloseProject(false, false));
+    std::string text = ProjectText();
+    const std::size_t blocks = text.find("LIST NewModulesInfo\n");
+    ASSERT_NE(blocks, std::string::npos);
+    text.erase(blocks, ListEnd(text, blocks) - blocks);
+    // One association per line, the unit first: what the oldest projects wrote.
+    std::string oldest = "LIST StimulusAssociation\n";
+    for (const std::string& bench : benches) oldest += "top,<project>/" + bench + "\n";
+    oldest += "nowhere,<project>/stimulus/tb.v\ntop,<project>/hdl/alu.v\nENDLIST\n";
+    text.insert(text.find("LIST AssociatedStimulus\n"), oldest);
+    WriteProject(text);
+
+    ASSERT_TRUE(IcmdDoOpenProject(ProjectFile().c_str(), false, false));
+    std::vector<std::string> associated;
+    for (const IfileObject& file : Unit("top")->GetStimulusList()) {
+        ImodelFileName relative;
+        ASSERT_TRUE(file.GetRelativeFileName(relative));
+        associated.push_back(relative.GetString());
+    }
+    // Every bench, in its order; a unit the project lacks and a file that is
+    // no test bench give nothing.
+    EXPECT_EQ(associated, benches);
+}
+
 TEST_F(ProjectLifeCycle, DamagedModuleHeadsFailTheOpenAndLeaveNoProject)
 {
     MakeProject();

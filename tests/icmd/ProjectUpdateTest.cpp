@@ -3,12 +3,20 @@
 // linked files moved to another folder or copied into the project, and the
 // files a tool does not use taken out of the design model.
 #include "IcmdTestSupport.h"
+#include "RecordingHost.h"
 #include "RecordingView.h"
 
 #include "icmd/files/IcmdUpdateProjectContent.h"
 #include "icmd/project/IcmdCloseProject.h"
 #include "icmd/project/IcmdNewProject.h"
 #include "ifile/IfileObjectEx.h"
+#include "imodel/model/ImodelSetAndRestoreModelFlagObject.h"
+#include "imodel/options/ImodelGlobalFlowOptions.h"
+#include "imodel/views/ImodelContextImpl.h"
+#include "imodel/views/ImodelRevContextImpl.h"
+#include "iprocess/IprocessFileObject.h"
+#include "iprocess/IprocessManager.h"
+#include "iprocess/QuorlaneStateMachine.h"
 
 #include <zorpa/ZorpaModule.h>
 
@@ -134,6 +142,56 @@ TEST_F(ProjectUpdate, TheDefinitionInUseOfAUnitThatTwoFilesDefineSurvivesTheUpda
     EXPECT_EQ(ProjectFile("hdl/mid2.vhd")->GetErrorFileType(), ImodelNoError);
     EXPECT_EQ(ProjectFile("hdl/mid.vhd")->GetErrorFileType(), ImodelModuleAlreadyDefined);
     EXPECT_NE(Tree().find("mid (mid2.vhd)"), std::string::npos);
+}
+
+TEST_F(ProjectUpdate, AChangedConstraintFileOrNetlistUndoesTheResultsBuiltOnItAndTheHostHearsOfTheNetlist)
+{
+    ImportHierarchy();
+    RecordingHost host;
+    bool& generateHdl = Imodel::GetInstance().GetGlobalFlowOptions()->GenerateHDLAfterSynthesis;
+    const ImodelSetAndRestoreModelFlagObject generating(generateHdl, true);
+    ImodelModule* top = Design().GetRootModule();
+    ASSERT_TRUE(top && top->GetContext());
+    ImodelRevContextImpl* view = top->GetContext()->GetCurRevContext();
+    IprocessManager& flow = *Imodel::GetInstance().GetProcessManager();
+    IprocessToolObject* synthesis = flow.GetToolObject(ideSYNTHESIS, top);
+    IprocessToolObject* layout = flow.GetToolObject(idePALLADOR, top);
+    ASSERT_TRUE(view && synthesis && layout);
+    const auto member = [&](const std::string& name, zorpaFileManagerTypes type, const std::string& text) {
+        const std::string path = m_folder.Write("alu/" + name, text);
+        return Files().AddOrUpdateFile(
+            IfileObjectEx(IfileObject(ImodelFileName(path), type, ImodelFMFull, true, true), false), true);
+    };
+
+    // The timing constraints synthesis read.
+    const Entry timing = member("constraint/top.sdc", zorpaFT_SDC, "create_clock -period 10 p\n");
+    ASSERT_TRUE(timing);
+    top->SetSynthesisConstraintFileList({*timing});
+    flow.ForceToolStateMessage(StateSuccess, ideSYNTHESIS, top, nullptr);
+    ASSERT_EQ(view->GetToolState(synthesis), StateSuccess);
+    m_folder.Write("alu/constraint/top.sdc", "create_clock -period 8 p\n");
+    IcmdUpdateProjectContent({}, {timing}, kParams);
+    EXPECT_EQ(view->GetToolState(synthesis), StateNoResult);
+
+    // The netlist the layout was made from, synthesised again.
+    const std::optional<IfileObject> named =
+        flow.GetFileObject(zorpaFT_SYN_EDN, top)->CreateDefaultIfileObject(top, view);
+    ASSERT_TRUE(named);
+    ImodelFileName relative;
+    ASSERT_TRUE(named->GetRelativeFileName(relative));
+    const std::string netlistText = "(edif top (design top (cellRef top (libraryRef work))))\n";
+    const Entry netlist = member(relative.GetString(), zorpaFT_SYN_EDN, netlistText);
+    ASSERT_TRUE(netlist);
+    host.netlistNotices.clear();
+    flow.ForceToolStateMessage(StateSuccess, ideSYNTHESIS, top, netlist);
+    flow.ForceToolStateMessage(StateSuccess, idePALLADOR, top, nullptr);
+    ASSERT_EQ(view->GetToolState(layout), StateSuccess);
+    const imodelSolvatoState laidOut = view->GetSolvatoState();
+    m_folder.Write("alu/" + relative.GetString(), netlistText + ";; again\n");
+    IcmdUpdateProjectContent({}, {netlist}, kParams);
+    EXPECT_EQ(view->GetToolState(layout), StateNoResult);
+    EXPECT_LT(view->GetSolvatoState(), laidOut);
+    EXPECT_EQ(host.netlistNotices, std::vector<std::string>{netlist->GetFileTitleAndExt()});
 }
 
 TEST_F(ProjectUpdate, RetargetingMovesTheLinksBelowAFolderOnlyAndGoesOnAfterAFailure)

@@ -5,6 +5,9 @@
 
 #include "ifile/IfilePredecessorObject.h"
 #include "imodel/model/ImodelFlowServices.h"
+#include "imodel/views/ImodelRevContextImpl.h"
+
+#include <foundation/AcmdManager.h>
 
 #include <filesystem>
 #include <typeinfo>
@@ -179,6 +182,25 @@ TEST_F(DerivedFiles, ANetlistReadIntoAnEmptyDesignBringsInItsUnit)
     // A design that has units brings in none.
     Add("synthesis/other.edn", zorpaFT_SYN_EDN, Netlist("other"));
     EXPECT_EQ(Design().FindLibraryByName("work")->GetModules()->size(), 0u);
+}
+
+TEST_F(DerivedFiles, TheNetlistOfTheUnitItBroughtInIsChosenThroughUseFileKeptInTheHistory)
+{
+    FlowOptionsScope options({{"IDE_SELECT_FLOW_FILE_FEATURE_ENABLED", "1"}});
+    Design().SetProjectOpen(true);
+    const auto& history = AcmdManager::GetInstance().GetHistory();
+    const std::size_t before = history.size();
+    const auto netlist = Add("synthesis/core.edn", zorpaFT_SYN_EDN, Netlist("core"));
+    ImodelModule* root = Design().GetRootModule();
+    ASSERT_NE(root, nullptr);
+    ImodelRevContextImpl* view = Revision(root);
+    EXPECT_TRUE(view->IsFileUsed(*netlist));
+    // Run by the command manager and kept, so that the steps downstream
+    // were examined again: each has its default file for the netlist.
+    ASSERT_EQ(history.size(), before + 1);
+    EXPECT_EQ(history.back()->GetName(), "use_file");
+    EXPECT_TRUE(view->IsValidUsedFile(view->GetUsedFile(zorpaFT_ADB)));
+    Design().SetProjectOpen(false);
 }
 
 TEST_F(DerivedFiles, ANetlistReadAgainWithAnotherTopCellBringsThatUnitInPlaceOfItsOwn)

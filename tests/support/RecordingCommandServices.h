@@ -25,6 +25,11 @@ public:
         bool parse = false;
         std::vector<std::string> skippedModules;
     };
+    struct UseCall {
+        std::string name;  // title and extension
+        ImodelModule* module = nullptr;
+        bool keep = false;
+    };
     struct RemoveCall {
         std::string name;  // title and extension
         bool fromDisk = false;
@@ -110,6 +115,16 @@ public:
         renames.emplace_back(entry ? entry->GetFileTitleAndExt() : std::string(), fullName);
         if (m_forward) m_former->FollowRenamedFile(entry, fullName);
     }
+    bool UseFile(const Entry& file, ImodelModule* module, ImodelRevContextImpl* revision, bool keep) override
+    {
+        uses.push_back({file ? file->GetFileTitleAndExt() : std::string(), module, keep});
+        return m_forward && m_former->UseFile(file, module, revision, keep);
+    }
+    void QueueNetlistAddition(const IfileObject& netlist) override
+    {
+        queuedNetlists.push_back(netlist.GetFileTitleAndExt());
+        if (m_forward) m_former->QueueNetlistAddition(netlist);
+    }
 
     // What was asked, in order.
     std::vector<bool> registrations;  // the linking setting of each
@@ -123,6 +138,8 @@ public:
     // The removed and added lists of each project update.
     std::vector<std::pair<std::vector<Entry>, std::vector<Entry>>> updates;
     std::vector<std::string> links;  // title and extension of each
+    std::vector<UseCall> uses;
+    std::vector<std::string> queuedNetlists;  // title and extension of each
     // Each member that followed a rename: its title and extension before, the new full name.
     std::vector<std::pair<std::string, std::string>> renames;
 

@@ -7,6 +7,7 @@
 
 #include "imodel/model/ImodelHost.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,9 @@ public:
     void LockFileRemoved(const IfileObject&) override {}
     void SchematicFilesImported(int, int) override {}
     void GetToolProfileOption(std::string& text, ImodelFunctionType, const std::string&) override { text.clear(); }
-    void FileAdded(const IfileObject&) override {}
+    // Keeps the title and extension of each netlist add_file announces.
+    void FileAdded(const IfileObject& file) override;
+    std::vector<std::string> netlistNotices;
     bool CloseFileInEditor(boost::shared_ptr<IfileObjectEx>, int*, bool) override { return true; }
     bool IsFileOpenInEditor(const ImodelFileName&) override { return false; }
     bool ChooseParamValue(AcmdParam*, const std::string&) override { return false; }
@@ -78,10 +81,18 @@ public:
     void GetOpenedFiles(std::vector<std::string>& files) override { files.clear(); }
     void ReopenFiles(const std::vector<std::string>&) override {}
     bool AskConvertProject(IcmdOpenProject*) override { return false; }
-    void QueueCommand(IcmdAddFileToModel*) override {}
+    // Keeps the command until the test runs the queue, as the host's event
+    // loop would once the library's work is over.
+    void QueueCommand(std::unique_ptr<IcmdAddFileToModel> command) override;
+    // The commands queued and not run yet, oldest first.
+    const std::vector<std::unique_ptr<IcmdAddFileToModel>>& Queued() const { return m_queued; }
+    // Runs the queued commands through the command manager, oldest first
+    // (those they queue included), and forgets them.
+    void RunQueued();
 
 private:
     Imodel* m_model;
     ImodelHost* m_previous;
     std::vector<IeventBatch> m_dispatched;
+    std::vector<std::unique_ptr<IcmdAddFileToModel>> m_queued;
 };

@@ -356,6 +356,8 @@ bool KemletFormatDescription(const KemletContentIf& content, WhoWroteTheFile wri
     return true;
 }
 
+bool KemletIsConstraintLinkingEnabled() { return true; }
+
 KemletIde_pldFileManagerIf* KemletGetNewFileManager(const char* file, WhoWroteTheFile writer,
                                                     KemletReloadCallback callback)
 {

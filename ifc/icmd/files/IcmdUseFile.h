@@ -76,3 +76,10 @@ private:
     IcmdTCLModuleAndRevArg m_view;
     bool m_allowAbsent = false;
 };
+
+// use_file in process for the unit's revision, as a follow-up of the
+// library's own (kept in the command manager's history with `keep`): nothing
+// runs, and false, while users do not choose flow files; true when it
+// succeeded.
+bool IcmdDoUseFile(bool keep, const boost::shared_ptr<IfileObjectEx>& file, ImodelModule* module,
+                   ImodelRevContextImpl* revision);

@@ -29,6 +29,7 @@ class IfileObject;
 class IfileObjectEx;
 class Imodel;
 class ImodelModule;
+class ImodelRevContextImpl;
 struct zorpaSaveRestoreParams;
 namespace VyIfaces {
 class IComponent;
@@ -96,6 +97,18 @@ public:
     // change_link_source does for an unchanged file: filed under the new
     // name with its units and their data, nothing parsed.
     virtual void FollowRenamedFile(const boost::shared_ptr<IfileObjectEx>& entry, const std::string& fullName) = 0;
+
+    // use_file in process for the unit's revision, run through the command
+    // manager (with `keep`, kept in its history): the file becomes the one
+    // the flow uses there, and the steps downstream are examined again.
+    // Nothing runs, and false, where users do not choose flow files; false
+    // when it failed.
+    virtual bool UseFile(const boost::shared_ptr<IfileObjectEx>& file, ImodelModule* module,
+                         ImodelRevContextImpl* revision, bool keep) = 0;
+    // Hands the host an add_file of the synthesis netlist to run later, with
+    // its notice of the netlist to the host (DoGenerateEDIFNetlist) off:
+    // the host that ran the synthesis knows of it. Nothing without a host.
+    virtual void QueueNetlistAddition(const IfileObject& netlist) = 0;
 
 protected:
     ImodelCommandServices() = default;

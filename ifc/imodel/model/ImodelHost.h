@@ -16,6 +16,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -118,8 +119,12 @@ public:
     virtual void GetOpenedFiles(std::vector<std::string>& files) = 0;
     virtual void ReopenFiles(const std::vector<std::string>& files) = 0;
     virtual bool AskConvertProject(IcmdOpenProject* command) = 0;
-    // Takes a prepared add-file command to run later; the host owns it from then on.
-    virtual void QueueCommand(IcmdAddFileToModel* command) = 0;
+    // Takes a prepared add-file command to run later, through the command
+    // manager, once the work that queued it is over (a command whose file
+    // the project does not hold yet needs that delay: NeedDelayedExecution).
+    // The host owns it from then on; none runs in a project other than the
+    // one it was queued for.
+    virtual void QueueCommand(std::unique_ptr<IcmdAddFileToModel> command) = 0;
 
 protected:
     ImodelHost() = default;

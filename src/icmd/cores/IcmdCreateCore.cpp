@@ -10,6 +10,7 @@
 #include "imodel/design/ImodelModule.h"
 #include "imodel/model/Imodel.h"
 #include "imodel/model/ImodelFeatures.h"
+#include "imodel/model/ImodelHost.h"
 #include "imodel/names/ImodelMessages.h"
 #include "imodel/names/ImodelProcess.h"
 #include "imodel/names/imodelUtl.h"
@@ -98,6 +99,13 @@ private:
     std::ostream& m_out;
 };
 
+// The script of the last run that the host started the packager on.
+std::string& ScriptKeptForPackager()
+{
+    static std::string path;
+    return path;
+}
+
 }  // namespace
 
 IcmdCreateCore::IcmdCreateCore() : IcmdBase(false), m_file(this, false) {}
@@ -172,6 +180,12 @@ AcmdEnum::Result IcmdCreateCore::execDo()
     ImodelDefGetStr("IDE_PACKAGER_LOC", location);
     ImodelDefGetStr(Imodel::IsInteractiveMode() ? "IDE_PACKAGER_OPT" : "IDE_PACKAGER_OPT_BATCH", options);
 
+    // A packager the host started may still read the script of the last
+    // run; each run takes its place, as the one script of the temporary
+    // folder is rewritten by each run.
+    std::string& kept = ScriptKeptForPackager();
+    if (!kept.empty()) SysDelete(kept);
+    kept.clear();
     // A private file the packager reads, never one somebody else placed
     // where the script goes.
     std::string script;
@@ -182,10 +196,18 @@ AcmdEnum::Result IcmdCreateCore::execDo()
     }
     const std::string commandLine = ArgsQuote(location + "/" + name) + " " + ArgsQuote("SCRIPT:" + script, true) +
                                     " IDE_RUNS_PACKAGER:1 " + options;
-    // The launch returns once the packager ended: its script can go then.
+    ImodelHost* host = Imodel::GetInstance().GetHost();
+    const bool hostLaunches = host && host->LaunchesProcesses();
     const bool ran = ImodelCreateProcess(commandLine, SysGetTemporaryDirectoryName(),
                                          name.empty() ? std::string("IDE_PACKAGER_NAME") : name, false, nullptr, false);
-    SysDelete(script);
+    // A launch of the host's only started the packager, which is told to
+    // read the script: it stays for it. A launch of the library's own
+    // returns once the packager ended, and a packager that did not start
+    // reads nothing: the script goes then.
+    if (ran && hostLaunches)
+        kept = script;
+    else
+        SysDelete(script);
     return ran ? AcmdEnum::Success : AcmdEnum::Failure;
 }
 

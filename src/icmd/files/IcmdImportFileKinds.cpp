@@ -12,6 +12,7 @@
 #include "imodel/names/ImodelMessages.h"
 #include "imodel/names/imodelUtl.h"
 #include "iprocess/IprocessConditions.h"
+#include "itool/ItoolPallador.h"
 #include "src/icmd/files/IcmdImportFileKinds.h"
 
 #include <foundation/AcmdManager.h>
@@ -297,9 +298,9 @@ void IcmdImportFiles::BuildFilters()
         gate->SetDepreciated();
         add(gate);
     }
-    // The place-and-route tool's library of this build links no constraint
-    // files: the link variant offers no constraint kind.
-    if (!m_linkMode) {
+    // The link variant offers them where the place-and-route tool takes
+    // constraint files outside the project.
+    if (!m_linkMode || ItoolIsConstraintLinkingEnabled()) {
         std::vector<ConstraintType> kinds;
         ImodelGetConstraintList(kinds, imodelIMPORT_CONSTRAINT_FILES, std::string());
         for (const ConstraintType& kind : kinds)

@@ -19,7 +19,9 @@
 #include "imodel/model/ImodelHost.h"
 #include "imodel/model/ImodelSetAndRestoreModelFlagObject.h"
 #include "imodel/names/ImodelMessages.h"
+#include "imodel/options/ImodelGlobalFlowOptions.h"
 #include "imodel/names/imodelUtl.h"
+#include "iprocess/IprocessManager.h"
 #include "iprocess/QuorlaneStateMachine.h"
 #include "iprofile/IprofileManager.h"
 #include "itimer/ItimerManager.h"
@@ -329,6 +331,17 @@ bool ImportCore(Imodel& model, const IfileObject& file, QuorlaneCoreToolManager&
     const bool imported = tool.ImportCore(file, importedName);
     if (detecting) model.CheckNewCores(file.GetFileSpecificType());
     if (imported && member) tool.AddCoreToProject(file);
+    // A block brought into a project that makes blocks itself: the user may
+    // turn block creation off, as project_settings -block_mode false does.
+    const IfileObject defining(file.GetFullFileName(), file.GetFileSpecificType(), ImodelFMFull, true, true);
+    const VyIfaces::IComponent* component = imported ? ItoolVeyrun::FindSingleComponentFromDefFile(defining) : nullptr;
+    ImodelGlobalFlowOptions* flow = model.GetGlobalFlowOptions();
+    if (component && component->GetModuleType() == VyIfaces::IComponent::Block && flow && flow->NoIOMode &&
+        ImodelDisplayIMPORT_BLOCK_IN_BLOCK_MODE_QRY(ParentWindow(model), MdbYES) == MdbYES) {
+        flow->NoIOMode = false;
+        model.GetDesignManager()->SetNeedSave(true);
+        model.GetProcessManager()->UpdateProcessDisplay(false);
+    }
     Imodel::BlockDesignHierarchyDisplay(wasBlocked, true);
     return imported;
 }

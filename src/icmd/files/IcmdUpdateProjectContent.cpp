@@ -14,8 +14,8 @@
 #include "imodel/design/ImodelDesignManager.h"
 #include "imodel/design/ImodelModule.h"
 #include "imodel/model/Imodel.h"
-#include "imodel/model/ImodelSetAndRestoreModelFlagObject.h"
 #include "imodel/names/imodelUtl.h"
+#include "iprocess/IprocessManager.h"
 #include "iprocess/QuorlaneStateMachine.h"
 #include "itool/ItoolCoreTools.h"
 #include "itool/QuorlaneCoreToolManager.h"
@@ -89,11 +89,13 @@ void IcmdUpdateProjectContent(const std::vector<Entry>& removed, const std::vect
 {
     if (removed.empty() && added.empty()) return;
     Imodel& model = Imodel::GetInstance();
-    // What each file would do to the whole design is done once for all, as
-    // import_files does: one save of the libraries around every file (each
-    // add_file and removal inside then only counts), the root set once
-    // after the last one (the hierarchy display is blocked meanwhile), and
-    // the flow told of every file in one message.
+    // What each file would do to the whole design is done once for all:
+    // one save of the libraries around every file (each add_file and
+    // removal inside then only counts), the root set once after the last
+    // one (the hierarchy display is blocked meanwhile), and the sources'
+    // changes gathered into one message to the flow. Each file still tells
+    // the flow and the host of its change as add_file does: a constraint
+    // file's results are invalidated, a synthesis netlist is announced.
     ImodelDesignManager& design = *model.GetDesignManager();
     const VyIfaces::ComponentID root = design.GetRootId();
     // A core removed to be added anew brings its files back: what the units
@@ -149,16 +151,14 @@ void IcmdUpdateProjectContent(const std::vector<Entry>& removed, const std::vect
         for (const Entry& core : cores)
             if (coresSeen.insert(core.get()).second) coresToRead.push_back(core);
     }
-    {
-        const ImodelSetAndRestoreModelFlagObject reading(Imodel::GetIsReadingProject(), true);
-        for (const Entry& file : added) {
-            if (!file || ItoolIsMainCoreFile(file.get())) continue;
-            if (coreSources.count(file.get())) {
-                if (const Entry entry = files.GetFile(*file)) changed.push_back(*entry);
-                continue;
-            }
-            if (const Entry entry = add(file)) changed.push_back(*entry);
+    const IprocessDeferredSourceChanges gathered(model.GetProcessManager());
+    for (const Entry& file : added) {
+        if (!file || ItoolIsMainCoreFile(file.get())) continue;
+        if (coreSources.count(file.get())) {
+            if (const Entry entry = files.GetFile(*file)) changed.push_back(*entry);
+            continue;
         }
+        if (const Entry entry = add(file)) changed.push_back(*entry);
     }
     for (const auto& [module, file] : chosen) IcmdDoUseDefinition(false, file, module, false, false);
     model.RestoreLibraries(true, params);

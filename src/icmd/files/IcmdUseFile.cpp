@@ -45,19 +45,19 @@ bool Contains(const Entries& files, const IfileObject& file)
     return std::any_of(files.begin(), files.end(), [&file](const Entry& each) { return each && *each == file; });
 }
 
-// use_file in process for the unit's revision; true when it succeeded.
-bool RunUseFile(const Entry& file, ImodelModule* module, ImodelRevContextImpl* revision)
+}  // namespace
+
+bool IcmdDoUseFile(bool keep, const boost::shared_ptr<IfileObjectEx>& file, ImodelModule* module,
+                   ImodelRevContextImpl* revision)
 {
     // A follow-up of the library's own: with the feature off it would only
     // fail, and the user who did not type it needs no word about the option.
-    if (!ImodelUserCanSelectFlowFileToUse()) return false;
+    if (!file || !ImodelUserCanSelectFlowFileToUse()) return false;
     auto command = std::make_unique<IcmdUseFile>();
     command->SetModuleAndContext(module, revision);
     command->SetFileObject(file);
-    return IcmdDoCommand(std::move(command), false);
+    return IcmdDoCommand(std::move(command), keep);
 }
-
-}  // namespace
 
 IcmdUseFile::IcmdUseFile()
     : IcmdBase(false), m_file(this, true, false, false, Imodel::GetInstance().IsLinkingEnabled()),
@@ -157,7 +157,7 @@ void IcmdUseFile::ExamineDownstream(IprocessFileObject* node, const Entry& file,
             const auto used = revision->GetUsedFile(next->GetFileType());
             if (revision->IsValidUsedFile(used) && Contains(usable, *used)) continue;
             if (!usable.empty()) {
-                RunUseFile(usable.front(), module, revision);
+                IcmdDoUseFile(false, usable.front(), module, revision);
                 handled.push_back(next);
                 continue;
             }
@@ -246,6 +246,6 @@ void IcmdUseFile::FileRemoved(const Entry& file, ImodelModule* module, IprocessF
         if (!dropped) dropped = !Contains(usable, *file);
         if (!dropped) continue;
         revision->DontUseFile(type, true);
-        if (!usable.empty()) RunUseFile(usable.front(), module, revision);
+        if (!usable.empty()) IcmdDoUseFile(false, usable.front(), module, revision);
     }
 }

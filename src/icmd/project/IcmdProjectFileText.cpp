@@ -84,13 +84,26 @@ bool IcmdQuotedText(const std::string& line, std::string& text)
     return true;
 }
 
-bool IcmdSplitAtLastComma(const std::string& line, std::string& before, std::string& after)
+namespace {
+
+bool SplitAt(const std::string& line, std::size_t comma, std::string& before, std::string& after)
 {
-    const std::size_t comma = line.rfind(',');
     if (comma == std::string::npos) return false;
     before = line.substr(0, comma);
     after = line.substr(comma + 1);
     return true;
+}
+
+}  // namespace
+
+bool IcmdSplitAtLastComma(const std::string& line, std::string& before, std::string& after)
+{
+    return SplitAt(line, line.rfind(','), before, after);
+}
+
+bool IcmdSplitAtFirstComma(const std::string& line, std::string& before, std::string& after)
+{
+    return SplitAt(line, line.find(','), before, after);
 }
 
 void IcmdRestoreActiveRoot(const std::string& text)

@@ -29,6 +29,10 @@ bool IcmdQuotedText(const std::string& line, std::string& text);
 // Splits "text,word" at its last comma (file names may hold commas, the
 // words after them never do); false without a comma.
 bool IcmdSplitAtLastComma(const std::string& line, std::string& before, std::string& after);
+// Splits "word,text" at its first comma, for lines whose word comes first
+// (a unit's text never holds a comma, the file name after it may); false
+// without a comma.
+bool IcmdSplitAtFirstComma(const std::string& line, std::string& before, std::string& after);
 // A project name names one folder entry and stands in the project file:
 // no separator, no "." or "..", no control character, no double quote.
 bool IcmdIsValidProjectName(const std::string& name);

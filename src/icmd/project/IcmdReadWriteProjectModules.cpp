@@ -650,8 +650,9 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_StimulusAssociation(double)
             ReadModuleAssociation(line, lines.end(), &Stimulus, nullptr);
             continue;
         }
-        // The oldest form: one association per line, module then test bench.
-        if (IcmdSplitAtLastComma(*line, moduleText, fileName) && files) {
+        // The oldest form: one association per line, module then test bench;
+        // the bench's name may hold a comma, the module's text never does.
+        if (IcmdSplitAtFirstComma(*line, moduleText, fileName) && files) {
             const IfileObject bench(ImodelFileName(fileName), zorpaFT_TB_HDL, ImodelFMInternal, true, false);
             const IfileManager::Entry entry = files->GetFile(bench);
             ImodelModule* module = ImodelFindModule(IcmdReadComponentID(moduleText));

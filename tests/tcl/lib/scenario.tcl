@@ -190,3 +190,13 @@ proc design_and_open {} {
     puts "  opened: [expr {$design eq [dump_all_modules -tree true] ? {the same design} : {another design}}],\
         [expr {$saved eq [read_file alu.prj] ? {the same project file} : {another project file}}]"
 }
+# Saves the project `project` and shows the names of its member files as
+# its file list stores them, one a line.
+proc show_member_names {{project alu.prj}} {
+    save_project
+    set inside 0
+    foreach line [split [read_file $project] \n] {
+        if {$line eq "LIST FileManager"} { set inside 1 } elseif {$line eq "ENDLIST"} { set inside 0 }
+        if {$inside && [regexp {^VALUE "([^"]+)"} $line -> name]} { puts "  $name" }
+    }
+}

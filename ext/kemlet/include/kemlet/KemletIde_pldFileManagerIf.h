@@ -109,3 +109,8 @@ KemletIde_pldFileManagerIf* KemletGetNewFileManager(const char* file, WhoWroteTh
                                                     KemletReloadCallback callback);
 // Frees the manager and sets the pointer to null.
 void KemletDeleteFileManager(KemletIde_pldFileManagerIf*& manager);
+
+// Whether the place-and-route tool takes constraint files where they lie,
+// outside the project: its descriptions name such a file by its absolute
+// name (a LINK line), as they name any other linked input.
+bool KemletIsConstraintLinkingEnabled();
