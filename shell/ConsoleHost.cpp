@@ -2,6 +2,7 @@
 
 #include "ConsoleIpMgrCallback.h"
 #include "icmd/files/IcmdAddFileToModel.h"
+#include "icmd/project/IcmdCloseProject.h"
 #include "icmd/project/IcmdOpenProject.h"
 #include "iconvert/Iconvert.h"
 #include "ievent/IeventClasses.h"
@@ -124,7 +125,14 @@ bool CopyFolderLevel(ImodelCopyDirTool& tool, const std::string& root, std::set<
 
 }  // namespace
 
-ConsoleHost::ConsoleHost() : m_ipCallback(boost::make_shared<ConsoleIpMgrCallback>()) {}
+namespace {
+
+// Whether the shell's host was made, and with it the model it hosts.
+bool g_hostMade = false;
+
+}  // namespace
+
+ConsoleHost::ConsoleHost() : m_ipCallback(boost::make_shared<ConsoleIpMgrCallback>()) { g_hostMade = true; }
 
 ConsoleHost::~ConsoleHost()
 {
@@ -431,6 +439,22 @@ void ConsoleHost::StartWatching()
     if (started) return;
     started = true;
     Tcl_CreateTimerHandler(WatchInterval(), WatchTick, nullptr);
+}
+
+int ConsoleHost::CloseProjectAtExit(int status)
+{
+    // A shell that never loaded the library has no project.
+    if (!g_hostMade) return status;
+    Imodel& model = Imodel::GetInstance();
+    if (!Imodel::IsAlive(&model) || model.GetHost() != &GetInstance()) return status;
+    const ImodelDesignManager* design = model.GetDesignManager();
+    if (!design || !design->IsProjectOpen() || !design->GetNeedSave()) return status;
+    const std::string name = design->GetProjectName().GetString();
+    ImodelDisplayEXIT_SAVING_PROJECT_MSG(name.c_str());
+    const bool closed = IcmdDoCloseProject(false, false);
+    if (!closed) ImodelDisplayEXIT_PROJECT_NOT_SAVED_MSG(name.c_str());
+    MdbFlush();
+    return closed || status != 0 ? status : 1;
 }
 
 // Nobody is asked at a terminal: the parameter keeps its value.

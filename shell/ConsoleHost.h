@@ -89,6 +89,11 @@ public:
     // files, when file detection is on and nothing blocks it; first takes
     // the descriptions pre-read into their cache.
     static void CheckFiles();
+    // The shell ends with `status`: a project open with unsaved changes is
+    // saved and closed as close_project closes it, and the shell says so. A
+    // save that fails is told and leaves the project open; the status is
+    // then non-zero. Answers the status to end with.
+    static int CloseProjectAtExit(int status);
     // Runs CheckFiles every IDE_TIMER_INTERVAL milliseconds (2000 by
     // default) from Tcl's event loop of the calling thread: at the prompt,
     // and while a script waits in vwait, update or after; never in the

@@ -6,8 +6,12 @@
 //                                           script piped in on stdin
 //
 // The exit status is non-zero when the script or string fails, and 2 for a
-// command line the shell does not understand.
+// command line the shell does not understand. However the shell ends (the
+// end of the script or of the input, exit), a project with unsaved changes
+// is saved and closed first; a save that fails makes the status non-zero.
+#include "ConsoleHost.h"
 #include "QuorlanePackage.h"
+#include "ShellPrompt.h"
 
 #include "imodel/model/QuorlaneModule.h"
 
@@ -16,6 +20,7 @@
 
 #include <tcl.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -25,22 +30,6 @@
 namespace {
 
 constexpr int kUsageError = 2;
-
-// Whether the shell reads its commands at a prompt.
-bool g_prompt = false;
-
-// The prompt waits for input in Tcl's event loop, as a windowing shell's
-// does: the file watcher's checks and the `after` scripts of the session run
-// while a user sits at it, not only once a command waits in vwait. Tcl's
-// prompt reads stdin from the loop; the loop ends with stdin (Ctrl-D).
-void PromptLoop()
-{
-    for (;;) {
-        Tcl_DoOneEvent(TCL_ALL_EVENTS);
-        Tcl_Channel in = Tcl_GetStdChannel(TCL_STDIN);
-        if (in == nullptr || Tcl_Eof(in)) return;
-    }
-}
 
 int AppInit(Tcl_Interp* interp)
 {
@@ -56,7 +45,6 @@ int AppInit(Tcl_Interp* interp)
     }
     if (Quorlane_Init(interp) != TCL_OK) return TCL_ERROR;
     Tcl_SetVar(interp, "tcl_prompt1", "puts -nonewline {quorlane% }", TCL_GLOBAL_ONLY);
-    if (g_prompt) Tcl_SetMainLoop(PromptLoop);
     return TCL_OK;
 }
 
@@ -69,6 +57,27 @@ Tcl_Obj* FromCommandLine(const char* word)
     Tcl_Obj* object = Tcl_NewStringObj(Tcl_DStringValue(&text), Tcl_DStringLength(&text));
     Tcl_DStringFree(&text);
     return object;
+}
+
+// The shell ends: the open project is saved and closed when it has unsaved
+// changes, once, whichever way the shell ends. The status to end with: a
+// failed save makes it non-zero.
+int LeaveShell(int status)
+{
+    static bool left = false;
+    if (left) return status;
+    left = true;
+    ShellPromptClosing();
+    return ConsoleHost::CloseProjectAtExit(status);
+}
+
+// Every exit goes through Tcl_Exit: Tcl's `exit`, and the end of the script
+// or of the prompt's input, for which Tcl_Main and the prompt call `exit`.
+[[noreturn]] void ExitShell(ClientData status)
+{
+    const int code = LeaveShell(static_cast<int>(reinterpret_cast<std::intptr_t>(status)));
+    Tcl_SetExitProc(nullptr);
+    Tcl_Exit(code);
 }
 
 // Sets argv0, argv and argc as tclsh does.
@@ -103,8 +112,24 @@ int RunScript(const char* program, Tcl_Obj* script, int argc, char** argv)
         }
         Tcl_DecrRefCount(info);
     }
+    const int code = LeaveShell(status == TCL_OK ? 0 : 1);
     Tcl_DeleteInterp(interp);
-    return status == TCL_OK ? 0 : 1;
+    return code;
+}
+
+// The interactive prompt; it ends as tclsh's does, through `exit`.
+[[noreturn]] void RunPrompt(const char* program)
+{
+    Tcl_Interp* interp = Tcl_CreateInterp();
+    SetArguments(interp, program, 0, nullptr);
+    Tcl_SetVar(interp, "tcl_interactive", "1", TCL_GLOBAL_ONLY);
+    if (AppInit(interp) != TCL_OK) {
+        std::fprintf(stderr, "%s\n", Tcl_GetStringResult(interp));
+        Tcl_Exit(1);
+    }
+    ShellPromptRun(interp);
+    Tcl_EvalEx(interp, "exit 0", -1, TCL_EVAL_GLOBAL);
+    Tcl_Exit(0);
 }
 
 void PrintUsage(std::FILE* stream)
@@ -114,11 +139,13 @@ void PrintUsage(std::FILE* stream)
                "A Tcl shell with the Quorlane project manager loaded. It runs the script, or\n"
                "the commands given with -c, with the remaining words in argv; without either\n"
                "it runs the commands piped in on stdin, or reads them at a prompt. It exits\n"
-               "non-zero when the script fails.\n"
+               "non-zero when the script fails. A project with unsaved changes is saved and\n"
+               "closed before the shell ends; a save that fails makes the exit status non-zero.\n"
                "\n"
                "options:\n"
                "  -c commands        run the commands, then exit\n"
-               "  -journal file      also append each command the script runs to file, as Tcl\n"
+               "  -journal file      also append each project command the script runs to file,\n"
+               "                     as Tcl (not Tcl's own commands such as set or puts)\n"
                "  -help, --help      print this help and exit\n"
                "  -version, --version\n"
                "                     print the version and exit\n",
@@ -153,6 +180,7 @@ bool Is(const char* word, const char* option) { return std::strcmp(word, option)
 int main(int argc, char** argv)
 {
     Tcl_FindExecutable(argv[0]);
+    Tcl_SetExitProc(ExitShell);
     std::vector<char*> args(argv, argv + argc);
     // Options come first; the first other word is the script, and every word
     // after the script (or after -c's commands) belongs to it.
@@ -211,15 +239,13 @@ int main(int argc, char** argv)
         Tcl_Finalize();
         return rc;
     }
+    if (next >= args.size()) RunPrompt(args[0]);
     // Tcl_Main runs the script with its words as tclsh does; named here, the
     // script is taken whatever its name (tclsh would take "-x.tcl" for an
     // option).
     std::vector<char*> rest{args[0]};
-    g_prompt = next >= args.size();
-    if (next < args.size()) {
-        Tcl_SetStartupScript(FromCommandLine(args[next]), nullptr);
-        ++next;
-    }
+    Tcl_SetStartupScript(FromCommandLine(args[next]), nullptr);
+    ++next;
     rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(next), args.end());
     Tcl_Main(static_cast<int>(rest.size()), rest.data(), AppInit);
     return 0;

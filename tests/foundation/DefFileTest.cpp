@@ -100,7 +100,7 @@ TEST_F(DefFileTest, MalformedFilesReplaceNothing)
     // The refused file is not adopted: the next save goes to the good one.
     ASSERT_EQ(DefSetFL("MINE", "2"), 0);
     ASSERT_EQ(DefFlush(&error), 0) << error;
-    EXPECT_EQ(m_folder.Read("options"), "# Quorlane user settings, written by Quorlane.\nMINE = 2\n");
+    EXPECT_EQ(m_folder.Read("options"), "MINE = 2\n");
     EXPECT_EQ(m_folder.Read("bad.options"), "OTHER = 2\nbad\n");
 }
 

@@ -9,7 +9,10 @@ takes in a source dropped into the project's HDL folder, and an `after`
 script fires, with nothing typed. What the prompt did before still holds:
 its prompt string, commands over several lines, an error that leaves the
 prompt open, Ctrl-D and `exit` ending the shell, and the journal of
--journal. Each case prints "ok" or "FAILED" with what the terminal showed.
+-journal. Ctrl-C drops the command being typed and the prompt goes on; it
+stops a script that runs and the prompt goes on. The shell never ends with
+unsaved work: Ctrl-D and `exit` save the project first, and say so. Each
+case prints "ok" or "FAILED" with what the terminal showed.
 """
 import os
 import pty
@@ -154,8 +157,33 @@ def run_sessions(shell, folder):
     check("an error is shown and the prompt stays",
           user.wait_for('^invalid command name "no_such_command"$') and user.wait_for_prompt(), user)
 
+    user.type("puts dropped")
+    user.type("\x03")
+    check("Ctrl-C drops the line being typed and the prompt shows again", user.wait_for_prompt(), user)
+    user.type("puts {first line\n")
+    user.type("\x03")
+    check("Ctrl-C in a command's second line shows the prompt again", user.wait_for_prompt(), user)
+    user.type("puts kept\n")
+    check("the next command runs alone: nothing typed before Ctrl-C ran or stayed",
+          user.wait_for("^kept$") and user.wait_for_prompt() and not re.search("^dropped$", user.shown, re.M)
+          and not re.search("^first line$", user.shown, re.M), user)
+
+    user.type("set turns 0; while 1 {incr turns}\n")
+    time.sleep(0.5)
+    user.type("\x03")
+    check("Ctrl-C stops a script that runs, and the prompt goes on",
+          user.wait_for("^interrupted by Ctrl-C") and user.wait_for_prompt(), user)
+    user.type("puts [expr {$turns > 0}]\n")
+    check("the shell is whole after the interrupt", user.wait_for("^1$") and user.wait_for_prompt(), user)
+
+    # The dropped source came in: the project has changes no save holds yet.
     user.type("\x04")
+    check("Ctrl-D saves and closes a project with unsaved changes, and says so",
+          user.wait_for("The alu project has unsaved changes: it is saved and closed before the shell ends.$")
+          and user.wait_for("The alu project was closed.$"), user)
     check("Ctrl-D ends the shell with status 0", user.status() == 0, user)
+    with open(os.path.join(folder, "alu", "alu.prj")) as project:
+        check("the project file holds the source the watcher took in", "extra.vhd" in project.read(), user)
 
     journal = os.path.join(folder, "journal.tcl")
     journaled = Session(shell, folder, ["-journal", journal])
@@ -163,11 +191,21 @@ def run_sessions(shell, folder):
     journaled.type("open_project alu/alu.prj\n")
     journaled.wait_for("The alu project was opened")
     journaled.wait_for_prompt()
+    with open(os.path.join(folder, "late.vhd"), "w") as text:
+        text.write("entity late is end;\narchitecture rtl of late is begin end;\n")
+    journaled.type("import_files -hdl_source late.vhd\n")
+    journaled.wait_for_prompt()
     journaled.type("exit 3\n")
+    check("exit saves a project with unsaved changes first",
+          journaled.wait_for("The alu project has unsaved changes: it is saved and closed before the shell ends.$"),
+          journaled)
     check("exit ends the shell with its status", journaled.status() == 3, journaled)
+    with open(os.path.join(folder, "alu", "alu.prj")) as project:
+        check("the project file holds the import typed before exit", "late.vhd" in project.read(), journaled)
     with open(journal) as kept:
         commands = kept.read()
-    check("the journal holds the command typed at the prompt", "open_project" in commands, journaled)
+    check("the journal holds the commands typed at the prompt, not the close at exit",
+          "open_project" in commands and "import_files" in commands and "close_project" not in commands, journaled)
 
 
 if __name__ == "__main__":

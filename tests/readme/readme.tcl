@@ -1,6 +1,7 @@
 # The README's examples, run in order as a user who follows it runs them:
 # every indented block of Tcl commands, each command of it at the shell's
-# global level, must succeed. The blocks that stand for a terminal (lines
+# global level, must succeed; a command whose comment says ";# -> text"
+# must answer that text. The blocks that stand for a terminal (lines
 # that run quorlane or a script of scripts/) and folder listings are no
 # commands; the block for a plain tclsh runs in tclsh8.6 with the library's
 # folder for its placeholder.
@@ -218,6 +219,10 @@ foreach block [readme_blocks $readme] {
                         exit 1
                     }
                     if {$result ne ""} { puts "  [join [split $result \n] "\n  "]" }
+                    if {[regexp {;# -> (.*?)\s*$} $command -> said] && $result ne $said} {
+                        puts "  failed: the README says it answers \"$said\""
+                        exit 1
+                    }
                     incr ran
                 }
                 set command ""

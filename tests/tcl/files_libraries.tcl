@@ -52,6 +52,9 @@ try {rename_library -library work -name dsp}
 puts "\"work\" in other letters is still work"
 try {remove_library -library WORK}
 try {rename_library -library Work -name dsp}
+puts "adding WORK succeeds and changes nothing: work is there"
+try {add_library -library WORK}
+puts [dump_all_modules]
 
 puts "--- a name the project file would read back as something else is refused, and nothing changes"
 try {add_library -library "KEY x"}
@@ -62,6 +65,15 @@ try {add_library -library {trail }}
 try {add_library -library { lead}}
 try {add_library -library {a::b}}
 try {add_file_to_library -library ENDLIST -file hdl/fir.vhd}
+puts [dump_all_modules]
+
+puts "--- a library is a folder of the tools too: \"/\", \"..\" and the characters the refusal lists are refused"
+try {add_library -library a/b}
+try {add_library -library ..}
+try {add_library -library lib..old}
+try {add_library -library {a\b}}
+try {add_library -library a:b}
+try {add_file_to_library -library ../up -file hdl/fir.vhd}
 puts [dump_all_modules]
 
 puts "--- a new library, and the same name again in another case: still one library"
@@ -84,6 +96,7 @@ try {rename_library -library nosuch -name other}
 try {rename_library -library dsp -name "KEY x"}
 try {rename_library -library dsp -name {trail }}
 try {rename_library -library dsp -name { lead}}
+try {rename_library -library dsp -name ../dsp}
 try {rename_library -library dsp -name {a::b}}
 puts "the old name found in another case; the files take the new name, the library keeps its settings, the root its unit and the units their lists"
 try {set_user_lib_options -name dsp -path /sim/libs/dsp -option recompile}

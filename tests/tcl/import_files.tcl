@@ -26,6 +26,7 @@ write_file src/mid.vhd "entity mid is port (a : in bit; b : out bit); end mid;\n
 write_file src/leaf.vhd "entity leaf is port (x : in bit; y : out bit); end entity;\narchitecture rtl of leaf is begin y <= x; end architecture;\n"
 write_file src/PINS.VHD "entity pins is end;\narchitecture rtl of pins is begin end;\n"
 write_file src/notes.txt "not HDL\n"
+write_file src/alu.vhdl "entity alu is end;\narchitecture rtl of alu is begin end;\n"
 write_file src/run.do "run -all\n"
 write_file src/ram.mem "00\n"
 write_file src/page.1 "schematic\n"
@@ -59,8 +60,8 @@ try {set_root top}
 puts [dump_all_modules -tree true]
 members
 
-puts "--- a missing file and an extension of another kind fail the command; the others come in"
-try {import_files -hdl_source {../src/nosuch.vhd ../src/notes.txt ../src/PINS.VHD}}
+puts "--- a missing file and extensions the kind does not take fail the command, each file named; the others come in"
+try {import_files -hdl_source {../src/nosuch.vhd ../src/notes.txt ../src/alu.vhdl ../src/PINS.VHD}}
 puts "  copied: [lsort [glob -tails -directory hdl *]]"
 puts [dump_all_modules]
 

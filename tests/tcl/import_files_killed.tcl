@@ -61,6 +61,8 @@ write_file import.tcl {
     open_project alu/alu.prj
     import_files -hdl_source [lsort [glob src/*.vhd]]
     puts "the other shell's import: done"
+    # Not kept: the project stays as this scenario's shell has it.
+    close_project -save false
 }
 
 puts "--- a shell killed in the middle of its import"

@@ -26,6 +26,9 @@ try {new_project -location "b\"c" -name b -hdl VHDL -family ZX3}
 try {new_project -location "b\nc" -name b -hdl VHDL -family ZX3}
 try {new_project -location "" -name b -hdl VHDL -family ZX3}
 try {new_project -location b -name b -hdl VHDL -family ZX9}
+puts "every option left out is named in one message, with the usage once"
+try {new_project}
+try {new_project -name b -family ZX3}
 puts "nothing made: [file exists b], the project stays open:"
 try save_project
 

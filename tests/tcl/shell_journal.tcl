@@ -54,3 +54,16 @@ catch {exec $shell -c {cd elsewhere; source ../journal.tcl} 2>@1} output
 puts $output
 puts "the copy is where the session made it: [file exists sim_copy/copy.prj]"
 puts "its DO file: [lsearch -inline [split [read_file sim/sim.prj] \n] DoFileName=*] (the copy's: [lsearch -inline [split [read_file sim_copy/copy.prj] \n] DoFileName=*])"
+
+puts "--- the project's commands only: Tcl's own (set, puts, proc, foreach) are not written; a project command a proc or a loop runs is written each time"
+file delete journal.tcl
+catch {exec $shell -journal journal.tcl -c {
+    open_project sim/sim.prj
+    set prefix lib
+    proc make {name} { add_library -library $name }
+    foreach n {1 2} { make $prefix$n }
+    puts "Tcl's own commands ran"
+    close_project
+} 2>@1} output
+puts $output
+puts [read_file journal.tcl]

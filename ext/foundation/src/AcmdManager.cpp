@@ -320,14 +320,30 @@ AcmdEnum::Result AcmdManager::Validate(AcmdBase& command)
         if (own != AcmdEnum::Success) failed.insert(param);
     }
     // A parameter that failed its conversion has said why already.
+    const auto unusable = [&failed](const AcmdParam* param) {
+        return failed.count(param) == 0 && param->IsRequired() && !param->isSetAndValid();
+    };
+    // Every required option left out is named in one message, where the
+    // first of them stands, with the usage once.
+    std::vector<const AcmdParam*> missing;
     for (const AcmdParam* param : command.GetParams()) {
-        if (failed.count(param) != 0 || !param->IsRequired() || param->isSetAndValid()) continue;
-        if (param->GetValueTexts().empty()) {
-            AcmdReport(AcmdMsg::MissingRequired, {param->GetName(), param->GetDisplayName(true), command.GetUsage()});
-        } else {
+        if (unusable(param) && param->GetValueTexts().empty()) missing.push_back(param);
+    }
+    for (const AcmdParam* param : command.GetParams()) {
+        if (!unusable(param)) continue;
+        if (!param->GetValueTexts().empty()) {
             const std::string expected = param->GetTypeDescription();
             AcmdReport(AcmdMsg::InvalidValue, {JoinedTexts(param->GetValueTexts()), param->GetName(),
                                                expected.empty() ? param->GetDisplayName(true) : expected});
+        } else if (param == missing.front() && missing.size() == 1) {
+            AcmdReport(AcmdMsg::MissingRequired, {param->GetName(), param->GetDisplayName(true), command.GetUsage()});
+        } else if (param == missing.front()) {
+            std::string options;
+            for (std::size_t i = 0; i < missing.size(); ++i) {
+                if (i > 0) options += i + 1 == missing.size() ? " and " : ", ";
+                options += "-" + missing[i]->GetName() + " (" + missing[i]->GetDisplayName(true) + ")";
+            }
+            AcmdReport(AcmdMsg::MissingRequiredSeveral, {options, command.GetUsage()});
         }
         failed.insert(param);
     }

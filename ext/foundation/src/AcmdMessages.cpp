@@ -42,6 +42,8 @@ constexpr std::array kMessages{
     MessageDef{AcmdMsg::JournalNotOpened, "JOURNAL_NOT_OPENED", MdbERROR, "cannot open the journal file '%s'."},
     MessageDef{AcmdMsg::JournalNotWritten, "JOURNAL_NOT_WRITTEN", MdbWARNING,
                "cannot write the journal file '%s'; the journal is no longer written to it."},
+    MessageDef{AcmdMsg::MissingRequiredSeveral, "MISSING_REQUIRED", MdbERROR,
+               "missing required options %s.\nUsage: %s"},
 };
 
 constexpr bool TableInEnumOrder()

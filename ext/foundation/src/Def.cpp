@@ -20,6 +20,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -39,6 +40,11 @@ struct Database {
     // answer until the next one.
     std::atomic<std::uint64_t> changes{0};
     std::string userFile;
+    // The user values set or unset since the file was loaded or last saved,
+    // each with the count of its last write: a save changes their lines
+    // only, so the rest of the file stays the user's.
+    std::map<std::string, std::uint64_t> written;
+    std::uint64_t writes = 0;
     // Serialises whole flushes, so the file always ends with the latest state.
     std::mutex flushMutex;
 };
@@ -218,11 +224,14 @@ bool Storable(const char* what, const char* name, const char* value, const char*
     return false;
 }
 
-std::string UserSettingsText(const std::map<std::string, std::string>& user)
+// The first line of a settings file the first save makes.
+constexpr const char* kNewSettingsFile = "# Quorlane user settings, written by Quorlane.\n";
+
+// Notes a write of the user's value (the caller holds the lock).
+void Written(Database& db, const std::string& name)
 {
-    std::string text = "# Quorlane user settings, written by Quorlane.\n";
-    for (const auto& [name, value] : user) text += name + " = " + DefTextQuoteValue(value) + "\n";
-    return text;
+    db.written[name] = ++db.writes;
+    Changed(db);
 }
 
 bool ParseOrReport(const std::string& text, const std::string& source, DefTextKind kind, DefContent& content,
@@ -322,7 +331,7 @@ int DefSetFL(const char* name, const char* value, const char* file, int line)
     Database& db = Db();
     std::lock_guard<std::mutex> lock(db.mutex);
     db.user[name] = value;
-    Changed(db);
+    Written(db, name);
     return 0;
 }
 
@@ -336,7 +345,7 @@ int DefUnset(const char* name)
     Database& db = Db();
     std::lock_guard<std::mutex> lock(db.mutex);
     db.user.erase(name);
-    Changed(db);
+    Written(db, name);
     return 0;
 }
 
@@ -427,6 +436,7 @@ bool DefLoadUserSettings(const std::string& path, std::string* error)
     db.user = std::move(user);
     Changed(db);
     db.userFile = path;
+    db.written.clear();
     return true;
 }
 
@@ -435,17 +445,43 @@ int DefFlush(std::string* error)
     Database& db = Db();
     std::lock_guard<std::mutex> flushing(db.flushMutex);
     std::string path;
-    std::string text;
+    // The writes to save, in the order they were made.
+    std::vector<std::pair<std::uint64_t, DefTextChange>> writes;
     {
         std::lock_guard<std::mutex> lock(db.mutex);
         if (db.userFile.empty()) return 0;
         path = db.userFile;
-        text = UserSettingsText(db.user);
+        for (const auto& [name, count] : db.written) {
+            const auto value = db.user.find(name);
+            writes.push_back({count, DefTextChange{name, value == db.user.end() ? std::nullopt
+                                                                                : std::optional(value->second)}});
+        }
     }
+    std::sort(writes.begin(), writes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<DefTextChange> changes;
+    for (const auto& write : writes) changes.push_back(write.second);
+    // The file as it is now: the lines of other variables, the user's
+    // comments and another program's changes since the load are kept.
+    std::string old;
     std::string problem;
-    if (DefFileMakeFolderFor(path, problem) && SysWriteFileAtomically(path, text, &problem)) return 0;
-    Deliver("Error: the options were not saved. " + problem, error);
-    return 1;
+    const DefReadResult read = DefFileRead(path, old, problem);
+    if (read == DefReadResult::Failed) {
+        Deliver("Error: the options were not saved. " + problem, error);
+        return 1;
+    }
+    const std::string text = DefTextRewrite(read == DefReadResult::Read ? old : kNewSettingsFile, changes);
+    const bool unchanged = read == DefReadResult::Read ? text == old : text == kNewSettingsFile;
+    if (!unchanged && !(DefFileMakeFolderFor(path, problem) && SysWriteFileAtomically(path, text, &problem))) {
+        Deliver("Error: the options were not saved. " + problem, error);
+        return 1;
+    }
+    // Saved: a write made meanwhile waits for the next save.
+    std::lock_guard<std::mutex> lock(db.mutex);
+    for (const auto& [count, change] : writes) {
+        if (const auto found = db.written.find(change.name); found != db.written.end() && found->second == count)
+            db.written.erase(found);
+    }
+    return 0;
 }
 
 void DefReset()
@@ -457,4 +493,5 @@ void DefReset()
     db.overrides.clear();
     Changed(db);
     db.userFile.clear();
+    db.written.clear();
 }

@@ -5,6 +5,8 @@
 #include "foundation/UtlAscii.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <utility>
 
 namespace {
@@ -266,4 +268,64 @@ std::string DefTextJoinWords(const DefWords& words)
         text += ArgsQuote(word);
     }
     return text;
+}
+
+namespace {
+
+// The name of a plain value line ("NAME = value", as Parser::Value reads it)
+// and where its value begins; an empty name for any other line.
+std::string_view PlainLineName(std::string_view line, std::size_t& valueAt)
+{
+    const std::string_view text = TrimLeft(line);
+    if (text.empty() || text.front() == '#' || text.front() == '@') return {};
+    const std::string_view name = text.substr(0, text.find_first_of(" \t[="));
+    if (DefTextNameProblem(name)) return {};
+    std::size_t at = line.find_first_not_of(kBlanks, line.size() - text.size() + name.size());
+    if (at == std::string_view::npos || line[at] != '=') return {};
+    at = line.find_first_not_of(kBlanks, at + 1);
+    valueAt = at == std::string_view::npos ? line.size() : at;
+    return name;
+}
+
+}  // namespace
+
+std::string DefTextRewrite(std::string_view text, const std::vector<DefTextChange>& changes)
+{
+    std::map<std::string_view, const DefTextChange*> byName;
+    for (const DefTextChange& change : changes) byName[change.name] = &change;
+    std::set<std::string_view> placed;
+    std::string out;
+    out.reserve(text.size() + 64 * changes.size());
+    std::string_view newline;  // the file's line end, from its first line
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size() - 1) + 1;
+        const std::string_view whole = text.substr(start, end - start);
+        start = end;
+        std::string_view line = whole;
+        if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::string_view ending = whole.substr(line.size());
+        if (newline.empty()) newline = ending;
+        std::size_t valueAt = 0;
+        const auto found = byName.find(PlainLineName(line, valueAt));
+        if (found == byName.end()) {
+            out += whole;
+            continue;
+        }
+        placed.insert(found->first);
+        const std::optional<std::string>& value = found->second->value;
+        if (!value) continue;  // unset: its lines go
+        if (Unquote(Trim(line.substr(valueAt))) == *value) {
+            out += whole;
+            continue;
+        }
+        out.append(line.substr(0, valueAt)).append(DefTextQuoteValue(*value)).append(ending);
+    }
+    if (newline.empty()) newline = "\n";
+    for (const DefTextChange& change : changes) {
+        if (!change.value || placed.count(change.name) != 0 || byName[change.name] != &change) continue;
+        if (!out.empty() && out.back() != '\n') out += newline;
+        out.append(change.name).append(" = ").append(DefTextQuoteValue(*change.value)).append(newline);
+    }
+    return out;
 }

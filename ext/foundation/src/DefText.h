@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,3 +54,18 @@ const char* DefTextValueProblem(std::string_view value);
 std::string DefTextQuoteValue(const std::string& value);
 // Words joined by one blank, each quoted when splitting needs it.
 std::string DefTextJoinWords(const DefWords& words);
+
+// One variable of the user's settings as a save leaves it: its value, or
+// none when it was unset.
+struct DefTextChange {
+    std::string name;
+    std::optional<std::string> value;
+};
+// The user's settings file `text` with the changes made and nothing else:
+// every plain line of a changed variable takes its new value in place (the
+// line's own spacing up to the value and its line end kept; a line that
+// already says the value is left as it is), or goes when the variable was
+// unset; a variable without a line is added at the end, in the order of
+// `changes`, with the file's line end. Every other line (comments, blank
+// lines, other variables, lines this format does not read) stays as it was.
+std::string DefTextRewrite(std::string_view text, const std::vector<DefTextChange>& changes);

@@ -126,9 +126,10 @@ AcmdEnum::Result IcmdAddFileToLibrary::execDo()
 {
     const std::string library = m_library.GetObject();
     if (library.empty()) return AcmdEnum::Failure;
-    // Checked before any file leaves the design for it.
-    if (!IcmdCheckLibraryName(library)) return AcmdEnum::Failure;
     ImodelDesignManager& design = *Imodel::GetInstance().GetDesignManager();
+    // Checked before any file leaves the design for it; a library the
+    // project holds already (an older project's) keeps taking files.
+    if (!design.FindLibraryByName(library) && !IcmdCheckLibraryName(library)) return AcmdEnum::Failure;
     AcmdEnum::Result result = AcmdEnum::Success;
     bool coreTold = false;
     IcmdUnitsFollowTheirFiles units;

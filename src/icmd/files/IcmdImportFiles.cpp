@@ -490,7 +490,8 @@ void IcmdImportFiles::ImportFileFilters::importFiles(AcmdEnum::Result& result, s
         if (const zorpaFileManagerTypes special = SpecialTypeOf(extension); special != m_type)
             file = IfileObject(ImodelFileName(name), special, ImodelFMFull, true, true);
         if (!IsValidExt(extension)) {
-            ImodelDisplayWRONG_EXTENSION_MSG(extension.c_str());
+            // Named, as every refused file of the command is.
+            ImodelDisplayIMPORT_WRONG_EXTENSION_MSG(name.c_str(), extension.c_str());
             result = AcmdEnum::Failure;
         } else if (Imodel* model = GetModel(); model && !model->IsWizardInstance()) {
             if (!ImportOneFile(*model, file, batch, members, &answer, linkMode, updateState))

@@ -42,9 +42,19 @@ bool IcmdCheckLibraryName(const std::string& name)
     const bool trimmed = name.empty() || (!blank(name.front()) && !blank(name.back()));
     // A unit is named name::library[::package]: "::" in a library's name
     // would read back as another library and a package.
-    if (trimmed && name.find("::") == std::string::npos && IfileIsStorableLibraryName(name)) return true;
-    ImodelDisplayINVALID_LIBRARY_NAME_MSG(name.c_str());
-    return false;
+    if (!trimmed || name.find("::") != std::string::npos || !IfileIsStorableLibraryName(name)) {
+        ImodelDisplayINVALID_LIBRARY_NAME_MSG(name.c_str());
+        return false;
+    }
+    // The characters the refusal of names lists; a library is also a folder
+    // of the simulator's and the compilers', which "/" or ".." would put
+    // elsewhere.
+    if (name.find_first_of("*|\\/\"<>:~%$#?") != std::string::npos) return IfileRefuseName(name, "library");
+    if (name.find("..") != std::string::npos) {
+        ImodelDisplayLIBRARY_NAME_LEADS_AWAY_MSG(name.c_str());
+        return false;
+    }
+    return true;
 }
 
 std::vector<IcmdLibraryFile> IcmdMoveFilesOfLibrary(const std::vector<IcmdLibraryFile>& files,

@@ -23,7 +23,9 @@ class IcmdUnitsFollowTheirFiles;
 // line end is refused as any name the project cannot hold
 // (INVALID_NAME_CHAR); one its list of libraries or a unit's name would
 // read back as something else ("LIST ...", "::", a blank at either end)
-// with INVALID_LIBRARY_NAME. Answers false after the message.
+// with INVALID_LIBRARY_NAME; one with a character that INVALID_NAME_CHAR
+// lists ("/" among them) with that message, and one with ".." with
+// LIBRARY_NAME_LEADS_AWAY. Answers false after the message.
 bool IcmdCheckLibraryName(const std::string& name);
 
 // Whether the member's file is on disk, where a parse can read it.

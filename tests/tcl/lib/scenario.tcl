@@ -27,6 +27,24 @@ proc run_again {var value} {
     puts $output
     return $failed
 }
+# Runs `commands` in a shell of its own, `how` they come: as a script file
+# ("script"), piped in ("piped") or with -c ("c"); prints what that shell
+# printed and its exit status.
+proc run_shell {how commands} {
+    switch $how {
+        script { write_file session.tcl $commands; set words [list session.tcl] }
+        piped { set words [list << $commands] }
+        c { set words [list -c $commands] }
+    }
+    set status 0
+    if {[catch {exec [info nameofexecutable] {*}$words 2>@1} output options]} {
+        set code [dict get $options -errorcode]
+        set status [expr {[lindex $code 0] eq "CHILDSTATUS" ? [lindex $code 2] : $code}]
+        regsub {\n?child process exited abnormally$} $output {} output
+    }
+    if {$output ne ""} { puts $output }
+    puts "exit status $status"
+}
 # Adds `line` (KEY="value") to the entry of the member file `name` (relative
 # to the project folder) in the project file `project`, as the suite's
 # design environment writes it; the project must be closed meanwhile.

@@ -28,6 +28,7 @@ enum class AcmdMsg {
     DuplicateCommand,
     JournalNotOpened,
     JournalNotWritten,
+    MissingRequiredSeveral,  // every required option left out, named in one message
 };
 
 // Outputs the message with its arguments, in the order of the format's

@@ -2,7 +2,7 @@
 //
 // Three layers answer a lookup, the first that holds the variable wins:
 //   1. overrides (DefOverRideFL), a stack per variable, innermost first;
-//   2. the user's settings (DefSetFL, DefSetInt, DefSetBool; saved by DefFlush);
+//   2. the user's settings (DefSetFL, DefSetInt, DefSetBool, DefUnset; saved by DefFlush);
 //   3. the installed defaults, where a definition may be scoped by condition
 //      variables ("DIE[QFAM=ZX7] = ..."): a scoped definition answers when every
 //      condition variable currently has the named value (compared without
@@ -144,14 +144,21 @@ bool DefLoadDefaultsFromText(const std::string& text, std::string* error = nullp
 // and succeeds; an unreadable or malformed one replaces nothing (the file
 // remembered before stays, so a bad file is never written over) and fails.
 bool DefLoadUserSettings(const std::string& path, std::string* error = nullptr);
-// Writes the user's settings, sorted by name, to the remembered file: to a
-// temporary file in the same folder (missing folders are created), flushed,
-// synced and renamed over the old one; a file reached through a symbolic link
-// is written where the link points. Values that would not read back as they
-// are (blanks at either end, enclosing quotes) are written in double quotes.
-// Returns 0 on success; without a remembered file there is nothing to write
-// (0). On failure the old file stays, the temporary file is removed and the
-// reason goes to `error` when given, else to the debug print.
+// Saves the values set or unset since the load (or the last save) into the
+// remembered file, as it is on disk now: each such variable's lines take its
+// new value in place (an unset one's lines go), one without a line is added
+// at the end, and every other line (comments, blank lines, the order, other
+// variables, another program's changes) stays as it was. A file that does
+// not exist yet is made, with a first comment line, once there is a value to
+// save. The text goes to a temporary file in the same folder (missing
+// folders are created), flushed, synced and renamed over the old one; a file
+// reached through a symbolic link is written where the link points. Values
+// that would not read back as they are (blanks at either end, enclosing
+// quotes) are written in double quotes. Returns 0 on success (also when
+// nothing was to be written); without a remembered file there is nothing to
+// write (0). On failure (the file cannot be read or written) the old file
+// stays, the temporary file is removed, the values wait for the next save and
+// the reason goes to `error` when given, else to the debug print.
 int DefFlush(std::string* error = nullptr);
 // Forgets every layer and the user file (tests and re-initialisation).
 void DefReset();
