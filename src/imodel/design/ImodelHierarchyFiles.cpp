@@ -11,6 +11,7 @@
 #include "imodel/names/ImodelMessages.h"
 #include "imodel/names/imodelUtl.h"
 #include "src/imodel/design/ImodelModuleNotify.h"
+#include "src/imodel/design/imodelCompileOrder.h"
 #include "src/imodel/design/imodelHierarchyWalk.h"
 
 #include <algorithm>
@@ -97,6 +98,27 @@ public:
 private:
     FileValues* m_files;
     std::unordered_set<std::string> m_keys;
+};
+
+// The files a caller's list held before a collection: a collection may
+// drop some of them (its filters go over the whole list), never reorders
+// them, and appends its own behind them.
+class CallersFiles {
+public:
+    explicit CallersFiles(const Entries& files)
+    {
+        for (const Entry& file : files) m_held.insert(file.get());
+    }
+    // How many of them lead the list now.
+    std::size_t CountIn(const Entries& files) const
+    {
+        std::size_t count = 0;
+        while (count < files.size() && !m_held.empty() && m_held.contains(files[count].get())) ++count;
+        return count;
+    }
+
+private:
+    std::unordered_set<const IfileObjectEx*> m_held;
 };
 
 // --- the child files of a hierarchy ----------------------------------------------------------
@@ -428,11 +450,12 @@ public:
     {
     }
 
-    void Collect(EntryList& files, ImodelModule* module, bool notify)
+    // Whether the files are the unit's customized list, which is all.
+    bool Collect(EntryList& files, ImodelModule* module, bool notify)
     {
-        if (m_model == nullptr || m_project == nullptr) return;
+        if (m_model == nullptr || m_project == nullptr || module == nullptr) return false;
         std::vector<std::unique_ptr<Frame>> stack;
-        Enter(module, files, notify, stack);
+        if (!Enter(module, files, notify, stack)) return true;
         while (!stack.empty()) {
             Frame& frame = *stack.back();
             const std::vector<VyIfaces::ComponentID>& included =
@@ -453,6 +476,7 @@ public:
             if (frame.into != nullptr) frame.into->Take(frame);
             stack.pop_back();
         }
+        return false;
     }
 
 private:
@@ -478,11 +502,13 @@ private:
         std::size_t next = 0;
     };
 
-    void Enter(ImodelModule* module, EntryList& files, bool notify, std::vector<std::unique_ptr<Frame>>& stack)
+    // Whether the unit's included units and the tool's filter are to come.
+    bool Enter(ImodelModule* module, EntryList& files, bool notify, std::vector<std::unique_ptr<Frame>>& stack)
     {
-        if (module == nullptr) return;
         auto frame = std::make_unique<Frame>(module, files);
-        if (Begin(*frame, notify)) stack.push_back(std::move(frame));
+        if (!Begin(*frame, notify)) return false;
+        stack.push_back(std::move(frame));
+        return true;
     }
 
     // The unit's own files; whether its included units and the tool's
@@ -664,8 +690,11 @@ void FindTopLevel(const ImodelFileName& file, const ModuleList& modules, std::ve
 void ImodelGetHdlFileNames(Entries& files, ImodelModule* module, ImodelFunctionType tool, FileValues* includedFiles,
                            bool notify)
 {
+    const CallersFiles callers(files);
     EntryList list(files);
-    HdlFilesWalk(tool, includedFiles).Collect(list, module, notify);
+    // A customized list is the user's order.
+    if (HdlFilesWalk(tool, includedFiles).Collect(list, module, notify)) return;
+    ImodelOrderForCompiling(files, callers.CountIn(files), notify);
 }
 
 void ImodelGetOriginalFileNames(Entries& files, ImodelModule* module, const ImodelFunctionType* tool,
@@ -679,8 +708,24 @@ void ImodelGetOriginalFileNamesRec(Entries& files, std::deque<std::string>& visi
                                    const ImodelFunctionType* tool, const zorpaFileManagerTypes* fileType,
                                    FileValues* includedFiles, bool notify)
 {
+    const CallersFiles callers(files);
     EntryList list(files);
     OriginalFilesWalk(list, visited, tool, fileType, includedFiles, notify).Walk(module);
+    ImodelOrderForCompiling(files, callers.CountIn(files), false);
+}
+
+std::size_t ImodelOrderForCompiling(Entries& files, std::size_t from, bool report)
+{
+    const std::vector<Entries> circles = imodelCompileOrder::Order(files, from);
+    if (report) {
+        for (const Entries& circle : circles) {
+            std::string names;
+            for (const Entry& file : circle)
+                names += (names.empty() ? "'" : ", '") + file->GetInternalFileName().GetString() + "'";
+            ImodelDisplayFILES_USE_ONE_ANOTHER_MSG(names.c_str());
+        }
+    }
+    return circles.size();
 }
 
 void ImodelGetChildAssociatedFiles2(ImodelModule* module, ImodelGetChildsFtor& select, FileValues& files,

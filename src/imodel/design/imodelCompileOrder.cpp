@@ -1,0 +1,203 @@
+#include "src/imodel/design/imodelCompileOrder.h"
+
+#include "ifile/IfileObjectEx.h"
+#include "imodel/design/ImodelRemoveModules.h"
+
+#include <zorpa/ZorpaFind.h>
+#include <zorpa/ZorpaString.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <queue>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+namespace imodelCompileOrder {
+
+namespace {
+
+using Index = std::uint32_t;
+
+std::string Lower(std::string text)
+{
+    ZorpaMakeLower(text);
+    return text;
+}
+
+// The key of a package: its library and its name, lower-cased.
+std::string PackageKey(const std::string& library, const std::string& package) { return library + '.' + package; }
+
+// The files of the list and, for each, the files it needs before it (its
+// providers), as one array of edges per file.
+class Needs {
+public:
+    Needs(const Entries& files, std::size_t from) : m_count(files.size() - from), m_first(m_count + 1, 0)
+    {
+        std::unordered_map<const IfileObjectEx*, Index> place;
+        std::unordered_map<std::string, Index> packages;
+        place.reserve(m_count);
+        for (Index at = 0; at < m_count; ++at) {
+            const IfileObjectEx* file = files[from + at].get();
+            if (file == nullptr) continue;
+            place.emplace(file, at);
+            const auto [first, last] = file->GetDefinedPackages();
+            if (first == last) continue;
+            const std::string library = Lower(file->GetLibraryName());
+            for (auto name = first; name != last; ++name) packages.emplace(PackageKey(library, Lower(*name)), at);
+        }
+        const auto placeOf = [&place](const IfileObjectEx* file) -> std::optional<Index> {
+            const auto found = place.find(file);
+            return found == place.end() ? std::nullopt : std::optional<Index>(found->second);
+        };
+
+        std::vector<std::pair<Index, Index>> edges;  // (user, provider)
+        for (Index at = 0; at < m_count; ++at) {
+            const boost::shared_ptr<IfileObjectEx>& file = files[from + at];
+            if (!file) continue;
+            const auto need = [&](std::optional<Index> provider) {
+                if (!provider || *provider == at) return;
+                edges.emplace_back(at, *provider);
+                if (*provider > at) m_inOrder = false;
+            };
+            // The units its units instantiate; a package's sub-blocks are the
+            // components it declares, which need nothing compiled.
+            for (const ImodelModule* unit : ImodelUnitsOfFile(file)) {
+                if (unit->IsPackage() || unit->GetSubBlocks() == nullptr) continue;
+                for (const ImodelModule* sub : *unit->GetSubBlocks())
+                    if (sub != nullptr)
+                        if (const boost::shared_ptr<IfileObjectEx> defining = sub->GetModuleFile())
+                            need(placeOf(defining.get()));
+            }
+            // The packages its use clauses name ("work" is the file's own library).
+            const auto [first, last] = file->GetUsedPackages();
+            if (first == last || packages.empty()) continue;
+            const std::string own = Lower(file->GetLibraryName());
+            for (auto text = first; text != last; ++text) {
+                ZorpaUseClause clause;
+                if (!ZorpaSplitUseClause(*text, clause)) continue;
+                const std::string& library = clause.library == "work" ? own : clause.library;
+                const auto found =
+                    packages.find(PackageKey(library, clause.package.empty() ? clause.item : clause.package));
+                if (found != packages.end()) need(found->second);
+            }
+        }
+        for (const auto& edge : edges) ++m_first[edge.first + 1];
+        for (std::size_t at = 0; at < m_count; ++at) m_first[at + 1] += m_first[at];
+        m_providers.resize(edges.size());
+        std::vector<std::size_t> next(m_first.begin(), m_first.end() - 1);
+        for (const auto& [user, provider] : edges) m_providers[next[user]++] = provider;
+    }
+
+    std::size_t Count() const { return m_count; }
+    // Whether every file already stands after its providers.
+    bool InOrder() const { return m_inOrder; }
+    std::pair<const Index*, const Index*> ProvidersOf(Index file) const
+    {
+        return {m_providers.data() + m_first[file], m_providers.data() + m_first[file + 1]};
+    }
+
+private:
+    std::size_t m_count;
+    std::vector<std::size_t> m_first;
+    std::vector<Index> m_providers;
+    bool m_inOrder = true;
+};
+
+// The strongly connected components of the needs (Tarjan's, with a stack of
+// its own): each file's component, and the number of components.
+std::pair<std::vector<Index>, Index> Components(const Needs& needs)
+{
+    const std::size_t count = needs.Count();
+    constexpr Index kUnseen = ~Index(0);
+    std::vector<Index> order(count, kUnseen);
+    std::vector<Index> low(count, 0);
+    std::vector<Index> component(count, kUnseen);
+    std::vector<bool> onStack(count, false);
+    std::vector<Index> stack;
+    std::vector<std::pair<Index, const Index*>> calls;
+    Index seen = 0;
+    Index components = 0;
+    for (Index root = 0; root < count; ++root) {
+        if (order[root] != kUnseen) continue;
+        const auto open = [&](Index file) {
+            order[file] = low[file] = seen++;
+            stack.push_back(file);
+            onStack[file] = true;
+            calls.emplace_back(file, needs.ProvidersOf(file).first);
+        };
+        open(root);
+        while (!calls.empty()) {
+            auto& [file, at] = calls.back();
+            if (at != needs.ProvidersOf(file).second) {
+                const Index provider = *at++;
+                if (order[provider] == kUnseen)
+                    open(provider);
+                else if (onStack[provider])
+                    low[file] = std::min(low[file], order[provider]);
+                continue;
+            }
+            const Index done = file;
+            calls.pop_back();
+            if (!calls.empty()) low[calls.back().first] = std::min(low[calls.back().first], low[done]);
+            if (low[done] != order[done]) continue;
+            Index member = kUnseen;
+            do {
+                member = stack.back();
+                stack.pop_back();
+                onStack[member] = false;
+                component[member] = components;
+            } while (member != done);
+            ++components;
+        }
+    }
+    return {std::move(component), components};
+}
+
+}  // namespace
+
+std::vector<Entries> Order(Entries& files, std::size_t from)
+{
+    if (from >= files.size() || files.size() - from < 2) return {};
+    const Needs needs(files, from);
+    if (needs.InOrder()) return {};
+    const auto [component, components] = Components(needs);
+    const std::size_t count = needs.Count();
+
+    // Each component's files in list order, and what it waits for.
+    std::vector<std::vector<Index>> members(components);
+    std::vector<std::vector<Index>> users(components);
+    std::vector<std::size_t> waiting(components, 0);
+    for (Index file = 0; file < count; ++file) {
+        members[component[file]].push_back(file);
+        for (auto [at, end] = needs.ProvidersOf(file); at != end; ++at) {
+            if (component[*at] == component[file]) continue;
+            users[component[*at]].push_back(component[file]);
+            ++waiting[component[file]];
+        }
+    }
+    // The component whose first file stood first goes first among those
+    // whose providers are all placed.
+    using Ready = std::pair<Index, Index>;  // (first file, component)
+    std::priority_queue<Ready, std::vector<Ready>, std::greater<>> ready;
+    for (Index c = 0; c < components; ++c)
+        if (waiting[c] == 0) ready.emplace(members[c].front(), c);
+    Entries ordered;
+    ordered.reserve(count);
+    std::vector<Entries> circles;
+    while (!ready.empty()) {
+        const Index c = ready.top().second;
+        ready.pop();
+        for (Index file : members[c]) ordered.push_back(files[from + file]);
+        if (members[c].size() > 1)
+            circles.emplace_back(ordered.end() - static_cast<std::ptrdiff_t>(members[c].size()), ordered.end());
+        for (Index user : users[c])
+            if (--waiting[user] == 0) ready.emplace(members[user].front(), user);
+    }
+    std::move(ordered.begin(), ordered.end(), files.begin() + static_cast<std::ptrdiff_t>(from));
+    return circles;
+}
+
+}  // namespace imodelCompileOrder
