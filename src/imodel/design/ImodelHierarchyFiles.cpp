@@ -29,6 +29,7 @@ using Entries = ImodelModule::FileEntries;
 using FileValues = std::deque<IfileObject>;
 using ModuleList = ImodelModule::ModuleList;
 using Walked = std::unordered_set<const ImodelModule*>;
+using Definers = imodelCompileOrder::Definers;
 
 IfileManager* ProjectFiles()
 {
@@ -225,10 +226,12 @@ private:
 
 class OriginalFilesWalk {
 public:
+    // `definers` (may be null) receives, for each defining file taken, the
+    // unit it was taken for.
     OriginalFilesWalk(EntryList& files, std::deque<std::string>& packages, const ImodelFunctionType* tool,
-                      const zorpaFileManagerTypes* fileType, FileValues* includedFiles, bool notify)
+                      const zorpaFileManagerTypes* fileType, FileValues* includedFiles, bool notify, Definers* definers)
         : m_files(files), m_packages(packages), m_tool(tool), m_fileType(fileType), m_included(includedFiles),
-          m_notify(notify), m_project(ProjectFiles())
+          m_notify(notify), m_project(ProjectFiles()), m_definers(definers)
     {
     }
 
@@ -310,6 +313,7 @@ private:
         // A file of the tool's own takes the place of one that serves synthesis alone.
         if (frame.hasToolFile && !file->IsUsedByAllTools() && file->IsUsedForTool(ideSYNTHESIS, "", true)) return;
         if (m_fileType != nullptr && file->GetFileSpecificType() != *m_fileType) return;
+        if (m_definers != nullptr) m_definers->emplace_back(file.get(), frame.module);
         TakeDefiningFile(file);
     }
 
@@ -354,6 +358,7 @@ private:
     ValueList m_included;
     bool m_notify;
     IfileManager* m_project;
+    Definers* m_definers;
     Walked m_walked;
 };
 
@@ -478,6 +483,8 @@ public:
         }
         return false;
     }
+    // The unit each defining file taken was taken for.
+    const Definers& GetDefiners() const { return m_definers; }
 
 private:
     // A unit whose files are being collected: into the caller's list for the
@@ -521,7 +528,8 @@ private:
         if (TakeCustomizedList(files, module, m_tool, notify)) return false;
         if (m_tool == ideSYNTHESIS) TakeEncryptedFiles(files, module, *m_project);
         std::deque<std::string> packages;
-        OriginalFilesWalk(files, packages, m_tool == ideSYNTHESIS ? nullptr : &m_tool, nullptr, m_includedFiles, notify)
+        OriginalFilesWalk(files, packages, m_tool == ideSYNTHESIS ? nullptr : &m_tool, nullptr, m_includedFiles, notify,
+                          &m_definers)
             .Walk(&module);
         if (KeepUsedHdlFiles(files, module, m_tool)) TakeHdlOfSchematic(files, module, notify);
         if ((m_tool != ideSIMULATION && m_tool != ideSTIMULUS) || !m_model->IsIncludeForSimulationEnabled())
@@ -534,7 +542,24 @@ private:
     Imodel* m_model;
     IfileManager* m_project;
     Walked m_including;
+    Definers m_definers;
 };
+
+// Orders files[from...] for compiling (ImodelOrderForCompiling); with
+// `report` tells each circle.
+std::size_t OrderForCompiling(Entries& files, std::size_t from, bool report, const Definers* definers)
+{
+    const std::vector<Entries> circles = imodelCompileOrder::Order(files, from, definers);
+    if (report) {
+        for (const Entries& circle : circles) {
+            std::string names;
+            for (const Entry& file : circle)
+                names += (names.empty() ? "'" : ", '") + file->GetInternalFileName().GetString() + "'";
+            ImodelDisplayFILES_USE_ONE_ANOTHER_MSG(names.c_str());
+        }
+    }
+    return circles.size();
+}
 
 // --- walks that look for a unit ----------------------------------------------------------------
 
@@ -692,9 +717,10 @@ void ImodelGetHdlFileNames(Entries& files, ImodelModule* module, ImodelFunctionT
 {
     const CallersFiles callers(files);
     EntryList list(files);
+    HdlFilesWalk walk(tool, includedFiles);
     // A customized list is the user's order.
-    if (HdlFilesWalk(tool, includedFiles).Collect(list, module, notify)) return;
-    ImodelOrderForCompiling(files, callers.CountIn(files), notify);
+    if (walk.Collect(list, module, notify)) return;
+    OrderForCompiling(files, callers.CountIn(files), notify, &walk.GetDefiners());
 }
 
 void ImodelGetOriginalFileNames(Entries& files, ImodelModule* module, const ImodelFunctionType* tool,
@@ -710,22 +736,14 @@ void ImodelGetOriginalFileNamesRec(Entries& files, std::deque<std::string>& visi
 {
     const CallersFiles callers(files);
     EntryList list(files);
-    OriginalFilesWalk(list, visited, tool, fileType, includedFiles, notify).Walk(module);
-    ImodelOrderForCompiling(files, callers.CountIn(files), false);
+    Definers definers;
+    OriginalFilesWalk(list, visited, tool, fileType, includedFiles, notify, &definers).Walk(module);
+    OrderForCompiling(files, callers.CountIn(files), false, &definers);
 }
 
 std::size_t ImodelOrderForCompiling(Entries& files, std::size_t from, bool report)
 {
-    const std::vector<Entries> circles = imodelCompileOrder::Order(files, from);
-    if (report) {
-        for (const Entries& circle : circles) {
-            std::string names;
-            for (const Entry& file : circle)
-                names += (names.empty() ? "'" : ", '") + file->GetInternalFileName().GetString() + "'";
-            ImodelDisplayFILES_USE_ONE_ANOTHER_MSG(names.c_str());
-        }
-    }
-    return circles.size();
+    return OrderForCompiling(files, from, report, nullptr);
 }
 
 void ImodelGetChildAssociatedFiles2(ImodelModule* module, ImodelGetChildsFtor& select, FileValues& files,

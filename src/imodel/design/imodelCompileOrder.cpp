@@ -1,7 +1,9 @@
 #include "src/imodel/design/imodelCompileOrder.h"
 
 #include "ifile/IfileObjectEx.h"
+#include "imodel/design/ImodelDesignManager.h"
 #include "imodel/design/ImodelRemoveModules.h"
+#include "src/imodel/design/ImodelModuleNotify.h"
 
 #include <zorpa/ZorpaFind.h>
 #include <zorpa/ZorpaString.h>
@@ -30,30 +32,67 @@ std::string Lower(std::string text)
 // The key of a package: its library and its name, lower-cased.
 std::string PackageKey(const std::string& library, const std::string& package) { return library + '.' + package; }
 
+// The place of each file in the list: open addressing over the files'
+// addresses, no allocation per file.
+class Places {
+public:
+    explicit Places(std::size_t count)
+    {
+        std::size_t size = 16;
+        while (size < 2 * count) size *= 2;
+        m_slots.assign(size, {nullptr, 0});
+    }
+    void Put(const IfileObjectEx* file, Index place)
+    {
+        std::size_t slot = SlotOf(file);
+        while (m_slots[slot].first != nullptr && m_slots[slot].first != file) slot = (slot + 1) & (m_slots.size() - 1);
+        if (m_slots[slot].first == nullptr) m_slots[slot] = {file, place};
+    }
+    std::optional<Index> Find(const IfileObjectEx* file) const
+    {
+        for (std::size_t slot = SlotOf(file); m_slots[slot].first != nullptr; slot = (slot + 1) & (m_slots.size() - 1))
+            if (m_slots[slot].first == file) return m_slots[slot].second;
+        return std::nullopt;
+    }
+
+private:
+    std::size_t SlotOf(const IfileObjectEx* file) const
+    {
+        const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(file));
+        return static_cast<std::size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 20) & (m_slots.size() - 1);
+    }
+
+    std::vector<std::pair<const IfileObjectEx*, Index>> m_slots;
+};
+
 // The files of the list and, for each, the files it needs before it (its
 // providers), as one array of edges per file.
 class Needs {
 public:
-    Needs(const Entries& files, std::size_t from) : m_count(files.size() - from), m_first(m_count + 1, 0)
+    Needs(const Entries& files, std::size_t from, const Definers* definers)
+        : m_count(files.size() - from), m_first(m_count + 1, 0)
     {
-        std::unordered_map<const IfileObjectEx*, Index> place;
+        Places place(m_count);
         std::unordered_map<std::string, Index> packages;
-        place.reserve(m_count);
         for (Index at = 0; at < m_count; ++at) {
             const IfileObjectEx* file = files[from + at].get();
             if (file == nullptr) continue;
-            place.emplace(file, at);
+            place.Put(file, at);
             const auto [first, last] = file->GetDefinedPackages();
             if (first == last) continue;
             const std::string library = Lower(file->GetLibraryName());
             for (auto name = first; name != last; ++name) packages.emplace(PackageKey(library, Lower(*name)), at);
         }
-        const auto placeOf = [&place](const IfileObjectEx* file) -> std::optional<Index> {
-            const auto found = place.find(file);
-            return found == place.end() ? std::nullopt : std::optional<Index>(found->second);
-        };
+        // A unit each file is known to define.
+        std::vector<const ImodelModule*> definer(m_count, nullptr);
+        if (definers != nullptr) {
+            for (const auto& [file, unit] : *definers)
+                if (const std::optional<Index> at = place.Find(file); at && definer[*at] == nullptr)
+                    definer[*at] = unit;
+        }
 
         std::vector<std::pair<Index, Index>> edges;  // (user, provider)
+        std::vector<ImodelModule*> units;
         for (Index at = 0; at < m_count; ++at) {
             const boost::shared_ptr<IfileObjectEx>& file = files[from + at];
             if (!file) continue;
@@ -64,12 +103,13 @@ public:
             };
             // The units its units instantiate; a package's sub-blocks are the
             // components it declares, which need nothing compiled.
-            for (const ImodelModule* unit : ImodelUnitsOfFile(file)) {
+            UnitsOf(file, definer[at], units);
+            for (const ImodelModule* unit : units) {
                 if (unit->IsPackage() || unit->GetSubBlocks() == nullptr) continue;
                 for (const ImodelModule* sub : *unit->GetSubBlocks())
                     if (sub != nullptr)
                         if (const boost::shared_ptr<IfileObjectEx> defining = sub->GetModuleFile())
-                            need(placeOf(defining.get()));
+                            need(place.Find(defining.get()));
             }
             // The packages its use clauses name ("work" is the file's own library).
             const auto [first, last] = file->GetUsedPackages();
@@ -84,6 +124,7 @@ public:
                 if (found != packages.end()) need(found->second);
             }
         }
+        if (m_inOrder) return;
         for (const auto& edge : edges) ++m_first[edge.first + 1];
         for (std::size_t at = 0; at < m_count; ++at) m_first[at + 1] += m_first[at];
         m_providers.resize(edges.size());
@@ -92,7 +133,8 @@ public:
     }
 
     std::size_t Count() const { return m_count; }
-    // Whether every file already stands after its providers.
+    // Whether every file already stands after its providers (then the
+    // providers are not kept).
     bool InOrder() const { return m_inOrder; }
     std::pair<const Index*, const Index*> ProvidersOf(Index file) const
     {
@@ -100,10 +142,40 @@ public:
     }
 
 private:
+    // The units the file defines; through a unit it is known to define (may
+    // be null), the file's key is not worked out again.
+    void UnitsOf(const boost::shared_ptr<IfileObjectEx>& file, const ImodelModule* unit,
+                 std::vector<ImodelModule*>& units)
+    {
+        units.clear();
+        const ImodelModule::UnitSet* set = unit != nullptr ? UnitSetOf(*unit) : nullptr;
+        if (set == nullptr || unit->GetFileIndexKey().empty()) {
+            units = ImodelUnitsOfFile(file);
+            return;
+        }
+        set->AppendUnitsOfFileKey(unit->GetFileIndexKey(), units);
+        std::erase_if(units, [&file](const ImodelModule* other) {
+            const boost::shared_ptr<IfileObjectEx> own = other->GetModuleFile();
+            return !own || (own != file && !(*own == *file));
+        });
+    }
+    // The units of the unit's library; the few libraries looked up once.
+    const ImodelModule::UnitSet* UnitSetOf(const ImodelModule& unit)
+    {
+        const std::string& library = unit.GetComponentID().library;
+        for (const auto& [name, set] : m_libraries)
+            if (name == library) return set;
+        ImodelDesignManager* design = ImodelAliveDesignManager();
+        const auto found = design != nullptr ? design->FindLibraryByName(library) : nullptr;
+        m_libraries.emplace_back(library, found ? found->GetModules().get() : nullptr);
+        return m_libraries.back().second;
+    }
+
     std::size_t m_count;
     std::vector<std::size_t> m_first;
     std::vector<Index> m_providers;
     bool m_inOrder = true;
+    std::vector<std::pair<std::string, const ImodelModule::UnitSet*>> m_libraries;
 };
 
 // The strongly connected components of the needs (Tarjan's, with a stack of
@@ -158,10 +230,10 @@ std::pair<std::vector<Index>, Index> Components(const Needs& needs)
 
 }  // namespace
 
-std::vector<Entries> Order(Entries& files, std::size_t from)
+std::vector<Entries> Order(Entries& files, std::size_t from, const Definers* definers)
 {
     if (from >= files.size() || files.size() - from < 2) return {};
-    const Needs needs(files, from);
+    const Needs needs(files, from, definers);
     if (needs.InOrder()) return {};
     const auto [component, components] = Components(needs);
     const std::size_t count = needs.Count();
