@@ -160,7 +160,9 @@ if {![info exists env(README_SESSION)]} {
     # The settings the README names; each must stand in it.
     set settings [list IDE_SELECT_FLOW_FILE_FEATURE_ENABLED 1 IDE_VEYRUN_ENABLED 1 IDE_CONSTRAINTS_EDITOR_ENABLED 1 \
         IDE_PACKAGER_LOC [file join [pwd] tools] IDE_PACKAGER_NAME packager IDE_PACKAGER_OPT_BATCH -batch \
-        SYNPLIFY_VERSION "synplify -version" IDE_ORGANIZE_SOURCES_ENABLED 1]
+        SYNPLIFY_VERSION "synplify -version"]
+    # The tools receive a module's own list of sources with this one.
+    lappend settings IDE_ORGANIZE_SOURCES_ENABLED 1
     set options {}
     foreach {name value} $settings {
         if {[string first $name $text] < 0} {
@@ -189,7 +191,7 @@ if {![info exists env(README_SESSION)]} {
             exit 1
         }
     }
-    if {![string match "*(`-use_default true`, the default)*" [string map {\n " "} $text]]} {
+    if {![string match "*`-use_default true`, the default,*" [string map {\n " "} $text]]} {
         puts "the README does not say what organize_sources does by default"
         exit 1
     }
