@@ -35,9 +35,11 @@ protected:
     struct Generated {
         std::vector<Entry> files;
         std::map<const IfileObjectEx*, std::set<const IfileObjectEx*>> needs;
+        // One unit of each file that defines any.
+        imodelCompileOrder::Definers definers;
     };
 
-    // Entries f0... in "work" or "lib2", each defining a few units and
+    // Files f0... in "work" or "lib2", each defining a few units and
     // packages. With `acyclic`, a unit uses only units and packages of
     // files made before its own, or of its own file; otherwise any.
     Generated Generate(Draws& draws, std::size_t fileCount, bool acyclic)
@@ -56,6 +58,7 @@ protected:
                 const bool package = draws.Chance(25);
                 const std::string name = (package ? "pkg" : "u") + std::to_string(serial++);
                 ImodelModule* unit = Unit(name, file, library, zorpaMODULE_VHDL, package);
+                if (defined.empty() && units[f].empty()) design.definers.emplace_back(file.get(), unit);
                 if (package) {
                     defined.push_back(name);
                     packages.emplace_back(f, unit);
@@ -160,6 +163,10 @@ TEST_F(CompileOrderTest, EveryFileFollowsWhatItNeedsExceptInsideCirclesWhichStay
         }();
         const Entries before = list;
         const std::vector<Entries> circles = imodelCompileOrder::Order(list, from);
+        // Units the caller knows its files by change nothing.
+        Entries known = before;
+        EXPECT_EQ(imodelCompileOrder::Order(known, from, &design.definers), circles);
+        EXPECT_EQ(known, list);
         reordered += list != before ? 1 : 0;
         withCircles += circles.empty() ? 0 : 1;
 
