@@ -32,8 +32,9 @@ std::string Lower(std::string text)
 // The key of a package: its library and its name, lower-cased.
 std::string PackageKey(const std::string& library, const std::string& package) { return library + '.' + package; }
 
-// The place of each file in the list: open addressing over the files'
-// addresses, no allocation per file.
+// The place in the list of each file, or of each unit a file of the list
+// defines: open addressing over their addresses, no allocation per entry.
+template <class T>
 class Places {
 public:
     explicit Places(std::size_t count)
@@ -42,13 +43,13 @@ public:
         while (size < 2 * count) size *= 2;
         m_slots.assign(size, {nullptr, 0});
     }
-    void Put(const IfileObjectEx* file, Index place)
+    void Put(const T* file, Index place)
     {
         std::size_t slot = SlotOf(file);
         while (m_slots[slot].first != nullptr && m_slots[slot].first != file) slot = (slot + 1) & (m_slots.size() - 1);
         if (m_slots[slot].first == nullptr) m_slots[slot] = {file, place};
     }
-    std::optional<Index> Find(const IfileObjectEx* file) const
+    std::optional<Index> Find(const T* file) const
     {
         for (std::size_t slot = SlotOf(file); m_slots[slot].first != nullptr; slot = (slot + 1) & (m_slots.size() - 1))
             if (m_slots[slot].first == file) return m_slots[slot].second;
@@ -56,13 +57,13 @@ public:
     }
 
 private:
-    std::size_t SlotOf(const IfileObjectEx* file) const
+    std::size_t SlotOf(const T* file) const
     {
         const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(file));
         return static_cast<std::size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 20) & (m_slots.size() - 1);
     }
 
-    std::vector<std::pair<const IfileObjectEx*, Index>> m_slots;
+    std::vector<std::pair<const T*, Index>> m_slots;
 };
 
 // The files of the list and, for each, the files it needs before it (its
@@ -72,7 +73,7 @@ public:
     Needs(const Entries& files, std::size_t from, const Definers* definers)
         : m_count(files.size() - from), m_first(m_count + 1, 0)
     {
-        Places place(m_count);
+        Places<IfileObjectEx> place(m_count);
         std::unordered_map<std::string, Index> packages;
         for (Index at = 0; at < m_count; ++at) {
             const IfileObjectEx* file = files[from + at].get();
@@ -91,8 +92,18 @@ public:
                     definer[*at] = unit;
         }
 
-        std::vector<std::pair<Index, Index>> edges;  // (user, provider)
+        // The units of each file, and the file of each of them.
         std::vector<ImodelModule*> units;
+        std::vector<std::size_t> firstUnit(m_count + 1, 0);
+        for (Index at = 0; at < m_count; ++at) {
+            if (files[from + at]) UnitsOf(files[from + at], definer[at], units);
+            firstUnit[at + 1] = units.size();
+        }
+        Places<ImodelModule> home(units.size());
+        for (Index at = 0; at < m_count; ++at)
+            for (std::size_t unit = firstUnit[at]; unit < firstUnit[at + 1]; ++unit) home.Put(units[unit], at);
+
+        std::vector<std::pair<Index, Index>> edges;  // (user, provider)
         for (Index at = 0; at < m_count; ++at) {
             const boost::shared_ptr<IfileObjectEx>& file = files[from + at];
             if (!file) continue;
@@ -103,13 +114,18 @@ public:
             };
             // The units its units instantiate; a package's sub-blocks are the
             // components it declares, which need nothing compiled.
-            UnitsOf(file, definer[at], units);
-            for (const ImodelModule* unit : units) {
+            for (std::size_t index = firstUnit[at]; index < firstUnit[at + 1]; ++index) {
+                const ImodelModule* unit = units[index];
                 if (unit->IsPackage() || unit->GetSubBlocks() == nullptr) continue;
-                for (const ImodelModule* sub : *unit->GetSubBlocks())
-                    if (sub != nullptr)
+                for (const ImodelModule* sub : *unit->GetSubBlocks()) {
+                    if (sub == nullptr) continue;
+                    std::optional<Index> provider = home.Find(sub);
+                    // A unit filed apart from the other units of its file.
+                    if (!provider)
                         if (const boost::shared_ptr<IfileObjectEx> defining = sub->GetModuleFile())
-                            need(place.Find(defining.get()));
+                            provider = place.Find(defining.get());
+                    need(provider);
+                }
             }
             // The packages its use clauses name ("work" is the file's own library).
             const auto [first, last] = file->GetUsedPackages();
@@ -144,20 +160,17 @@ public:
 private:
     // The units the file defines; through a unit it is known to define (may
     // be null), the file's key is not worked out again.
+    // Appends them to `units`; the units of one key name one file.
     void UnitsOf(const boost::shared_ptr<IfileObjectEx>& file, const ImodelModule* unit,
                  std::vector<ImodelModule*>& units)
     {
-        units.clear();
         const ImodelModule::UnitSet* set = unit != nullptr ? UnitSetOf(*unit) : nullptr;
         if (set == nullptr || unit->GetFileIndexKey().empty()) {
-            units = ImodelUnitsOfFile(file);
+            const std::vector<ImodelModule*> found = ImodelUnitsOfFile(file);
+            units.insert(units.end(), found.begin(), found.end());
             return;
         }
         set->AppendUnitsOfFileKey(unit->GetFileIndexKey(), units);
-        std::erase_if(units, [&file](const ImodelModule* other) {
-            const boost::shared_ptr<IfileObjectEx> own = other->GetModuleFile();
-            return !own || (own != file && !(*own == *file));
-        });
     }
     // The units of the unit's library; the few libraries looked up once.
     const ImodelModule::UnitSet* UnitSetOf(const ImodelModule& unit)
