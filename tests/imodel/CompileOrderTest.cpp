@@ -276,7 +276,7 @@ TEST_F(CompileOrderTest, AFileOfTwoUnitsComesAfterTheFilesEitherUses)
     EXPECT_EQ(files, own);
 }
 
-TEST_F(CompileOrderTest, FilesThatUseOneAnotherInACircleAreToldOnceWhenATakesTheList)
+TEST_F(CompileOrderTest, FilesThatUseOneAnotherInACircleAreToldOnceWhenAToolTakesTheList)
 {
     // a1 (ab1.vhd) instantiates b1 (ab2.vhd), which instantiates a2 (ab1.vhd);
     // c (c.vhd) instantiates a1 and q (q.vhd), and uses the package of z.vhd.
