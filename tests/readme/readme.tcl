@@ -102,7 +102,6 @@ if {![info exists env(README_SESSION)]} {
     write_file src/pins.pdc "set_io a -pinname 12\nset_io b -pinname 13\n"
     write_file src/timing.sdc "create_clock -name clk -period 10 \[get_ports a\]\n"
     write_file shared/ip/fft.vhd [entity fft "  b <= a;\n"]
-    write_file shared/ip2/fir.vhd [entity fir "  b <= not a;\n"]
     write_file net/top.edn "(edif top (design top (cellRef top (libraryRef work))))\n"
     write_file net/top_fast.edn "(edif top (design top (cellRef top (libraryRef work))))\n"
 
@@ -163,6 +162,8 @@ if {![info exists env(README_SESSION)]} {
     set settings [list IDE_SELECT_FLOW_FILE_FEATURE_ENABLED 1 IDE_VEYRUN_ENABLED 1 IDE_CONSTRAINTS_EDITOR_ENABLED 1 \
         IDE_PACKAGER_LOC [file join [pwd] tools] IDE_PACKAGER_NAME packager IDE_PACKAGER_OPT_BATCH -batch \
         SYNPLIFY_VERSION "synplify -version"]
+    # The tools receive a module's own list of sources with this one.
+    lappend settings IDE_ORGANIZE_SOURCES_ENABLED 1
     set options {}
     foreach {name value} $settings {
         if {[string first $name $text] < 0} {
@@ -172,6 +173,29 @@ if {![info exists env(README_SESSION)]} {
         append options "$name = $value\n"
     }
     write_file options $options
+
+    # What a user needs shown by an example: the command lines an example
+    # block must hold (the folder above makes no file for them).
+    set examples {}
+    foreach block $blocks {
+        lassign $block kind first body
+        if {$kind eq "tcl"} { append examples $body \n }
+    }
+    foreach {pattern what} {
+        "*organize_sources *-use_default false*" "an organize_sources that keeps its list (-use_default false)"
+        "*set_root *::*" "a unit of another library named name::library"
+        "*add_file_to_library -library *" "files put into a library"
+        "*shared/ip2/fir.vhd*change_link_source *-path shared/ip2/fir.vhd*" "the new source of change_link_source made before it"
+    } {
+        if {![string match $pattern $examples]} {
+            puts "the README's examples do not show $what"
+            exit 1
+        }
+    }
+    if {![string match "*`-use_default true`, the default,*" [string map {\n " "} $text]]} {
+        puts "the README does not say what organize_sources does by default"
+        exit 1
+    }
     file mkdir tmp
     set env(QUORLANE_OPTIONS) [file join [pwd] options]
     set env(BRENNIC_SW_DIR) [file join [pwd] suite]

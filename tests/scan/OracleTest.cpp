@@ -4,6 +4,7 @@
 // units and the instance tree that ghdl reports. Each test is skipped when
 // its tool is missing (scripts/setup test installs both).
 #include "ScanDesignSupport.h"
+#include "ShellCommand.h"
 
 #include <foundation/Sys.h>
 
@@ -11,16 +12,6 @@
 #include <random>
 
 namespace {
-
-// Runs a shell command in the folder; its exit status, -1 when it did not run.
-int Shell(const std::string& command, const std::string& folder)
-{
-    int status = -1;
-    if (SpnSpawn({"sh", "-c", command}, &status, SpnWAIT, folder) == 0) return -1;
-    return status;
-}
-
-bool HasTool(const std::string& tool) { return Shell("command -v " + tool + " >/dev/null 2>&1", "") == 0; }
 
 std::vector<std::string> Lines(const std::string& text)
 {

@@ -101,9 +101,13 @@ protected:
     bool GetUseDefault() const;
     // Made by organize_sources alone.
     void CreateUseDefaultParam();
+    // Whether the named files replace the current list ("new"; a self-test
+    // has no mode and replaces nothing).
+    bool ReplacesCurrentList() const { return m_mode != nullptr && GetMode() == New; }
+
+    ModifyMode GetMode() const;
 
 private:
-    ModifyMode GetMode() const;
     // Whether every named file was found allowed one by one
     // (FindAllowedFile): then none is refused and the allowed list is not
     // made. False when no file is named.

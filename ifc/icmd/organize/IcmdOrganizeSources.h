@@ -34,7 +34,8 @@ public:
 
     void Accept(IcmdOrganizeFilesVisitor& visitor) override;
     // The module's customized list for the tool (in use or not), else the
-    // computed one.
+    // computed one, whose files that use one another in a circle are told
+    // once a run (not when the named files replace the list).
     void GetCurrentFileList(Entries& out, bool forTest) override;
     void GetDefaultFileList(Entries& out) override;
     bool IsUsingDefaultList() override;
@@ -57,4 +58,5 @@ private:
 
     IcmdTCLModuleArg m_module;
     IcmdToolTypeArg m_tool;
+    bool m_circlesTold = false;
 };

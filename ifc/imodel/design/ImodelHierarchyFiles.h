@@ -17,6 +17,7 @@
 #include "imodel/names/ImodelFileTypes.h"
 #include "imodel/names/ImodelToolKinds.h"
 
+#include <cstddef>
 #include <deque>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@
 // lists. Files that other files include go to `includedFiles` (may be null)
 // rather than into the result. With `notify`, each file taken is checked
 // with ImodelWarnIfFileModified. Nothing for null.
+// The files it appends then take the order of ImodelOrderForCompiling (told
+// of circles with `notify`); a customized list keeps the user's order.
 void ImodelGetHdlFileNames(ImodelModule::FileEntries& files, ImodelModule* module, ImodelFunctionType tool,
                            std::deque<IfileObject>* includedFiles, bool notify);
 
@@ -46,12 +49,25 @@ void ImodelGetHdlFileNames(ImodelModule::FileEntries& files, ImodelModule* modul
 void ImodelGetOriginalFileNames(ImodelModule::FileEntries& files, ImodelModule* module, const ImodelFunctionType* tool,
                                 const zorpaFileManagerTypes* fileType, std::deque<IfileObject>* includedFiles,
                                 bool notify);
+// The files it appends then take the order of ImodelOrderForCompiling.
 // The same walk sharing the list of packages already searched ("library.package"
 // keys, each searched once) with the caller.
 void ImodelGetOriginalFileNamesRec(ImodelModule::FileEntries& files, std::deque<std::string>& visited,
                                    ImodelModule* module, const ImodelFunctionType* tool,
                                    const zorpaFileManagerTypes* fileType, std::deque<IfileObject>* includedFiles,
                                    bool notify);
+
+// Puts files[from...] in an order in which a compiler takes them: each file
+// after every file of the list that defines a unit or a package that one of
+// its units uses (through an instance or a use clause; every unit the file
+// defines counts). The order they have is kept wherever it already is one:
+// among the files whose providers are all placed, the one that stood first
+// goes next. Files that use units of one another in a circle, which no order
+// compiles, go together in the order they stood; with `report` the user is
+// told of each circle once ("FILES_USE_ONE_ANOTHER"). Answers the number of
+// circles. Linear in the files and the units' links, n log n when the order
+// changes.
+std::size_t ImodelOrderForCompiling(ImodelModule::FileEntries& files, std::size_t from, bool report);
 
 // The files attached to the unit (or, when it has none, to the unit of its
 // key in the design) that `select` takes, that the project holds and, for a

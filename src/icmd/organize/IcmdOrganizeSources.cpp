@@ -32,6 +32,7 @@ void IcmdOrganizeSources::SetParams(ImodelFunctionType tool, ImodelModule* modul
 
 AcmdEnum::Result IcmdOrganizeSources::checkParams()
 {
+    m_circlesTold = false;
     if (!m_module.GetObject()) {
         if (ImodelModule* root = Design().GetRootModule()) m_module.SetObject(root);
     }
@@ -67,8 +68,13 @@ void IcmdOrganizeSources::GetCurrentFileList(Entries& out, bool)
     out.clear();
     ImodelModule* module = GetModule();
     if (!module) return;
-    if (!module->GetCustomizedFileList(GetToolType(), out))
-        ImodelGetHdlFileNames(out, module, GetToolType(), nullptr, false);
+    if (module->GetCustomizedFileList(GetToolType(), out)) return;
+    ImodelGetHdlFileNames(out, module, GetToolType(), nullptr, false);
+    // The list is in its order already: this only tells of its circles.
+    if (!m_circlesTold && !ReplacesCurrentList()) {
+        m_circlesTold = true;
+        ImodelOrderForCompiling(out, 0, true);
+    }
 }
 
 void IcmdOrganizeSources::GetDefaultFileList(Entries& out)

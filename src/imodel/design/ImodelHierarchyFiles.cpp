@@ -11,6 +11,7 @@
 #include "imodel/names/ImodelMessages.h"
 #include "imodel/names/imodelUtl.h"
 #include "src/imodel/design/ImodelModuleNotify.h"
+#include "src/imodel/design/imodelCompileOrder.h"
 #include "src/imodel/design/imodelHierarchyWalk.h"
 
 #include <algorithm>
@@ -28,6 +29,7 @@ using Entries = ImodelModule::FileEntries;
 using FileValues = std::deque<IfileObject>;
 using ModuleList = ImodelModule::ModuleList;
 using Walked = std::unordered_set<const ImodelModule*>;
+using Definers = imodelCompileOrder::Definers;
 
 IfileManager* ProjectFiles()
 {
@@ -97,6 +99,27 @@ public:
 private:
     FileValues* m_files;
     std::unordered_set<std::string> m_keys;
+};
+
+// The files a caller's list held before a collection: a collection may
+// drop some of them (its filters go over the whole list), never reorders
+// them, and appends its own behind them.
+class CallersFiles {
+public:
+    explicit CallersFiles(const Entries& files)
+    {
+        for (const Entry& file : files) m_held.insert(file.get());
+    }
+    // How many of them lead the list now.
+    std::size_t CountIn(const Entries& files) const
+    {
+        std::size_t count = 0;
+        while (count < files.size() && !m_held.empty() && m_held.contains(files[count].get())) ++count;
+        return count;
+    }
+
+private:
+    std::unordered_set<const IfileObjectEx*> m_held;
 };
 
 // --- the child files of a hierarchy ----------------------------------------------------------
@@ -203,10 +226,12 @@ private:
 
 class OriginalFilesWalk {
 public:
+    // `definers` (may be null) receives, for each defining file taken, the
+    // unit it was taken for.
     OriginalFilesWalk(EntryList& files, std::deque<std::string>& packages, const ImodelFunctionType* tool,
-                      const zorpaFileManagerTypes* fileType, FileValues* includedFiles, bool notify)
+                      const zorpaFileManagerTypes* fileType, FileValues* includedFiles, bool notify, Definers* definers)
         : m_files(files), m_packages(packages), m_tool(tool), m_fileType(fileType), m_included(includedFiles),
-          m_notify(notify), m_project(ProjectFiles())
+          m_notify(notify), m_project(ProjectFiles()), m_definers(definers)
     {
     }
 
@@ -288,6 +313,7 @@ private:
         // A file of the tool's own takes the place of one that serves synthesis alone.
         if (frame.hasToolFile && !file->IsUsedByAllTools() && file->IsUsedForTool(ideSYNTHESIS, "", true)) return;
         if (m_fileType != nullptr && file->GetFileSpecificType() != *m_fileType) return;
+        if (m_definers != nullptr) m_definers->emplace_back(file.get(), frame.module);
         TakeDefiningFile(file);
     }
 
@@ -332,6 +358,7 @@ private:
     ValueList m_included;
     bool m_notify;
     IfileManager* m_project;
+    Definers* m_definers;
     Walked m_walked;
 };
 
@@ -428,11 +455,12 @@ public:
     {
     }
 
-    void Collect(EntryList& files, ImodelModule* module, bool notify)
+    // Whether the files are the unit's customized list, which is all.
+    bool Collect(EntryList& files, ImodelModule* module, bool notify)
     {
-        if (m_model == nullptr || m_project == nullptr) return;
+        if (m_model == nullptr || m_project == nullptr || module == nullptr) return false;
         std::vector<std::unique_ptr<Frame>> stack;
-        Enter(module, files, notify, stack);
+        if (!Enter(module, files, notify, stack)) return true;
         while (!stack.empty()) {
             Frame& frame = *stack.back();
             const std::vector<VyIfaces::ComponentID>& included =
@@ -453,7 +481,10 @@ public:
             if (frame.into != nullptr) frame.into->Take(frame);
             stack.pop_back();
         }
+        return false;
     }
+    // The unit each defining file taken was taken for.
+    const Definers& GetDefiners() const { return m_definers; }
 
 private:
     // A unit whose files are being collected: into the caller's list for the
@@ -478,11 +509,13 @@ private:
         std::size_t next = 0;
     };
 
-    void Enter(ImodelModule* module, EntryList& files, bool notify, std::vector<std::unique_ptr<Frame>>& stack)
+    // Whether the unit's included units and the tool's filter are to come.
+    bool Enter(ImodelModule* module, EntryList& files, bool notify, std::vector<std::unique_ptr<Frame>>& stack)
     {
-        if (module == nullptr) return;
         auto frame = std::make_unique<Frame>(module, files);
-        if (Begin(*frame, notify)) stack.push_back(std::move(frame));
+        if (!Begin(*frame, notify)) return false;
+        stack.push_back(std::move(frame));
+        return true;
     }
 
     // The unit's own files; whether its included units and the tool's
@@ -495,7 +528,8 @@ private:
         if (TakeCustomizedList(files, module, m_tool, notify)) return false;
         if (m_tool == ideSYNTHESIS) TakeEncryptedFiles(files, module, *m_project);
         std::deque<std::string> packages;
-        OriginalFilesWalk(files, packages, m_tool == ideSYNTHESIS ? nullptr : &m_tool, nullptr, m_includedFiles, notify)
+        OriginalFilesWalk(files, packages, m_tool == ideSYNTHESIS ? nullptr : &m_tool, nullptr, m_includedFiles, notify,
+                          &m_definers)
             .Walk(&module);
         if (KeepUsedHdlFiles(files, module, m_tool)) TakeHdlOfSchematic(files, module, notify);
         if ((m_tool != ideSIMULATION && m_tool != ideSTIMULUS) || !m_model->IsIncludeForSimulationEnabled())
@@ -508,7 +542,24 @@ private:
     Imodel* m_model;
     IfileManager* m_project;
     Walked m_including;
+    Definers m_definers;
 };
+
+// Orders files[from...] for compiling (ImodelOrderForCompiling); with
+// `report` tells each circle.
+std::size_t OrderForCompiling(Entries& files, std::size_t from, bool report, const Definers* definers)
+{
+    const std::vector<Entries> circles = imodelCompileOrder::Order(files, from, definers);
+    if (report) {
+        for (const Entries& circle : circles) {
+            std::string names;
+            for (const Entry& file : circle)
+                names += (names.empty() ? "'" : ", '") + file->GetInternalFileName().GetString() + "'";
+            ImodelDisplayFILES_USE_ONE_ANOTHER_MSG(names.c_str());
+        }
+    }
+    return circles.size();
+}
 
 // --- walks that look for a unit ----------------------------------------------------------------
 
@@ -664,8 +715,12 @@ void FindTopLevel(const ImodelFileName& file, const ModuleList& modules, std::ve
 void ImodelGetHdlFileNames(Entries& files, ImodelModule* module, ImodelFunctionType tool, FileValues* includedFiles,
                            bool notify)
 {
+    const CallersFiles callers(files);
     EntryList list(files);
-    HdlFilesWalk(tool, includedFiles).Collect(list, module, notify);
+    HdlFilesWalk walk(tool, includedFiles);
+    // A customized list is the user's order.
+    if (walk.Collect(list, module, notify)) return;
+    OrderForCompiling(files, callers.CountIn(files), notify, &walk.GetDefiners());
 }
 
 void ImodelGetOriginalFileNames(Entries& files, ImodelModule* module, const ImodelFunctionType* tool,
@@ -679,8 +734,16 @@ void ImodelGetOriginalFileNamesRec(Entries& files, std::deque<std::string>& visi
                                    const ImodelFunctionType* tool, const zorpaFileManagerTypes* fileType,
                                    FileValues* includedFiles, bool notify)
 {
+    const CallersFiles callers(files);
     EntryList list(files);
-    OriginalFilesWalk(list, visited, tool, fileType, includedFiles, notify).Walk(module);
+    Definers definers;
+    OriginalFilesWalk(list, visited, tool, fileType, includedFiles, notify, &definers).Walk(module);
+    OrderForCompiling(files, callers.CountIn(files), false, &definers);
+}
+
+std::size_t ImodelOrderForCompiling(Entries& files, std::size_t from, bool report)
+{
+    return OrderForCompiling(files, from, report, nullptr);
 }
 
 void ImodelGetChildAssociatedFiles2(ImodelModule* module, ImodelGetChildsFtor& select, FileValues& files,
