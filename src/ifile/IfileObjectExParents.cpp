@@ -235,6 +235,11 @@ bool DefinesReadableComponent(const IfileObject& file)
 
 }  // namespace
 
+VyIfaces::IComponent* ifileComponentDefinedBy(const IfileObject& file)
+{
+    return ItoolVeyrun::FindSingleComponentFromDefFile(file);
+}
+
 bool IfileObjectEx::WillBeParsedOnOpen() const { return WillBeParsedOnOpen(DefinesReadableComponent); }
 
 bool IfileObjectEx::WillBeParsedOnOpen(const std::function<bool(const IfileObject&)>& definesReadableComponent) const

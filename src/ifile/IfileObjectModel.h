@@ -15,6 +15,9 @@
 class IfileManager;
 class ImodelModule;
 class IprocessToolObject;
+namespace VyIfaces {
+class IComponent;
+}
 
 // The project folder; empty when no project location is set.
 const ImodelFileName& ifileProjectFolder();
@@ -30,6 +33,10 @@ bool ifileParseCxfOnOpen();
 // has none. Kept with the records that ask the flow
 // (src/ifile/IfilePredecessorMultipleFiles.cpp).
 IprocessToolObject* ifileLayoutStepOf(ImodelModule* module);
+// The block-design component the file defines (the first, when several
+// do); null when none does or no workspace is open. Kept with the file's
+// other component questions (src/ifile/IfileObjectExParents.cpp).
+VyIfaces::IComponent* ifileComponentDefinedBy(const IfileObject& file);
 
 // Whether the character separates folders ("\" too, for names read as given).
 inline bool ifileIsSeparator(char c) { return c == '/' || c == '\\'; }

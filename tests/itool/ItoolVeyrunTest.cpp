@@ -13,10 +13,12 @@
 
 #include "icmd/files/IcmdAddFileToModel.h"
 #include "ievent/IeventClasses.h"
+#include "ifile/IfileManagerFunctions.h"
 #include "imodel/model/ImodelCommandServices.h"
 #include "imodel/model/ImodelSetAndRestoreModelFlagObject.h"
 #include "imodel/model/QuorlaneCallBack.h"
 #include "itimer/ItimerManager.h"
+#include "itool/ItoolFunctions.h"
 
 #include "ConsoleHost.h"
 
@@ -118,6 +120,50 @@ TEST_F(ItoolVeyrunTest, TheConsistencyCheckAddsAWorkspaceCoreWithItsGenFileAndUn
     model.CheckNewCores(zorpaFT_OMBRIX_CXF);
     EXPECT_TRUE(view.Names().empty());
     EXPECT_EQ(Members().size(), 3u);
+}
+
+TEST_F(ItoolVeyrunTest, ACoresComponentLearnsTheFileOfItsUnitWhichThenStandsForTheCoreAndItsFilesAreTheComponents)
+{
+    const std::string folder = "component/work/ram/";
+    project.Write(folder + "ram.v", "module ram(input a); ram_cell c(.a(a)); endmodule\n");
+    project.Write(folder + "ram_cell.v", "module ram_cell(input a); endmodule\n");
+    SpiritCoreWriter writer("ram");
+    writer.CoreType("UserIP").File("HDL_FILESET", "", "ram_cell.v").File("HDL_FILESET", "", "ram.v");
+    const std::string path = project.Write(folder + "ram.cxf", writer.Text());
+    IComponent* ram = Import(path);
+    ASSERT_NE(ram, nullptr);
+    EXPECT_EQ(ram->GetHDLFileName(), "");
+    ASSERT_TRUE(tool->AddCoreToProject(CoreFile(path)));
+    const IfileManager::Entry core = Entry(path);
+    const IfileManager::Entry top = Entry(project / (folder + "ram.v"));
+    const IfileManager::Entry cell = Entry(project / (folder + "ram_cell.v"));
+    ASSERT_TRUE(core && top && cell);
+
+    // The parse of the core's sources told the component which declares its unit.
+    EXPECT_EQ(ram->GetHDLFileName(), top->GetFullFileName().GetString());
+    EXPECT_EQ(IfileGetFileToUseInModel(core), top);
+    // The design hierarchy shows the core for its unit's file, and every
+    // other source of the core as itself.
+    IfileManager::Entry shown = top;
+    IfileGetFileToUseInDH(shown);
+    EXPECT_EQ(shown, core);
+    shown = cell;
+    IfileGetFileToUseInDH(shown);
+    EXPECT_EQ(shown, cell);
+    // Each source is the component's, made by its kind of component.
+    std::string creator;
+    std::string parent;
+    ItoolCreatedBy(*cell, nullptr, creator, parent);
+    EXPECT_EQ(creator + "/" + parent, "UserIP/ram");
+
+    // Read again, the core's component is told again; a file taken to a
+    // link elsewhere takes the component's knowledge with it.
+    ram->SetHDLFileName("");
+    ASSERT_TRUE(tool->ReadCoreAgain(CoreFile(path)));
+    EXPECT_EQ(ram->GetHDLFileName(), top->GetFullFileName().GetString());
+    EXPECT_TRUE(Workspace().FileNameChanged(top->GetFullFileName().GetString(), "/elsewhere/ram.v"));
+    EXPECT_EQ(ram->GetHDLFileName(), "/elsewhere/ram.v");
+    EXPECT_EQ(IfileGetFileToUseInModel(core), nullptr);
 }
 
 TEST_F(ItoolVeyrunTest, TheCheckWarnsOncePerComponentUntilTheToolStops)

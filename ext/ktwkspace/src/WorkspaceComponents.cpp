@@ -313,6 +313,8 @@ bool Workspace::SetComponentLibraryAndPackage(VyIfaces::IComponent* component, c
     WorkspaceComponentRecord& record = held->component->m_record;
     const VyIfaces::ComponentID before = record.id;
     const VyIfaces::ComponentID after(before.name, library.empty() ? std::string("work") : library, package);
+    // Told what it holds already: nothing to write.
+    if (after.library == before.library && after.package == before.package) return true;
     const VyIfaces::IComponent* other = FindComponent(after);
     if (other != nullptr && other != component) return false;
     m_collection.erase(before);
@@ -503,7 +505,12 @@ bool Workspace::RenameFiles(const std::string& oldName, const std::string& newNa
 
 bool Workspace::FileNameChanged(const std::string& oldName, const std::string& newName)
 {
-    return RenameFiles(oldName, newName, true, {});
+    if (!RenameFiles(oldName, newName, true, {})) return false;
+    // The HDL file a component was told is no part of the file: it follows
+    // at once.
+    for (Held& held : m_table)
+        if (UtlIsSameFileName(held.component->GetHDLFileName(), oldName)) held.component->SetHDLFileName(newName);
+    return true;
 }
 
 bool Workspace::DefinitionMoved(const std::string& oldFile, const std::string& newFile)

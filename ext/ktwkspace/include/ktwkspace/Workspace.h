@@ -260,7 +260,8 @@ public:
     // These three answer false, with the components as the file keeps them,
     // when the file cannot be written; callers may pass over the answer.
     bool FileRemoved(const std::string& fullName, bool fromDisk);
-    // The components' definition and IXF files of the old name take the new one.
+    // The components' definition, IXF and HDL files of the old name take
+    // the new one.
     bool FileNameChanged(const std::string& oldName, const std::string& newName);
     // The HDL and schematic components defined by the former file are
     // defined by the new one; a described core keeps its description, and
