@@ -59,6 +59,14 @@ protected:
     {
         return std::make_unique<ImodelModule>(name, file, zorpaMODULE_VHDL, isPackage, "work", "", false);
     }
+    // The files' names, relative to the project folder.
+    std::vector<std::string> Names(const ImodelModule::FileList& files)
+    {
+        std::vector<std::string> names;
+        for (const IfileObject& file : files)
+            names.push_back(file.GetFullFileName().GetString().substr(project.Path().size() + 1));
+        return names;
+    }
     // The package the workspace holds for its component of that name.
     std::string PackageOf(const std::string& name)
     {
@@ -132,14 +140,15 @@ TEST_F(UnitComponentsTest, AUnitMergesTheAssociatedFilesOfAnotherButThoseOfAComp
     target->DuplicateModuleInfo(source.get(), zorpaSaveRestoreParams{false, false, false});
     EXPECT_TRUE(target->GetAssociatedFileListConst().empty());
     target->DuplicateModuleInfo(source.get(), zorpaSaveRestoreParams{false, false, true});
-    EXPECT_EQ(target->GetAssociatedFileListConst(), ImodelModule::FileList{*own});
+    EXPECT_EQ(Names(target->GetAssociatedFileListConst()), std::vector<std::string>{"constraint/top.pdc"});
     // Copying the lists takes them as they are, the component's file too.
     target->DuplicateModuleInfo(source.get(), zorpaSaveRestoreParams{false, true, false});
-    EXPECT_EQ(target->GetAssociatedFileListConst(), source->GetAssociatedFileListConst());
+    EXPECT_EQ(Names(target->GetAssociatedFileListConst()), Names(source->GetAssociatedFileListConst()));
 
     // Without the component, its file is the project's like any other.
     ASSERT_TRUE(Workspace().RemoveComponent(ComponentID("ram", "work", ""), false));
     const auto other = MakeUnit("top", AddFile("hdl/top3.vhd", zorpaFT_HDL), false);
     other->DuplicateModuleInfo(source.get(), zorpaSaveRestoreParams{false, false, true});
-    EXPECT_EQ(other->GetAssociatedFileListConst(), (ImodelModule::FileList{*coreConstraints, *own}));
+    EXPECT_EQ(Names(other->GetAssociatedFileListConst()),
+              (std::vector<std::string>{"component/ram/ram.pdc", "constraint/top.pdc"}));
 }

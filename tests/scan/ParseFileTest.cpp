@@ -297,13 +297,15 @@ TEST_F(ParseFile, TheComponentIsToldTheFileThatDeclaresItsUnitByTheUnitsLetterCa
         bool told;
     };
     // A Verilog unit's name must match with its case; a VHDL entity's
-    // without. A file that only instantiates the unit is not its file.
-    const std::array<Case, 5> cases = {{{"ram.v", "module ram(input a); endmodule\n", "ram", true},
-                                        {"ram.v", nullptr, "RAM", false},
-                                        {"alu.vhd", "entity alu is end;\narchitecture a of alu is begin end;\n",
-                                         "ALU", true},
-                                        {"top.v", "module top; ram r(.a(1'b0)); endmodule\n", "ram", false},
-                                        {"top.v", nullptr, "top", true}}};
+    // without. A file that only instantiates the unit (declared by another
+    // file, or by none yet) is not its file.
+    const std::array<Case, 6> cases = {
+        {{"ram.v", "module ram(input a); endmodule\n", "ram", true},
+         {"ram.v", nullptr, "RAM", false},
+         {"alu.vhd", "entity alu is end;\narchitecture a of alu is begin end;\n", "ALU", true},
+         {"top.v", "module top; ram r(.a(1'b0)); fifo f(); endmodule\n", "ram", false},
+         {"top.v", nullptr, "fifo", false},
+         {"top.v", nullptr, "top", true}}};
     for (const Case& c : cases) {
         // The project's HDL is the file's.
         Design().SetDefaultVHDL(std::string(c.file).ends_with(".vhd"));

@@ -159,8 +159,8 @@ void TellHDLFile(VyIfaces::IComponent& component, const IfileObjectEx& file, Zor
         const ImodelModule& unit = **at;
         zorpaModuleIsKeySensitiveVisitor keySensitive;
         keySensitive.Visit(unit.GetModuleType());
-        const bool named = keySensitive.IsKeySensitive() ? unit.GetName() == name
-                                                         : ZorpaCompareNoCase(unit.GetName(), name) == 0;
+        const bool named =
+            keySensitive.IsKeySensitive() ? unit.GetName() == name : ZorpaCompareNoCase(unit.GetName(), name) == 0;
         if (named && Defines(file, unit)) {
             component.SetHDLFileName(file.GetFullFileName().GetString());
             return;
