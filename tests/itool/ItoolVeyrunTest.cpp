@@ -19,6 +19,7 @@
 #include "imodel/model/QuorlaneCallBack.h"
 #include "itimer/ItimerManager.h"
 #include "itool/ItoolFunctions.h"
+#include "src/ifile/IfileObjectModel.h"
 
 #include "ConsoleHost.h"
 
@@ -34,6 +35,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -164,6 +166,56 @@ TEST_F(ItoolVeyrunTest, ACoresComponentLearnsTheFileOfItsUnitWhichThenStandsForT
     EXPECT_TRUE(Workspace().FileNameChanged(top->GetFullFileName().GetString(), "/elsewhere/ram.v"));
     EXPECT_EQ(ram->GetHDLFileName(), "/elsewhere/ram.v");
     EXPECT_EQ(IfileGetFileToUseInModel(core), nullptr);
+}
+
+TEST_F(ItoolVeyrunTest, TheComponentsFoundByTheirDefinitionFileFollowEveryChangeOfTheWorkspace)
+{
+    // Definition files in several spellings of a few files, and probes of
+    // every spelling: the index answers as the walk over the collection.
+    const std::vector<std::string> names = {project / "c/a.cxf",
+                                            project / "C/A.CXF",
+                                            project.Path() + "\\c\\a.cxf",
+                                            project / "c/b.cxf",
+                                            "<project>/c/b.cxf",
+                                            project / "c/c.cxf",
+                                            ""};
+    std::mt19937 random(94);
+    const auto pick = [&random](std::size_t size) {
+        return std::uniform_int_distribution<std::size_t>(0, size - 1)(random);
+    };
+    int made = 0;
+    for (int step = 0; step < 400; ++step) {
+        const auto& collection = Workspace().GetComponentCollection();
+        const auto nth = [&collection](std::size_t at) { return std::next(collection.begin(), static_cast<long>(at)); };
+        switch (pick(5)) {
+        case 0:
+        case 1: {
+            WorkspaceComponentRecord record;
+            record.id = ComponentID("k" + std::to_string(made++), "work", "");
+            record.type = IComponent::UserIP;
+            record.definitionFile = names[pick(names.size())];
+            Workspace().AddComponent(record);
+            break;
+        }
+        case 2:
+            if (!collection.empty()) Workspace().RemoveComponent(nth(pick(collection.size()))->first, false);
+            break;
+        case 3:
+            Workspace().FileNameChanged(names[pick(names.size())], names[pick(names.size())]);
+            break;
+        default:
+            if (!collection.empty())
+                Workspace().SetComponentLibraryAndPackage(nth(pick(collection.size()))->second, "work",
+                                                          pick(2) ? "p" : "");
+            break;
+        }
+        if (step % 100 == 99) model.OpenWorkspace();  // the same components, read again
+        for (const std::string& name : names) {
+            const IfileObject probe(ImodelFileName(name), zorpaFT_OMBRIX_CXF, ImodelFMFull, true, true);
+            ASSERT_EQ(ifileComponentDefinedBy(probe), ItoolVeyrun::FindSingleComponentFromDefFile(probe))
+                << "step " << step << ": " << name;
+        }
+    }
 }
 
 TEST_F(ItoolVeyrunTest, TheCheckWarnsOncePerComponentUntilTheToolStops)
