@@ -690,10 +690,11 @@ private:
     // list of a hundred thousand notices would be a cache miss per question.
     std::uint32_t m_noticeBatch = 0;
     bool m_noticeBelow = false;
-    // The id a validity checker gave the unit (-1: none gave one).
-    int m_objectId = -1;
     std::unique_ptr<ImodelContextImpl> m_context;
     ImodelLazyList<std::vector<typeUserFileList>, ImodelCustomizedListWatch> m_customizedLists;
+    // The id a validity checker gave the unit (-1: none gave one). Last, in
+    // the room the alignment leaves: the values above keep their lines.
+    int m_objectId = -1;
 };
 
 template <class Visit>
