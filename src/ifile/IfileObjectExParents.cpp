@@ -231,13 +231,8 @@ namespace {
 // and its files keep what the project stored for them.
 bool DefinesReadableComponent(const IfileObject& file)
 {
-    return ifileComponentDefinedBy(file) != nullptr &&
-           UtlDoesFileExist(file.GetFullFileName().GetString());
+    return ifileComponentDefinedBy(file) != nullptr && UtlDoesFileExist(file.GetFullFileName().GetString());
 }
-
-}  // namespace
-
-namespace {
 
 // The workspace's components by the file-name key of their definition
 // files: the first in the collection's order, and how many share the key.
