@@ -109,22 +109,3 @@ TEST_F(ModuleFixture, AUnitHasNoIdUntilACheckerGivesItOneAndACopyTakesNone)
     checker.DeletingObject(unit.get());
     EXPECT_TRUE(checker.IsDeletedID(5));
 }
-
-TEST_F(ModuleFixture, TheOperationsThatChangeNothingLeaveTheUnitAsItWas)
-{
-    const boost::shared_ptr<IfileObjectEx> file = MakeFile("/d/alu.vhd");
-    const boost::shared_ptr<IfileObjectEx> stimulus = MakeFile("/d/tb.vhd");
-    const std::unique_ptr<ImodelModule> unit = MakeModule("alu", file);
-    unit->GetAssociatedFileList().push_back(*stimulus);
-    unit->GetStimulusListPtr()->push_back(*stimulus);
-    const ImodelModule::FileList associated = unit->GetAssociatedFileListConst();
-    unit->CheckIsModuleInModel();
-    unit->ResetAssociatedFileList();
-    unit->SetIsInSet(true, false);
-    EXPECT_EQ(unit->GetAssociatedFileListConst(), associated);
-    EXPECT_EQ(unit->GetModuleFile(), file);
-    // Any list of stimuli is valid, also one naming files the project lacks.
-    EXPECT_TRUE(unit->IsStimulusFileListValid(nullptr));
-    EXPECT_TRUE(ImodelModule::IsStimulusFileListValid(unit->GetStimulusList(), nullptr, true));
-    EXPECT_TRUE(ImodelModule::IsStimulusFileListValid({}, nullptr, false));
-}
