@@ -5,8 +5,10 @@
 #include "imodel/model/Imodel.h"
 #include "imodel/model/ImodelBlockPool.h"
 #include "imodel/names/imodelUtl.h"
+#include "src/ifile/IfileObjectModel.h"
 
 #include <foundation/Sys.h>
+#include <vy/IComponent.h>
 
 #include <boost/make_shared.hpp>
 
@@ -141,10 +143,13 @@ Entry IfileGetFileToUseInModel(const Entry& file)
         IfileFindAllPagesOfSchematic(highest, first, last);
         return highest;
     }
-    // A core description stands for the block-design component it defines,
-    // and the library holds no block-design component: no file stands for
-    // one. Other files stand for nothing.
-    return Entry();
+    // A core description stands for the block-design component it defines:
+    // the file of the component's unit stands for it in the design. Other
+    // files stand for nothing.
+    if (file->GetFileSpecificType() != zorpaFT_OMBRIX_CXF) return Entry();
+    const VyIfaces::IComponent* component = ifileComponentDefinedBy(*file);
+    if (component == nullptr || component->GetHDLFileName().empty()) return Entry();
+    return FileNamed(component->GetHDLFileName());
 }
 
 void IfileGetFileToUseInDH(Entry& file)

@@ -8,6 +8,8 @@
 #include "itool/ItoolVeyrun.h"
 #include "src/ifile/IfileObjectModel.h"
 
+#include <ktwkspace/Workspace.h>
+
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
@@ -196,7 +198,7 @@ boost::shared_ptr<IfileObjectEx> IfileObjectEx::GetSingleTopLevelParentFileObjec
 VyIfaces::IComponent* IfileObjectEx::GetTopParentComponent() const
 {
     const Entry top = GetSingleTopLevelParentFileObject();
-    return top ? ItoolVeyrun::FindSingleComponentFromDefFile(*top) : nullptr;
+    return top ? ifileComponentDefinedBy(*top) : nullptr;
 }
 
 bool IfileObjectEx::IsCommonCoreFile(zorpaFileManagerTypes type) const
@@ -229,11 +231,47 @@ namespace {
 // and its files keep what the project stored for them.
 bool DefinesReadableComponent(const IfileObject& file)
 {
-    return ItoolVeyrun::FindSingleComponentFromDefFile(file) != nullptr &&
-           UtlDoesFileExist(file.GetFullFileName().GetString());
+    return ifileComponentDefinedBy(file) != nullptr && UtlDoesFileExist(file.GetFullFileName().GetString());
 }
 
+// The workspace's components by the file-name key of their definition
+// files: the first in the collection's order, and how many share the key.
+struct DefinedComponents {
+    const Ktwkspace::Workspace* workspace = nullptr;
+    std::uint64_t stamp = 0;
+    std::string folder;
+    struct Defined {
+        VyIfaces::IComponent* first;
+        std::size_t count;
+    };
+    std::unordered_map<std::string, Defined> byKey;
+};
+
 }  // namespace
+
+VyIfaces::IComponent* ifileComponentDefinedBy(const IfileObject& file)
+{
+    const Ktwkspace::Workspace* workspace = ifileCurrentWorkspace();
+    if (workspace == nullptr) return nullptr;
+    thread_local DefinedComponents index;
+    const std::string& folder = ifileProjectFolder().GetString();
+    if (index.workspace != workspace || index.stamp != workspace->GetComponentsStamp() || index.folder != folder) {
+        index.workspace = workspace;
+        index.stamp = workspace->GetComponentsStamp();
+        index.folder = folder;
+        index.byKey.clear();
+        for (const auto& [id, component] : workspace->GetComponentCollection()) {
+            if (component == nullptr) continue;
+            const auto [at, added] =
+                index.byKey.try_emplace(ImodelFileNameKey(component->GetDefinitionFileName(), folder), component, 0);
+            ++at->second.count;
+        }
+    }
+    const auto found = index.byKey.find(ImodelFileNameKey(file.GetFullFileName().GetString(), folder));
+    if (found == index.byKey.end()) return nullptr;
+    // Several definitions of one file: the tool's own answer, which says so.
+    return found->second.count == 1 ? found->second.first : ItoolVeyrun::FindSingleComponentFromDefFile(file);
+}
 
 bool IfileObjectEx::WillBeParsedOnOpen() const { return WillBeParsedOnOpen(DefinesReadableComponent); }
 

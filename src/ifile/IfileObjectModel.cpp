@@ -29,6 +29,8 @@ std::uint64_t ifileProjectFolderStamp()
 
 IfileManager* ifileFileManager() { return Imodel::GetInstance().GetFileManager(); }
 
+Ktwkspace::Workspace* ifileCurrentWorkspace() { return Imodel::GetInstance().GetCurrentWorkspace(); }
+
 bool ifileParseCxfOnOpen() { return Imodel::GetInstance().ParseCxfOnOpen(); }
 
 bool ifileStartsWithProjectToken(std::string_view name) { return name.starts_with(ImodelProjectToken); }

@@ -15,6 +15,12 @@
 class IfileManager;
 class ImodelModule;
 class IprocessToolObject;
+namespace VyIfaces {
+class IComponent;
+}
+namespace Ktwkspace {
+class Workspace;
+}
 
 // The project folder; empty when no project location is set.
 const ImodelFileName& ifileProjectFolder();
@@ -30,6 +36,16 @@ bool ifileParseCxfOnOpen();
 // has none. Kept with the records that ask the flow
 // (src/ifile/IfilePredecessorMultipleFiles.cpp).
 IprocessToolObject* ifileLayoutStepOf(ImodelModule* module);
+// The model's current core workspace; null when none is open.
+Ktwkspace::Workspace* ifileCurrentWorkspace();
+// The block-design component the file defines, as the block-design tool
+// finds it (ItoolVeyrun::FindSingleComponentFromDefFile: the first of the
+// workspace's collection, when several do); null when none does or no
+// workspace is open. Answered from an index of the workspace's components
+// by definition file, kept per thread while the workspace's stamp and the
+// project folder stay: every file a core brings in asks. Kept with the
+// file's other component questions (src/ifile/IfileObjectExParents.cpp).
+VyIfaces::IComponent* ifileComponentDefinedBy(const IfileObject& file);
 
 // Whether the character separates folders ("\" too, for names read as given).
 inline bool ifileIsSeparator(char c) { return c == '/' || c == '\\'; }

@@ -24,6 +24,8 @@
 #include "src/itool/itoolCreator.h"
 #include "src/itool/itoolNames.h"
 
+#include <vy/IComponent.h>
+
 #include <algorithm>
 
 namespace {
@@ -159,6 +161,12 @@ void ItoolCreatedBy(const IfileObjectEx& file, ImodelModule* module, std::string
     if (ItoolIsCoreSubFile(file, coreType)) {
         if (QuorlaneCoreToolManager* manager = Imodel::GetInstance().GetCoreToolManager(coreType))
             creator = manager->GetToolName();
+        // A file of a block-design component belongs to that component,
+        // made by the kind of component it is.
+        if (VyIfaces::IComponent* component = file.GetTopParentComponent()) {
+            parentName = component->GetComponentID().name;
+            creator = VyIfaces::GetModuleTypeName(component->GetModuleType());
+        }
     }
     if (parentName.empty()) parentName = creator;
 }

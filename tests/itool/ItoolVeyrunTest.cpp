@@ -13,10 +13,13 @@
 
 #include "icmd/files/IcmdAddFileToModel.h"
 #include "ievent/IeventClasses.h"
+#include "ifile/IfileManagerFunctions.h"
 #include "imodel/model/ImodelCommandServices.h"
 #include "imodel/model/ImodelSetAndRestoreModelFlagObject.h"
 #include "imodel/model/QuorlaneCallBack.h"
 #include "itimer/ItimerManager.h"
+#include "itool/ItoolFunctions.h"
+#include "src/ifile/IfileObjectModel.h"
 
 #include "ConsoleHost.h"
 
@@ -32,6 +35,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -118,6 +122,100 @@ TEST_F(ItoolVeyrunTest, TheConsistencyCheckAddsAWorkspaceCoreWithItsGenFileAndUn
     model.CheckNewCores(zorpaFT_OMBRIX_CXF);
     EXPECT_TRUE(view.Names().empty());
     EXPECT_EQ(Members().size(), 3u);
+}
+
+TEST_F(ItoolVeyrunTest, ACoresComponentLearnsTheFileOfItsUnitWhichThenStandsForTheCoreAndItsFilesAreTheComponents)
+{
+    const std::string folder = "component/work/ram/";
+    project.Write(folder + "ram.v", "module ram(input a); ram_cell c(.a(a)); endmodule\n");
+    project.Write(folder + "ram_cell.v", "module ram_cell(input a); endmodule\n");
+    SpiritCoreWriter writer("ram");
+    writer.CoreType("UserIP").File("HDL_FILESET", "", "ram_cell.v").File("HDL_FILESET", "", "ram.v");
+    const std::string path = project.Write(folder + "ram.cxf", writer.Text());
+    IComponent* ram = Import(path);
+    ASSERT_NE(ram, nullptr);
+    EXPECT_EQ(ram->GetHDLFileName(), "");
+    ASSERT_TRUE(tool->AddCoreToProject(CoreFile(path)));
+    const IfileManager::Entry core = Entry(path);
+    const IfileManager::Entry top = Entry(project / (folder + "ram.v"));
+    const IfileManager::Entry cell = Entry(project / (folder + "ram_cell.v"));
+    ASSERT_TRUE(core && top && cell);
+
+    // The parse of the core's sources told the component which declares its unit.
+    EXPECT_EQ(ram->GetHDLFileName(), top->GetFullFileName().GetString());
+    EXPECT_EQ(IfileGetFileToUseInModel(core), top);
+    // The design hierarchy shows the core for its unit's file, and every
+    // other source of the core as itself.
+    IfileManager::Entry shown = top;
+    IfileGetFileToUseInDH(shown);
+    EXPECT_EQ(shown, core);
+    shown = cell;
+    IfileGetFileToUseInDH(shown);
+    EXPECT_EQ(shown, cell);
+    // Each source is the component's, made by its kind of component.
+    std::string creator;
+    std::string parent;
+    ItoolCreatedBy(*cell, nullptr, creator, parent);
+    EXPECT_EQ(creator + "/" + parent, "UserIP/ram");
+
+    // Read again, the core's component is told again; a file taken to a
+    // link elsewhere takes the component's knowledge with it.
+    ram->SetHDLFileName("");
+    ASSERT_TRUE(tool->ReadCoreAgain(CoreFile(path)));
+    EXPECT_EQ(ram->GetHDLFileName(), top->GetFullFileName().GetString());
+    EXPECT_TRUE(Workspace().FileNameChanged(top->GetFullFileName().GetString(), "/elsewhere/ram.v"));
+    EXPECT_EQ(ram->GetHDLFileName(), "/elsewhere/ram.v");
+    EXPECT_EQ(IfileGetFileToUseInModel(core), nullptr);
+}
+
+TEST_F(ItoolVeyrunTest, TheComponentsFoundByTheirDefinitionFileFollowEveryChangeOfTheWorkspace)
+{
+    // Definition files in several spellings of a few files, and probes of
+    // every spelling: the index answers as the walk over the collection.
+    const std::vector<std::string> names = {project / "c/a.cxf",
+                                            project / "C/A.CXF",
+                                            project.Path() + "\\c\\a.cxf",
+                                            project / "c/b.cxf",
+                                            "<project>/c/b.cxf",
+                                            project / "c/c.cxf",
+                                            ""};
+    std::mt19937 random(94);
+    const auto pick = [&random](std::size_t size) {
+        return std::uniform_int_distribution<std::size_t>(0, size - 1)(random);
+    };
+    int made = 0;
+    for (int step = 0; step < 400; ++step) {
+        const auto& collection = Workspace().GetComponentCollection();
+        const auto nth = [&collection](std::size_t at) { return std::next(collection.begin(), static_cast<long>(at)); };
+        switch (pick(5)) {
+        case 0:
+        case 1: {
+            WorkspaceComponentRecord record;
+            record.id = ComponentID("k" + std::to_string(made++), "work", "");
+            record.type = IComponent::UserIP;
+            record.definitionFile = names[pick(names.size())];
+            Workspace().AddComponent(record);
+            break;
+        }
+        case 2:
+            if (!collection.empty()) Workspace().RemoveComponent(nth(pick(collection.size()))->first, false);
+            break;
+        case 3:
+            Workspace().FileNameChanged(names[pick(names.size())], names[pick(names.size())]);
+            break;
+        default:
+            if (!collection.empty())
+                Workspace().SetComponentLibraryAndPackage(nth(pick(collection.size()))->second, "work",
+                                                          pick(2) ? "p" : "");
+            break;
+        }
+        if (step % 100 == 99) model.OpenWorkspace();  // the same components, read again
+        for (const std::string& name : names) {
+            const IfileObject probe(ImodelFileName(name), zorpaFT_OMBRIX_CXF, ImodelFMFull, true, true);
+            ASSERT_EQ(ifileComponentDefinedBy(probe), ItoolVeyrun::FindSingleComponentFromDefFile(probe))
+                << "step " << step << ": " << name;
+        }
+    }
 }
 
 TEST_F(ItoolVeyrunTest, TheCheckWarnsOncePerComponentUntilTheToolStops)

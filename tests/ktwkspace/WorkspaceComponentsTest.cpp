@@ -72,9 +72,17 @@ TEST(KtwkspaceComponents, ComponentsAreKeptInTheWorkspaceFileAndFollowTheirFiles
 
     // A renamed file is kept under its new name; a file deleted from disk
     // takes the components it defines along, one only out of the project not.
+    // The HDL file a component was told follows a rename too, and is no
+    // part of the workspace file.
+    core->SetHDLFileName(core->GetDefinitionFileName());
+    design->SetHDLFileName(project / "hdl/top_bd.v");
     EXPECT_TRUE(workspace->FileNameChanged(core->GetDefinitionFileName(), project / "moved/core.cxf"));
-    EXPECT_EQ(Reopen(*workspace)->FindComponent(ComponentID("fifo_a", "work", ""))->GetDefinitionFileName(),
+    EXPECT_EQ(core->GetHDLFileName(), project / "moved/core.cxf");
+    EXPECT_EQ(design->GetHDLFileName(), project / "hdl/top_bd.v");
+    const auto reopened = Reopen(*workspace);
+    EXPECT_EQ(reopened->FindComponent(ComponentID("fifo_a", "work", ""))->GetDefinitionFileName(),
               project / "moved/core.cxf");
+    EXPECT_EQ(reopened->FindComponent(ComponentID("fifo_a", "work", ""))->GetHDLFileName(), "");
     EXPECT_TRUE(workspace->FileRemoved(project / "MOVED/core.cxf", false));
     EXPECT_NE(workspace->FindComponent(ComponentID("fifo_a", "work", "")), nullptr);
     EXPECT_TRUE(workspace->FileRemoved(project / "MOVED/core.cxf", true));
@@ -160,7 +168,13 @@ TEST(KtwkspaceComponents, AWorkspaceFileThatCannotBeWrittenKeepsTheComponentsAsI
     std::filesystem::create_directories(file + "/in_the_way");
     EXPECT_FALSE(workspace->RemoveComponent(fifo, true));
     EXPECT_FALSE(workspace->FileRemoved(definition, true));
+    core->SetHDLFileName(definition);
     EXPECT_FALSE(workspace->FileNameChanged(definition, project / "elsewhere.cxf"));
+    EXPECT_EQ(core->GetHDLFileName(), definition);
+    // Told the library and package it holds, it has nothing to write;
+    // another package would have to be written.
+    EXPECT_TRUE(workspace->SetComponentLibraryAndPackage(core, "work", ""));
+    EXPECT_FALSE(workspace->SetComponentLibraryAndPackage(core, "work", "pkg"));
     EXPECT_EQ(workspace->FindComponent(fifo), core);
     EXPECT_EQ(Table(*workspace), table);
     EXPECT_TRUE(std::filesystem::exists(definition));

@@ -269,3 +269,54 @@ TEST_F(ParseFile, ThreeFilesGiveOneTreeInEveryOrderAndKeepItWhenParsedAgain)
         } while (std::next_permutation(order.begin(), order.end()));
     }
 }
+
+namespace {
+
+// A block-design component handed to the parse with the file, as the core
+// reader hands over the component whose sources it adds.
+class ParsedFileComponent : public VyIfaces::IComponent {
+public:
+    explicit ParsedFileComponent(const std::string& name) : m_id(name, "work", "") {}
+    const VyIfaces::ComponentID& GetComponentID() const override { return m_id; }
+    VyModuleType GetModuleType() const override { return UserIP; }
+    std::string GetDefinitionFileName() const override { return ""; }
+    void Accept(VyIfaces::IComponentVisitor& visitor) override { visitor.VisitUserIPCore(*this); }
+
+private:
+    VyIfaces::ComponentID m_id;
+};
+
+}  // namespace
+
+TEST_F(ParseFile, TheComponentIsToldTheFileThatDeclaresItsUnitByTheUnitsLetterCaseRule)
+{
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* component;
+        bool told;
+    };
+    // A Verilog unit's name must match with its case; a VHDL entity's
+    // without. A file that only instantiates the unit (declared by another
+    // file, or by none yet) is not its file.
+    const std::array<Case, 6> cases = {
+        {{"ram.v", "module ram(input a); endmodule\n", "ram", true},
+         {"ram.v", nullptr, "RAM", false},
+         {"alu.vhd", "entity alu is end;\narchitecture a of alu is begin end;\n", "ALU", true},
+         {"top.v", "module top; ram r(.a(1'b0)); fifo f(); endmodule\n", "ram", false},
+         {"top.v", nullptr, "fifo", false},
+         {"top.v", nullptr, "top", true}}};
+    for (const Case& c : cases) {
+        // The project's HDL is the file's.
+        Design().SetDefaultVHDL(std::string(c.file).ends_with(".vhd"));
+        const std::string path = c.text ? m_folder.Write(c.file, c.text) : m_folder / c.file;
+        boost::shared_ptr<IfileObjectEx> entry =
+            Files().GetFile(IfileObject(ImodelFileName(path), zorpaFT_HDL, ImodelFMFull, false, true));
+        if (!entry) entry = Enter(path, "work");
+        ParsedFileComponent component(c.component);
+        component.SetHDLFileName("untold");
+        EXPECT_TRUE(IcmdDoParseFile(entry, false, true, nullptr, nullptr, &component, false, nullptr, nullptr));
+        EXPECT_EQ(component.GetHDLFileName(), c.told ? entry->GetFullFileName().GetString() : "untold")
+            << c.file << " for " << c.component;
+    }
+}

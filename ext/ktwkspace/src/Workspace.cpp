@@ -281,6 +281,7 @@ Workspace::Workspace(const std::string& name, const std::string& projectFolder, 
     : m_settings{name, family, die, package, language, {}}, m_fileSettings(m_settings), m_interactive(interactive),
       m_callback(callback), m_catalog(catalog)
 {
+    Restamp();
     if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos)
         throw std::invalid_argument("\"" + name + "\" cannot name a workspace");
     if (projectFolder.empty()) throw std::invalid_argument("a workspace needs a project folder");

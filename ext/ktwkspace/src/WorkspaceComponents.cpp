@@ -15,6 +15,7 @@
 #include <vy/IDEVeyrunCallBack.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string_view>
 #include <unistd.h>
 #include <utility>
@@ -148,8 +149,15 @@ std::vector<Workspace::Held>::iterator Workspace::FindHeld(const VyIfaces::IComp
                         [&](const Held& held) { return component != nullptr && held.component.get() == component; });
 }
 
+void Workspace::Restamp() const
+{
+    static std::atomic<std::uint64_t> stamps{0};
+    m_stamp = ++stamps;
+}
+
 void Workspace::Retire(std::vector<Held>::iterator held)
 {
+    Restamp();
     m_collection.erase(held->component->GetComponentID());
     if (m_active == held->component.get()) m_active = nullptr;
     m_retired.push_back(std::move(held->component));
@@ -158,6 +166,7 @@ void Workspace::Retire(std::vector<Held>::iterator held)
 
 bool Workspace::Save(const std::vector<const VyIfaces::IComponent*>& leaving) const
 {
+    Restamp();
     WorkspaceSettings settings = m_fileSettings;
     const std::string folder = GetFolder();
     for (const Held& held : m_table) {
@@ -177,6 +186,7 @@ bool Workspace::Save(const std::vector<const VyIfaces::IComponent*>& leaving) co
 
 void Workspace::AdoptRecords(const std::vector<WorkspaceComponentRecord>& records)
 {
+    Restamp();
     const std::string folder = GetFolder();
     for (WorkspaceComponentRecord record : records) {
         // Of two lines of one identity the first stands.
@@ -313,6 +323,8 @@ bool Workspace::SetComponentLibraryAndPackage(VyIfaces::IComponent* component, c
     WorkspaceComponentRecord& record = held->component->m_record;
     const VyIfaces::ComponentID before = record.id;
     const VyIfaces::ComponentID after(before.name, library.empty() ? std::string("work") : library, package);
+    // Told what it holds already: nothing to write.
+    if (after.library == before.library && after.package == before.package) return true;
     const VyIfaces::IComponent* other = FindComponent(after);
     if (other != nullptr && other != component) return false;
     m_collection.erase(before);
@@ -503,7 +515,12 @@ bool Workspace::RenameFiles(const std::string& oldName, const std::string& newNa
 
 bool Workspace::FileNameChanged(const std::string& oldName, const std::string& newName)
 {
-    return RenameFiles(oldName, newName, true, {});
+    if (!RenameFiles(oldName, newName, true, {})) return false;
+    // The HDL file a component was told is no part of the file: it follows
+    // at once.
+    for (Held& held : m_table)
+        if (UtlIsSameFileName(held.component->GetHDLFileName(), oldName)) held.component->SetHDLFileName(newName);
+    return true;
 }
 
 bool Workspace::DefinitionMoved(const std::string& oldFile, const std::string& newFile)

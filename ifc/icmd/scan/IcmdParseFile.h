@@ -50,10 +50,11 @@ public:
     // The library of a file named through the `file` parameter.
     int SetLibraryName(const std::string& library);
     std::string GetLibraryName() const;
-    // The block-design component the file belongs to: the parse finds the
-    // units' components itself, so it is not kept. The components kept for
-    // the units of a file moved to another library (not owned).
-    void SetComponent(VyIfaces::IComponent*) {}
+    // The block-design component the file belongs to (not owned): when the
+    // file declares the component's unit, the component is told the file
+    // as its HDL file. The components kept for the units of a file moved to
+    // another library (not owned).
+    void SetComponent(VyIfaces::IComponent* component) { m_component = component; }
     void SetComponents(std::vector<VyIfaces::IComponent*>* components) { m_components = components; }
     // Files and unit names for which a duplicate unit is not reported (not
     // owned; either may be null).
@@ -104,6 +105,7 @@ private:
     std::vector<VyIfaces::IComponent*>* m_components = nullptr;
     AcmdStringParam m_library;
     AcmdFileNameParam m_fileName;
+    VyIfaces::IComponent* m_component = nullptr;
 };
 
 // Runs parse_file on a file of the project through the command manager, the

@@ -393,10 +393,14 @@ public:
     void SettlePhySynthOptions() { m_phySynthOptions.Settle(); }
     bool IsPhySynthCustomized() const;
 
-    // Units that may die while referenced get no ids: there is no checker.
-    // Whether a unit an event names still lives is the change events' own
-    // registry's to tell (IeventModuleRegistry, by the unit's serial).
+    // The checker that gives units their validity ids: none. Whether a unit
+    // an event names still lives is the change events' own registry's to
+    // tell (IeventModuleRegistry, by the unit's serial); a checker a holder
+    // makes itself (ImodelObjectValidityChecker) writes the unit's id.
     static ImodelObjectValidityChecker<ImodelModule>* GetValidityChecker() { return nullptr; }
+    // The id a checker gave the unit when it registered it; -1 until then.
+    int GetObjectId() const { return m_objectId; }
+    void SetObjectId(int id) { m_objectId = id; }
 
     // --- defining file and time stamp ----------------------------------------------
 
@@ -510,6 +514,16 @@ public:
     void AddSynthesisConstraintFile(const IfileObject& file);
     // Drops every entry the file manager does not hold.
     static void UpdateList(FileList* list);
+    // A stimulus list is valid whatever it holds: the files of the project
+    // come and go with the project, and each use looks them up anew.
+    bool IsStimulusFileListValid(void*) const { return true; }
+    static bool IsStimulusFileListValid(const FileList&, void*, bool) { return true; }
+    // Operations of the interface that change nothing: the unit's library
+    // keeps which units it holds as they come and go, and the associated
+    // list is brought in line with the project where it is read (UpdateList).
+    void CheckIsModuleInModel() const {}
+    void ResetAssociatedFileList() {}
+    void SetIsInSet(bool, bool) {}
     // Whether the unit lists a package to leave out for the tool kind
     // (simulation or synthesis), or for either (the lists as they stand, not
     // brought up to date).
@@ -678,6 +692,9 @@ private:
     bool m_noticeBelow = false;
     std::unique_ptr<ImodelContextImpl> m_context;
     ImodelLazyList<std::vector<typeUserFileList>, ImodelCustomizedListWatch> m_customizedLists;
+    // The id a validity checker gave the unit (-1: none gave one). Last, in
+    // the room the alignment leaves: the values above keep their lines.
+    int m_objectId = -1;
 };
 
 template <class Visit>

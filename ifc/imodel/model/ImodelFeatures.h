@@ -9,6 +9,8 @@
 
 #include "imodel/names/ImodelToolKinds.h"
 
+#include <vy/IComponent.h>
+
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -92,10 +94,14 @@ bool ImodelDefGetStr(const char* name, std::string& value);
 void ImodelGetIdeMinorMajor(int& minor, int& major);
 // "Veyrun" when the block-design tool is enabled, else "Kiltora".
 std::string ImodelGetCoreToolString();
-// What a core made by the tool is called: with the block-design tool
-// enabled "Component", preceded by the kind ("Dremmet" for the core
-// configurator, "Veyrun" for every other tool) and a blank when `withKind`
-// is set; otherwise "Kiltora Core".
+// What a component of a kind is called: with the block-design tool enabled
+// "Component", preceded by the kind's name in the component-type name table
+// ("Kiltora", "Dremmet", ...) and a blank when `withKind` is set (a value
+// outside the table names no kind: "Component" alone); otherwise "Kiltora
+// Core".
+std::string ImodelGetCoreString(bool withKind, VyIfaces::IComponent::VyModuleType kind);
+// The same for a core made by the tool: the core configurator's are of
+// kind Dremmet, every other tool's of kind Veyrun.
 std::string ImodelGetCoreString(bool withKind, ImodelFunctionType tool);
 // What a header of shared declarations is called in the HDL: "Package" for
 // VHDL, "Verilog Header" otherwise.

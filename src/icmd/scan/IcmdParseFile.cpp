@@ -148,6 +148,26 @@ void RelinkUsers(const std::vector<FileUnitUser>& users, const IfileObjectEx& fi
     }
 }
 
+// Tells the component the file as its HDL file when the file declares the
+// component's unit: a Verilog unit's name must match with its letter case,
+// any other unit's without. A unit the file only names (declared by
+// another file, or by none yet) does not make the file the component's.
+void TellHDLFile(VyIfaces::IComponent& component, const IfileObjectEx& file, ZorpaParser<ImodelModule*>& parser)
+{
+    const std::string name = ComponentName(&component);
+    for (auto [at, end] = parser.GetModuleRange(); at != end; ++at) {
+        const ImodelModule& unit = **at;
+        zorpaModuleIsKeySensitiveVisitor keySensitive;
+        keySensitive.Visit(unit.GetModuleType());
+        const bool named =
+            keySensitive.IsKeySensitive() ? unit.GetName() == name : ZorpaCompareNoCase(unit.GetName(), name) == 0;
+        if (named && Defines(file, unit)) {
+            component.SetHDLFileName(file.GetFullFileName().GetString());
+            return;
+        }
+    }
+}
+
 // Makes the unit of `id` the root again after its file was parsed anew.
 // The default id names no unit: the root stays as it is.
 void RestoreRoot(const VyIfaces::ComponentID& id)
@@ -389,6 +409,7 @@ AcmdEnum::Result IcmdParseFile::parseFile(boost::shared_ptr<IfileObjectEx>& file
     const std::string alreadyDefined = parser->GetAlreadyDefinedName();
     m_takenOverFile = parser->GetTakenOverFile();
     design.UpdateTopModules(library);
+    if (m_component != nullptr) TellHDLFile(*m_component, *file, *parser);
 
     if (file->HasPackage()) CopyIntoPackageFolder(*file);
     RecordIncludes(*file, parser->GetIncludeNames());

@@ -434,8 +434,11 @@ void ImodelModule::MergeAssociatedFiles(const FileList& files)
     if (project == nullptr) return;
     for (const IfileObject& file : files) {
         const FileList& own = m_associatedFiles.Get();
-        if (std::find(own.begin(), own.end(), file) == own.end() && project->GetFile(file))
-            m_associatedFiles.Use().push_back(file);
+        if (std::find(own.begin(), own.end(), file) != own.end()) continue;
+        // A file of a block-design component is the component's to
+        // associate: a unit that comes back does not take it over.
+        const boost::shared_ptr<IfileObjectEx> entry = project->GetFile(file);
+        if (entry && entry->GetTopParentComponent() == nullptr) m_associatedFiles.Use().push_back(file);
     }
 }
 

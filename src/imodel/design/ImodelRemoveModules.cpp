@@ -6,6 +6,7 @@
 #include "ievent/IeventClasses.h"
 #include "imodel/design/ImodelDesignManager.h"
 #include "imodel/design/ImodelFindModule.h"
+#include "imodel/design/ImodelModuleTree.h"
 #include "imodel/design/ImodelUnitConstraintFiles.h"
 #include "imodel/names/imodelUtl.h"
 #include "src/imodel/design/ImodelModuleNotify.h"
@@ -14,6 +15,7 @@
 #include "src/imodel/names/imodelUtlProject.h"
 
 #include <foundation/Sys.h>
+#include <ktwkspace/Workspace.h>
 #include <zorpa/ZorpaFind.h>
 #include <zorpa/ZorpaString.h>
 
@@ -385,15 +387,25 @@ void ImodelNotifyWorkspaceWhenModulesAreRemoved(ImodelModule* module, bool updat
         }
         return;
     }
-    // The users of a package's components are handed to the caller when it
-    // updates them itself. Told at once, the core workspace would take each
-    // component's new package; the core workspace of this library keeps no
-    // components, so there is none to move.
-    if (updateNow || packageUsers == nullptr || !module->GetModuleFile() || module->GetSubBlocks() == nullptr) return;
+    if (!module->GetModuleFile() || module->GetSubBlocks() == nullptr) return;
+    // The units whose components the package declared: the caller updates
+    // them itself when it asks to, else the core workspace takes at once
+    // the package that declares each now (none when no other does).
+    const bool handOver = !updateNow && packageUsers != nullptr;
+    Imodel* model = handOver ? nullptr : ImodelAliveModel();
+    Ktwkspace::Workspace* workspace = model ? model->GetCurrentWorkspace() : nullptr;
+    if (!handOver && workspace == nullptr) return;
     for (ImodelModule* sub : *module->GetSubBlocks()) {
-        const VyIfaces::IComponent* component = sub ? sub->GetComponent() : nullptr;
-        if (component != nullptr && ZorpaCompareNoCase(component->GetComponentID().package, module->GetName()) == 0)
+        VyIfaces::IComponent* component = sub ? sub->GetComponent() : nullptr;
+        if (component == nullptr || ZorpaCompareNoCase(component->GetComponentID().package, module->GetName()) != 0)
+            continue;
+        if (handOver) {
             packageUsers->push_back(sub);
+            continue;
+        }
+        const ImodelModule* other = ImodelFindAnotherPackageDeclaringAModule(sub, module->GetName());
+        workspace->SetComponentLibraryAndPackage(component, sub->GetDefinedInLibrary(),
+                                                 other ? other->GetName() : std::string());
     }
 }
 

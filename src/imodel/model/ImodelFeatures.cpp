@@ -96,11 +96,18 @@ void ImodelGetIdeMinorMajor(int& minor, int& major)
 
 std::string ImodelGetCoreToolString() { return ImodelIsVeyrunEnabled() ? "Veyrun" : "Kiltora"; }
 
-std::string ImodelGetCoreString(bool withKind, ImodelFunctionType tool)
+std::string ImodelGetCoreString(bool withKind, VyIfaces::IComponent::VyModuleType kind)
 {
     if (!ImodelIsVeyrunEnabled()) return "Kiltora Core";
-    if (!withKind) return "Component";
-    return std::string(tool == ideARM ? "Dremmet" : "Veyrun") + " Component";
+    const int value = kind;
+    // The table's last name stands for the files common to cores, no kind.
+    if (!withKind || value < 0 || value > VyIfaces::IComponent::NoCore) return "Component";
+    return std::string(VyIfaces::GetModuleTypeName(value)) + " Component";
+}
+
+std::string ImodelGetCoreString(bool withKind, ImodelFunctionType tool)
+{
+    return ImodelGetCoreString(withKind, tool == ideARM ? VyIfaces::IComponent::Dremmet : VyIfaces::IComponent::Veyrun);
 }
 
 const char* ImodelGetPackageName(bool vhdl) { return vhdl ? "Package" : "Verilog Header"; }

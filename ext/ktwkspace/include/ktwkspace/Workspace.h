@@ -34,6 +34,7 @@
 
 #include <vy/VyLoaderFactory.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -155,6 +156,13 @@ public:
 
     // The components by identity (letter case ignored).
     const ComponentCollection& GetComponentCollection() const { return m_collection; }
+    // A stamp of the components as they stand: renewed by every change of
+    // the collection or of a component's record (each is written at once,
+    // or undone after a failed write, and both renew it), by every reading
+    // of the file, and unique among all workspaces of the process. What a
+    // caller worked out from the components at one stamp holds while the
+    // stamp stays.
+    std::uint64_t GetComponentsStamp() const { return m_stamp; }
     // The component of that identity, or null.
     VyIfaces::IComponent* FindComponent(const VyIfaces::ComponentID& id) const;
     // The workspace's components in the order it got them, with their
@@ -260,7 +268,8 @@ public:
     // These three answer false, with the components as the file keeps them,
     // when the file cannot be written; callers may pass over the answer.
     bool FileRemoved(const std::string& fullName, bool fromDisk);
-    // The components' definition and IXF files of the old name take the new one.
+    // The components' definition, IXF and HDL files of the old name take
+    // the new one.
     bool FileNameChanged(const std::string& oldName, const std::string& newName);
     // The HDL and schematic components defined by the former file are
     // defined by the new one; a described core keeps its description, and
@@ -358,6 +367,10 @@ private:
     const VyIfaces::IComponent* m_active = nullptr;
     std::vector<std::string> m_libraries;
     std::vector<DeclaredPackage> m_packages;
+    // GetComponentsStamp; renewed by Save, Retire and AdoptRecords, which
+    // every change of the components passes through.
+    void Restamp() const;
+    mutable std::uint64_t m_stamp = 0;
 };
 
 // The root element of every workspace file this library writes, and the

@@ -109,11 +109,21 @@ public:
     // deletes it itself. A component that cannot be let go keeps none.
     virtual void SetDeleteHelper(DeleteHelper* /*helper*/) {}
     virtual DeleteHelper* GetDeleteHelper() const { return nullptr; }
+    // The HDL file of the component: the full name of the source that
+    // declares its unit, as the environment tells it when it reads that
+    // source; empty until told. The component keeps it while it lives (it
+    // is no part of a workspace file: every reading of the core tells it
+    // again).
+    virtual void SetHDLFileName(const std::string& fullName) { m_hdlFile = fullName; }
+    virtual const std::string& GetHDLFileName() const { return m_hdlFile; }
 
 protected:
     IComponent() = default;
     IComponent(const IComponent&) = default;
     IComponent& operator=(const IComponent&) = default;
+
+private:
+    std::string m_hdlFile;
 };
 
 // The name of a kind, as the component-type name table gives it ("Kiltora",
