@@ -263,7 +263,8 @@ VyIfaces::IComponent* ifileComponentDefinedBy(const IfileObject& file)
         for (const auto& [id, component] : workspace->GetComponentCollection()) {
             if (component == nullptr) continue;
             const auto [at, added] =
-                index.byKey.try_emplace(ImodelFileNameKey(component->GetDefinitionFileName(), folder), component, 0);
+                index.byKey.try_emplace(ImodelFileNameKey(component->GetDefinitionFileName(), folder),
+                                        DefinedComponents::Defined{component, 0});
             ++at->second.count;
         }
     }
