@@ -1,13 +1,8 @@
 #include "ShellPrompt.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
+#include <foundation/SysInterrupts.h>
 
 #include <atomic>
-#include <cerrno>
-#include <cstring>
-#include <thread>
 #include <utility>
 
 namespace {
@@ -31,28 +26,12 @@ std::atomic<bool> g_dropLine{false};
 bool g_stopped = false;
 std::atomic<bool> g_closing{false};
 Tcl_AsyncHandler g_interrupt = nullptr;
-// The signal handler's note to the listener: a byte per Ctrl-C.
-int g_ctrlC[2] = {-1, -1};
 
-void OnCtrlC(int)
+// Tcl's own marks take locks a signal handler may not take: the system
+// layer calls this on a thread of its own, which marks the interpreter's.
+void OnCtrlC()
 {
-    const int saved = errno;
-    const char byte = 0;
-    [[maybe_unused]] const ssize_t written = write(g_ctrlC[1], &byte, 1);
-    errno = saved;
-}
-
-// Tcl's own marks take locks a signal handler may not take: a thread of its
-// own hears the handler and marks the interpreter's thread.
-void ListenForCtrlC()
-{
-    char bytes[64];
-    for (;;) {
-        const ssize_t got = read(g_ctrlC[0], bytes, sizeof bytes);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return;
-        if (!g_closing) Tcl_AsyncMark(g_interrupt);
-    }
+    if (!g_closing) Tcl_AsyncMark(g_interrupt);
 }
 
 // Runs on the interpreter's thread where Tcl may stop: inside a typed
@@ -172,16 +151,8 @@ void DropLine()
 
 void HearCtrlC()
 {
-    if (pipe2(g_ctrlC, O_CLOEXEC) != 0) return;
-    fcntl(g_ctrlC[1], F_SETFL, O_NONBLOCK);
     g_interrupt = Tcl_AsyncCreate(Interrupt, nullptr);
-    std::thread(ListenForCtrlC).detach();
-    struct sigaction action;
-    std::memset(&action, 0, sizeof action);
-    action.sa_handler = OnCtrlC;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
+    SysHearInterrupts(OnCtrlC);
 }
 
 }  // namespace

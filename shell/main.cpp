@@ -17,6 +17,7 @@
 
 #include <foundation/AcmdManager.h>
 #include <foundation/Arev.h>
+#include <foundation/SysInterrupts.h>
 
 #include <tcl.h>
 
@@ -24,7 +25,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -220,7 +220,7 @@ int main(int argc, char** argv)
         Tcl_Finalize();
         return rc;
     }
-    if (next >= args.size() && !isatty(STDIN_FILENO)) {
+    if (next >= args.size() && !SysStdinIsTerminal()) {
         // Commands piped in are a script (a CI job's heredoc): run whole, its
         // failure the exit status, where a prompt would go on after an error.
         // It is read as a script file is, in the system encoding and to its
