@@ -1,6 +1,6 @@
 // save_project_as in process: what the copy holds as the host made it,
-// before the copy is opened; a failed copy that leaves the old project open
-// and no half copy; the folder rule of the copy tool, which knows a file by
+// before its project file is written and the copy opened; a failed copy
+// that leaves the old project open and no half copy; the folder rule of the copy tool, which knows a file by
 // the model's file-name key however it is spelled.
 #include "MessageRecorder.h"
 #include "ModelManagers.h"
@@ -109,19 +109,21 @@ TEST_F(SaveProjectAs, AllOfACopyIsEveryFileOnceThoughALinkLeadsBackUp)
     std::filesystem::create_directory_symlink(m_folder / "alu", m_folder / "alu/hdl/loop");
     ASSERT_TRUE(IcmdDoSaveProjectAs(false, "copy", "all", false, IcmdSaveAsAllFiles, IcmdSaveAsAllImpls));
     const std::set<std::string>& copied = m_host.snapshot;
-    EXPECT_TRUE(copied.count("all.prj") && copied.count("hdl/scratch.vhd") && copied.count("viewdraw2/x.sch"));
-    EXPECT_FALSE(copied.count("alu.prj"));
+    EXPECT_TRUE(copied.count("hdl/scratch.vhd") && copied.count("viewdraw2/x.sch"));
+    // The project file is the command's to write, once the rest is copied.
+    EXPECT_FALSE(copied.count("alu.prj") || copied.count("all.prj"));
+    EXPECT_TRUE(UtlDoesFileExist(m_folder / "copy/all.prj"));
     EXPECT_TRUE(std::none_of(copied.begin(), copied.end(),
                              [](const std::string& name) { return name.starts_with("hdl/loop"); }));
 }
 
-TEST_F(SaveProjectAs, AFailedCopyIsRemovedAndTheOldProjectIsOpenAgain)
+TEST_F(SaveProjectAs, AFailedCopyIsRemovedAndTheOldProjectStaysOpen)
 {
     const std::string oldFile = Design().GetProjectFileName().GetString();
     const std::string oldText = m_folder.Read("alu/alu.prj");
     m_host.failAfterCopy = true;
     EXPECT_FALSE(IcmdDoSaveProjectAs(false, "copy", "all", false, IcmdSaveAsAllFiles, IcmdSaveAsAllImpls));
-    EXPECT_TRUE(m_host.snapshot.count("all.prj"));  // the copy was made before the failure
+    EXPECT_TRUE(m_host.snapshot.count("hdl/scratch.vhd"));  // the copy was made before the failure
     EXPECT_FALSE(UtlDoesDiskObjectExist(m_folder / "copy"));
     ASSERT_TRUE(Design().IsProjectOpen());
     EXPECT_EQ(Design().GetProjectFileName().GetString(), oldFile);
