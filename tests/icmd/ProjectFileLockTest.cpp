@@ -47,14 +47,12 @@ TEST_F(ProjectFileLock, ASaveThatCannotTakeTheLockRefusesAndGoesAheadOnceItsHold
     ASSERT_TRUE(Import("first"));
     LockHolderProcess other(ProjectFile());
     ASSERT_TRUE(other.Held());
-    messages.Clear();
+    // The command's errors are its answer.
     EXPECT_NE(Eval("save_project"), TCL_OK);
-    const Texts refused = TextsOf("PROJECT_FILE_LOCKED");
-    ASSERT_EQ(refused.size(), 1u) << result;
-    EXPECT_NE(refused[0].find("process " + std::to_string(other.Pid()) + " of this machine"), std::string::npos)
-        << refused[0];
-    EXPECT_NE(refused[0].find(ProjectFile() + ".lock"), std::string::npos) << refused[0];
-    EXPECT_TRUE(TextsOf("SAVE_FAILED").empty()) << "the lock is why, not the permissions";
+    EXPECT_EQ(result, "The project file '" + ProjectFile() + "' was not saved: process " + std::to_string(other.Pid()) +
+                          " of this machine holds its lock '" + ProjectFile() +
+                          ".lock'. The project stays open; save it again once that save is done.")
+        << "the lock is why, not the permissions";
     EXPECT_EQ(OnDisk(), saved) << "nothing written while another shell holds the lock";
     EXPECT_TRUE(Design().IsProjectOpen());
     EXPECT_TRUE(Design().GetNeedSave()) << "the project stays unsaved, as it is";
@@ -75,9 +73,8 @@ TEST_F(ProjectFileLock, AnotherProgramsSaveDuringTheSyncIsNotRenamedOver)
     // its own: compared again right before the rename, it stays.
     const std::string others = OnDisk() + "KEY AnotherProgram \"its own\"\n";
     IcmdSetProjectFileWriteHooks([&] { ASSERT_TRUE(SysWriteFileAtomically(ProjectFile(), others)); }, {});
-    messages.Clear();
     EXPECT_NE(Eval("save_project"), TCL_OK);
-    EXPECT_EQ(TextsOf("PROJECT_FILE_CHANGED_ELSEWHERE").size(), 1u) << result;
+    EXPECT_TRUE(result.starts_with("The project file '" + ProjectFile() + "' was changed by another program")) << result;
     EXPECT_EQ(OnDisk(), others);
     EXPECT_TRUE(Design().IsProjectOpen());
     // And remains another's: the next save refuses too.
@@ -94,11 +91,9 @@ TEST_F(ProjectFileLock, AnotherProgramsSaveDuringTheSyncIsNotRenamedOver)
     const std::string lock = ProjectFile() + ".lock";
     IcmdSetProjectFileWriteHooks([&] { ASSERT_TRUE(SysWriteFileAtomically(lock, "quorlane-lock of another\n")); },
                                  {});
-    messages.Clear();
     EXPECT_NE(Eval("save_project"), TCL_OK);
-    const Texts reasons = TextsOf("SAVE_FAILED_REASON");
-    ASSERT_EQ(reasons.size(), 1u);
-    EXPECT_NE(reasons[0].find("another writer took its lock"), std::string::npos) << reasons[0];
+    EXPECT_EQ(result, "Failed to save 'alu'. Please check the write permissions.\nCannot replace " + ProjectFile() +
+                          ": another writer took its lock '" + lock + "' meanwhile.");
     EXPECT_EQ(OnDisk(), before);
     EXPECT_EQ(m_folder.Read("alu/alu.prj.lock"), "quorlane-lock of another\n") << "its lock is left to it";
 }
@@ -122,8 +117,7 @@ TEST_F(ProjectFileLock, ASaveRemembersTheFileItWroteNotWhatStandsAtTheNameAfter)
     ASSERT_EQ(Eval("save_project"), TCL_OK) << result;
     IcmdSetProjectFileWriteHooks({}, {});
     ASSERT_TRUE(Import("second"));
-    messages.Clear();
     EXPECT_NE(Eval("save_project"), TCL_OK) << "the file there is not the one this shell wrote";
-    EXPECT_EQ(TextsOf("PROJECT_FILE_CHANGED_ELSEWHERE").size(), 1u);
+    EXPECT_TRUE(result.starts_with("The project file '" + ProjectFile() + "' was changed by another program")) << result;
     EXPECT_EQ(OnDisk(), others);
 }

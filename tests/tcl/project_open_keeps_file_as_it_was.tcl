@@ -47,7 +47,7 @@ try {open_project alu/alu.prj}
 try {close_project}
 puts "  copies: [copies]; alu.prj.open.bak is [holds alu/alu.prj.open.bak $unknown]"
 
-puts "--- a file cut after an ENDLIST: the lists after it are written again, the copy is the file as it was"
+puts "--- a file cut after an ENDLIST: the lists after it are written again; this release wrote it: the earlier open's copy stays"
 set at [string first "ENDLIST\n" $fresh]
 set cut [string range $fresh 0 [expr {$at + 7}]]
 puts "  the file ends at: [lindex [split [string trim $cut] \n] end]"
@@ -55,11 +55,11 @@ open_written $cut
 puts "  the copy kept is: [expr {[read_file alu/alu.prj.open.bak] eq $unknown ? {the earlier open's} : {the newest}}]"
 try {close_project}
 
-puts "--- a last line without its line break"
+puts "--- a last line without its line break: the earlier open's copy stays"
 open_written [string trimright $fresh \n]
 try {close_project}
 
-puts "--- a file a later build of this release wrote"
+puts "--- a file a later build of this release wrote: kept beside the earlier open's copy"
 open_written [regsub {KEY CAPTURE "[^"]*"} $fresh {KEY CAPTURE "99.9.9"}]
 try {close_project}
 
