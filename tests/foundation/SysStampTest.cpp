@@ -148,8 +148,7 @@ TEST(SysLockFile, WritersTakeTurnsAcrossProcessesAndAKilledWritersLockIsTakenOve
         const SysLockFile second(lockName, 0);
         EXPECT_FALSE(second.Held());
         EXPECT_TRUE(second.Busy());
-        EXPECT_NE(second.Reason().find("process " + std::to_string(::getpid()) + " of this machine"),
-                  std::string::npos)
+        EXPECT_NE(second.Reason().find("process " + std::to_string(::getpid()) + " of this machine"), std::string::npos)
             << second.Reason();
         EXPECT_NE(second.Reason().find(lockName), std::string::npos) << second.Reason();
         EXPECT_TRUE(first.StillHeld()) << "a writer that waited in vain leaves the lock alone";

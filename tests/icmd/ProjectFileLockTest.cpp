@@ -35,7 +35,10 @@ protected:
 
     std::string ProjectFile() const { return m_folder / "alu/alu.prj"; }
     std::string OnDisk() const { return m_folder.Read("alu/alu.prj"); }
-    bool Import(const std::string& unit) { return Eval("import_files -hdl_source {../src/" + unit + ".vhd}") == TCL_OK; }
+    bool Import(const std::string& unit)
+    {
+        return Eval("import_files -hdl_source {../src/" + unit + ".vhd}") == TCL_OK;
+    }
 };
 
 }  // namespace
@@ -74,7 +77,8 @@ TEST_F(ProjectFileLock, AnotherProgramsSaveDuringTheSyncIsNotRenamedOver)
     const std::string others = OnDisk() + "KEY AnotherProgram \"its own\"\n";
     IcmdSetProjectFileWriteHooks([&] { ASSERT_TRUE(SysWriteFileAtomically(ProjectFile(), others)); }, {});
     EXPECT_NE(Eval("save_project"), TCL_OK);
-    EXPECT_TRUE(result.starts_with("The project file '" + ProjectFile() + "' was changed by another program")) << result;
+    EXPECT_TRUE(result.starts_with("The project file '" + ProjectFile() + "' was changed by another program"))
+        << result;
     EXPECT_EQ(OnDisk(), others);
     EXPECT_TRUE(Design().IsProjectOpen());
     // And remains another's: the next save refuses too.
@@ -89,8 +93,7 @@ TEST_F(ProjectFileLock, AnotherProgramsSaveDuringTheSyncIsNotRenamedOver)
     ASSERT_TRUE(Import("second"));
     const std::string before = OnDisk();
     const std::string lock = ProjectFile() + ".lock";
-    IcmdSetProjectFileWriteHooks([&] { ASSERT_TRUE(SysWriteFileAtomically(lock, "quorlane-lock of another\n")); },
-                                 {});
+    IcmdSetProjectFileWriteHooks([&] { ASSERT_TRUE(SysWriteFileAtomically(lock, "quorlane-lock of another\n")); }, {});
     EXPECT_NE(Eval("save_project"), TCL_OK);
     EXPECT_EQ(result, "Failed to save 'alu'. Please check the write permissions.\nCannot replace " + ProjectFile() +
                           ": another writer took its lock '" + lock + "' meanwhile.");
@@ -118,6 +121,7 @@ TEST_F(ProjectFileLock, ASaveRemembersTheFileItWroteNotWhatStandsAtTheNameAfter)
     IcmdSetProjectFileWriteHooks({}, {});
     ASSERT_TRUE(Import("second"));
     EXPECT_NE(Eval("save_project"), TCL_OK) << "the file there is not the one this shell wrote";
-    EXPECT_TRUE(result.starts_with("The project file '" + ProjectFile() + "' was changed by another program")) << result;
+    EXPECT_TRUE(result.starts_with("The project file '" + ProjectFile() + "' was changed by another program"))
+        << result;
     EXPECT_EQ(OnDisk(), others);
 }

@@ -67,7 +67,10 @@ protected:
         IcmdProjectTest::TearDown();
     }
 
-    bool Import(const std::string& unit) { return Eval("import_files -hdl_source {" + m_folder / "src" + "/" + unit + ".vhd}") == TCL_OK; }
+    bool Import(const std::string& unit)
+    {
+        return Eval("import_files -hdl_source {" + m_folder / "src" + "/" + unit + ".vhd}") == TCL_OK;
+    }
 
     // save_project_as to `location` under `name`, as the user sees it: the
     // answer (a failure's errors), whether it took over a half copy, the
@@ -98,14 +101,16 @@ TEST_F(SaveProjectAsRescue, ACopyThatFailsTakesAwayWhatItMadeAndNothingElse)
     m_host.afterCopy = [&] { m_folder.Write("copy/hdl/theirs.vhd", "someone else's\n"); };
     m_host.fail = true;
     EXPECT_EQ(SaveAsAndShow(m_folder / "copy", "copy", "first"),
-              "refused: save_project_as: command failed\nopen: " + m_folder / "alu/alu.prj" + "\nthe copy holds first: 0\n");
+              "refused: save_project_as: command failed\nopen: " + m_folder / "alu/alu.prj" +
+                  "\nthe copy holds first: 0\n");
     EXPECT_EQ(FilesBelow(m_folder / "copy"), (std::set<std::string>{"hdl/theirs.vhd"}));
     EXPECT_EQ(m_folder.Read("copy/hdl/theirs.vhd"), "someone else's\n");
 
     // Without another's file, the folders made for the copy go too.
     m_host.afterCopy = nullptr;
     EXPECT_EQ(SaveAsAndShow(m_folder / "deep/a/copy", "copy", "first"),
-              "refused: save_project_as: command failed\nopen: " + m_folder / "alu/alu.prj" + "\nthe copy holds first: 0\n");
+              "refused: save_project_as: command failed\nopen: " + m_folder / "alu/alu.prj" +
+                  "\nthe copy holds first: 0\n");
     EXPECT_FALSE(UtlDoesDiskObjectExist(m_folder / "deep"));
     m_host.fail = false;
     EXPECT_EQ(SaveAsAndShow(m_folder / "deep/a/copy", "copy", "first"),
@@ -128,8 +133,8 @@ TEST_F(SaveProjectAsRescue, AHalfCopyThatAStoppedCommandLeftIsTakenOverAndNoOthe
         SCOPED_TRACE(folder);
         const std::set<std::string> before = FilesBelow(m_folder / folder);
         EXPECT_EQ(SaveAsAndShow(m_folder / folder, folder, "first"),
-                  "refused: The '" + m_folder / folder + "' directory exists already.\nopen: " +
-                      m_folder / "alu/alu.prj" + "\nthe copy holds first: 0\n");
+                  "refused: The '" + m_folder / folder +
+                      "' directory exists already.\nopen: " + m_folder / "alu/alu.prj" + "\nthe copy holds first: 0\n");
         EXPECT_EQ(FilesBelow(m_folder / folder), before) << "left as it was";
     }
 
@@ -140,18 +145,20 @@ TEST_F(SaveProjectAsRescue, AHalfCopyThatAStoppedCommandLeftIsTakenOverAndNoOthe
     EXPECT_TRUE(IcmdCopyClaim::IsHalfCopy(m_folder / "half"));
     // A copy into it that fails leaves it a half copy, its lock put back.
     m_host.fail = true;
-    EXPECT_EQ(SaveAsAndShow(m_folder / "half", "half", "first"),
-              "refused: save_project_as: command failed\n'" + m_folder / "half" +
-                  "' holds a copy that a stopped save_project_as left half made: the copy is made in it again.\nopen: " +
-                  m_folder / "alu/alu.prj" + "\nthe copy holds first: 0\n");
+    EXPECT_EQ(
+        SaveAsAndShow(m_folder / "half", "half", "first"),
+        "refused: save_project_as: command failed\n'" + m_folder / "half" +
+            "' holds a copy that a stopped save_project_as left half made: the copy is made in it again.\nopen: " +
+            m_folder / "alu/alu.prj" + "\nthe copy holds first: 0\n");
     EXPECT_EQ(m_folder.Read("half/half.prj.lock"), stale);
     EXPECT_EQ(FilesBelow(m_folder / "half"), (std::set<std::string>{"half.prj.lock", "left.txt"}))
         << "what the failed copy made is gone, the rest stays";
     m_host.fail = false;
-    EXPECT_EQ(SaveAsAndShow(m_folder / "half", "half", "first"),
-              "done\n'" + m_folder / "half" +
-                  "' holds a copy that a stopped save_project_as left half made: the copy is made in it again.\nopen: " +
-                  m_folder / "half/half.prj" + "\nthe copy holds first: 1\n");
+    EXPECT_EQ(
+        SaveAsAndShow(m_folder / "half", "half", "first"),
+        "done\n'" + m_folder / "half" +
+            "' holds a copy that a stopped save_project_as left half made: the copy is made in it again.\nopen: " +
+            m_folder / "half/half.prj" + "\nthe copy holds first: 1\n");
     EXPECT_EQ(m_folder.Read("half/hdl/first.vhd"), "entity first is end;\n") << "copied again";
     EXPECT_FALSE(UtlDoesDiskObjectExist(m_folder / "half/half.prj.lock"));
     EXPECT_FALSE(IcmdCopyClaim::IsHalfCopy(m_folder / "half"));

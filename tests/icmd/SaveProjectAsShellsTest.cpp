@@ -41,8 +41,7 @@ constexpr int kNotPrepared = 122;
 // A quorlane shell running a script in a folder, its output kept in a file.
 class Shell {
 public:
-    Shell(const std::string& folder, const std::string& script, const std::string& log,
-          const Preparation& prepare = {})
+    Shell(const std::string& folder, const std::string& script, const std::string& log, const Preparation& prepare = {})
     {
         m_pid = ::fork();
         if (m_pid != 0) return;
@@ -174,9 +173,9 @@ TEST_F(SaveProjectAsShells, TwoShellsCopyingToOneFolderNeverBothSucceed)
         // The copy is the winner's alone, whole, with nothing of the other.
         std::vector<std::string> top = m_folder.List("copy");
         EXPECT_TRUE(std::count(top.begin(), top.end(), winner + ".prj") == 1);
-        EXPECT_TRUE(std::none_of(top.begin(), top.end(),
-                                 [](const std::string& name) { return name.ends_with(".prj.lock"); }))
-            << "no lock left behind";
+        EXPECT_TRUE(std::none_of(top.begin(), top.end(), [](const std::string& name) {
+            return name.ends_with(".prj.lock");
+        })) << "no lock left behind";
         EXPECT_TRUE(std::count(top.begin(), top.end(), loser + ".prj") == 0);
         EXPECT_EQ(UnitsOf(m_folder / ("copy/" + winner + ".prj")), kUnits);
         ASSERT_EQ(SysRemoveFolderRecursively(m_folder / "copy"), 0);
@@ -277,16 +276,19 @@ TEST_F(SaveProjectAsShells, AShellWhoseProjectIsOnAFullDiskKeepsItsWorkInTheCopy
     ASSERT_TRUE(UtlValidateOrCreateFolder(disk));
     const std::string script =
         "new_project -location disk/full -name full -hdl VHDL -family ZX3 -die zx3_10 -package tq100\n"
-        "import_files -hdl_source {" + m_folder / "src/u0.vhd" + "}\nsave_project\n"
-        "import_files -hdl_source {" + m_folder / "src/extra.vhd" + "}\n"
+        "import_files -hdl_source {" +
+        m_folder / "src/u0.vhd" +
+        "}\nsave_project\n"
+        "import_files -hdl_source {" +
+        m_folder / "src/extra.vhd" +
+        "}\n"
         "set filler [open disk/filler w]\n"
         "catch { while 1 { puts -nonewline $filler [string repeat x 65536]; flush $filler } }\n"
         "catch { close $filler }\n"
         "save_project_as -location copy -name copy\n";
     const std::string file = m_folder.Write("full.tcl", script);
-    Shell shell(m_folder.Path(), file, m_folder / "full.log", [&] {
-        return OwnMounts() && ::mount("quorlane-test", disk.c_str(), "tmpfs", 0, "size=512k") == 0;
-    });
+    Shell shell(m_folder.Path(), file, m_folder / "full.log",
+                [&] { return OwnMounts() && ::mount("quorlane-test", disk.c_str(), "tmpfs", 0, "size=512k") == 0; });
     const int status = shell.Wait();
     if (status == kNotPrepared) GTEST_SKIP() << "a small file system cannot be mounted here: a full disk is not tried";
     const std::string log = m_folder.Read("full.log");

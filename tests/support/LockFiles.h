@@ -20,8 +20,8 @@ inline std::string LockFileText(const SysTemporaryWriter& writer, const std::str
 {
     char hex[32];
     std::snprintf(hex, sizeof hex, "%08x %08x", writer.boot, writer.machine);
-    return "quorlane-lock " + std::to_string(writer.pid) + " " + std::to_string(writer.start) + " " + hex + " " +
-           host + "\n";
+    return "quorlane-lock " + std::to_string(writer.pid) + " " + std::to_string(writer.start) + " " + hex + " " + host +
+           "\n";
 }
 
 // A writer of this machine that has ended: a child that took its identity

@@ -79,9 +79,8 @@ std::string WhereToKeep(const KnownFile& known, const std::string& path)
         return std::string();
     }
     const std::string_view suffix = ".bak";
-    const std::string stem = known.keepAs.ends_with(suffix)
-                                 ? known.keepAs.substr(0, known.keepAs.size() - suffix.size())
-                                 : known.keepAs;
+    const std::string stem =
+        known.keepAs.ends_with(suffix) ? known.keepAs.substr(0, known.keepAs.size() - suffix.size()) : known.keepAs;
     for (int number = 2;; ++number) {
         std::string name = stem + "." + std::to_string(number) + std::string(suffix);
         if (!UtlDoesDiskObjectExist(name)) return name;
