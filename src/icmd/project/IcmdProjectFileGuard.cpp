@@ -87,6 +87,16 @@ std::string WhereToKeep(const KnownFile& known, const std::string& path)
     }
 }
 
+// Whether the file found at `path` (`exists`, stamped `now`) holds `text`:
+// then it is remembered as this shell's, and no copy is owed any more.
+bool HoldsAlready(const std::string& path, const std::string& text, bool exists, const SysFileStamp& now)
+{
+    if (!exists || !now.regular || !SysFileHolds(path, text)) return false;
+    Remember(path, now);
+    Known().keepAs.clear();
+    return true;
+}
+
 }  // namespace
 
 void IcmdProjectFileRead(const std::string& path, const SysFileStamp& stamp)
@@ -120,29 +130,27 @@ void IcmdSetProjectFileWriteHooks(std::function<void()> beforeReplace, std::func
 IcmdProjectFileWrite IcmdWriteProjectFile(const std::string& path, const std::string& text, std::string& error,
                                           bool* lockHeld)
 {
+    // A project that stands on disk as it would be written is left as it
+    // is: an open saves at once, and a large project's file would be
+    // replaced and synced to the disk with the same bytes. Whoever wrote
+    // it, nothing of it is lost, and no lock is needed to leave it: a save
+    // that replaces it after is another file than the one remembered.
+    SysFileStamp now;
+    bool exists = SysGetFileStamp(path, now);
+    if (HoldsAlready(path, text, exists, now)) return IcmdProjectFileWrite::Unchanged;
     // Another shell saving the same project, on this machine or another,
     // compares and replaces after this one is done, and finds the file this
     // one wrote. One that holds the lock past the wait is not saved over:
     // the save fails and says who holds it. A folder that takes no new file
-    // takes no lock either, nor a new project file: its save can only find
-    // the file as it would write it.
+    // takes no lock either, nor a new project file.
     SysLockFile lock(SysLockFileName(path), TheHooks().lockWaitMs);
     if (lock.Busy()) {
         error = lock.Reason();
         if (lockHeld) *lockHeld = true;
         return IcmdProjectFileWrite::Failed;
     }
-    SysFileStamp now;
-    const bool exists = SysGetFileStamp(path, now);
-    // A project that stands on disk as it would be written is left as it
-    // is: an open saves at once, and a large project's file would be
-    // replaced and synced to the disk with the same bytes. Whoever wrote
-    // it, nothing of it is lost.
-    if (exists && now.regular && SysFileHolds(path, text)) {
-        Remember(path, now);
-        Known().keepAs.clear();
-        return IcmdProjectFileWrite::Unchanged;
-    }
+    exists = SysGetFileStamp(path, now);
+    if (HoldsAlready(path, text, exists, now)) return IcmdProjectFileWrite::Unchanged;
     if (IsAnotherFile(path, exists, now)) return IcmdProjectFileWrite::ChangedElsewhere;
     KnownFile& known = Known();
     if (exists && now.regular && !known.keepAs.empty() && IsKnown(path)) {
