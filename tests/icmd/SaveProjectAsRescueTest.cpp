@@ -3,6 +3,7 @@
 // open; a half copy that a stopped command left is taken over by the next,
 // and no other folder that exists is. (A project that cannot be saved in
 // place is copied by shells of their own: SaveProjectAsShellsTest.)
+#include "FilesBelow.h"
 #include "IcmdTestSupport.h"
 #include "LockFiles.h"
 
@@ -10,7 +11,6 @@
 #include "icmd/project/IcmdSaveProjectAs.h"
 #include "src/icmd/project/IcmdCopyClaim.h"
 
-#include <filesystem>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -30,22 +30,6 @@ public:
     std::function<void()> afterCopy;
     bool fail = false;
 };
-
-// The files below a folder, and its empty folders with a trailing "/".
-std::set<std::string> FilesBelow(const std::string& folder)
-{
-    std::set<std::string> entries;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error)) {
-        const std::string name = std::filesystem::relative(entry.path(), folder).string();
-        if (!entry.is_directory()) {
-            entries.insert(name);
-        } else if (std::filesystem::is_empty(entry.path())) {
-            entries.insert(name + "/");
-        }
-    }
-    return entries;
-}
 
 class SaveProjectAsRescue : public IcmdProjectTest {
 protected:
@@ -145,20 +129,20 @@ TEST_F(SaveProjectAsRescue, AHalfCopyThatAStoppedCommandLeftIsTakenOverAndNoOthe
     EXPECT_TRUE(IcmdCopyClaim::IsHalfCopy(m_folder / "half"));
     // A copy into it that fails leaves it a half copy, its lock put back.
     m_host.fail = true;
-    EXPECT_EQ(
-        SaveAsAndShow(m_folder / "half", "half", "first"),
-        "refused: save_project_as: command failed\n'" + m_folder / "half" +
-            "' holds a copy that a stopped save_project_as left half made: the copy is made in it again.\nopen: " +
-            m_folder / "alu/alu.prj" + "\nthe copy holds first: 0\n");
+    // What a copy into it shows, the project open after it and whether the
+    // copy's project file holds the unit.
+    const auto takenOver = [&](const std::string& answer, const std::string& open, int holds) {
+        return answer + "\n'" + m_folder / "half" +
+               "' holds a copy that a stopped save_project_as left half made: the copy is made in it again.\nopen: " +
+               m_folder / open + "\nthe copy holds first: " + std::to_string(holds) + "\n";
+    };
+    EXPECT_EQ(SaveAsAndShow(m_folder / "half", "half", "first"),
+              takenOver("refused: save_project_as: command failed", "alu/alu.prj", 0));
     EXPECT_EQ(m_folder.Read("half/half.prj.lock"), stale);
     EXPECT_EQ(FilesBelow(m_folder / "half"), (std::set<std::string>{"half.prj.lock", "left.txt"}))
         << "what the failed copy made is gone, the rest stays";
     m_host.fail = false;
-    EXPECT_EQ(
-        SaveAsAndShow(m_folder / "half", "half", "first"),
-        "done\n'" + m_folder / "half" +
-            "' holds a copy that a stopped save_project_as left half made: the copy is made in it again.\nopen: " +
-            m_folder / "half/half.prj" + "\nthe copy holds first: 1\n");
+    EXPECT_EQ(SaveAsAndShow(m_folder / "half", "half", "first"), takenOver("done", "half/half.prj", 1));
     EXPECT_EQ(m_folder.Read("half/hdl/first.vhd"), "entity first is end;\n") << "copied again";
     EXPECT_FALSE(UtlDoesDiskObjectExist(m_folder / "half/half.prj.lock"));
     EXPECT_FALSE(IcmdCopyClaim::IsHalfCopy(m_folder / "half"));

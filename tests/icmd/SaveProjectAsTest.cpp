@@ -2,6 +2,7 @@
 // before its project file is written and the copy opened; a failed copy
 // that leaves the old project open and no half copy; the folder rule of the copy tool, which knows a file by
 // the model's file-name key however it is spelled.
+#include "FilesBelow.h"
 #include "MessageRecorder.h"
 #include "ModelManagers.h"
 #include "TempFolder.h"
@@ -33,29 +34,13 @@
 
 namespace {
 
-// The files below a folder, and its empty folders with a trailing "/".
-std::set<std::string> Tree(const std::string& folder)
-{
-    std::set<std::string> entries;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error)) {
-        const std::string name = std::filesystem::relative(entry.path(), folder).string();
-        if (!entry.is_directory()) {
-            entries.insert(name);
-        } else if (std::filesystem::is_empty(entry.path())) {
-            entries.insert(name + "/");
-        }
-    }
-    return entries;
-}
-
 // The console host's copy, with a look at the copy before it is opened.
 class SnapshotHost : public ConsoleHost {
 public:
     bool CopyFolder(ImodelCopyDirTool& tool, bool flag) override
     {
         const bool copied = ConsoleHost::CopyFolder(tool, flag);
-        snapshot = Tree(tool.GetTargetFolder());
+        snapshot = FilesBelow(tool.GetTargetFolder());
         return copied && !failAfterCopy;
     }
     std::set<std::string> snapshot;
@@ -195,7 +180,7 @@ TEST_F(SaveProjectAs, ACoreDescriptionInTheProjectFolderOrAboveBringsTheFilesItL
         ImodelCopyProjectDirTool tool(project.c_str(), (m_folder / name).c_str(), oldFile.c_str(),
                                       (m_folder / (name + "/c.prj")).c_str(), filter, IcmdSaveAsNoImpls);
         ASSERT_TRUE(m_host.CopyFolder(tool, true));
-        const std::set<std::string> copied = Tree(m_folder / name);
+        const std::set<std::string> copied = FilesBelow(m_folder / name);
         for (const char* file : {"loose.cxf", "loose.v", "loose.gen", "netlists/loose.edn", "hdl/above.v",
                                  "synthesis/above.edn", "cores/c/c.cxf", "cores/c/c.doc", "hdl/alu.vhd"})
             EXPECT_TRUE(copied.count(file)) << file;
