@@ -1,7 +1,8 @@
 // save_project_as in process: what the copy holds as the host made it,
 // before its project file is written and the copy opened; a failed copy
-// that leaves the old project open and no half copy; the folder rule of the copy tool, which knows a file by
-// the model's file-name key however it is spelled.
+// that leaves the old project open and no half copy; the folder rule of
+// the copy tool, which knows a file by the model's file-name key however
+// it is spelled.
 #include "FilesBelow.h"
 #include "MessageRecorder.h"
 #include "ModelManagers.h"
