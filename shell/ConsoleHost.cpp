@@ -108,6 +108,12 @@ bool CopyFolderLevel(ImodelCopyDirTool& tool, const std::string& root, std::set<
             ImodelFileName fileTarget;
             bool readOnly = false;
             if (!tool.NeedToCopyFile(path, fileTarget, readOnly)) continue;
+            // A named pipe, a socket or a device has no bytes to copy (a
+            // pipe would wait for a writer): said, and passed.
+            if (!SysIsRegularFile(info)) {
+                ImodelDisplaySAVE_AS_NOT_REGULAR_MSG(path.c_str());
+                continue;
+            }
             // The file lands in the folder the tool named, made when missing
             // (this level's target was made above).
             const std::string where = fileTarget.GetString().substr(0, fileTarget.GetString().rfind(SysGetDirChar()));
@@ -150,8 +156,9 @@ boost::shared_ptr<IIpMgrCallback> ConsoleHost::GetIpMgrCallback() { return m_ipC
 
 // Copies the tool's source folder to its target, asking the tool about each
 // folder before entering it and about each file the filter lets through.
-// The first folder or file that cannot be read, made or copied is reported
-// and ends the copy with false.
+// What is no regular file (a named pipe, a socket, a device) is said and
+// passed. The first folder or file that cannot be read, made or copied is
+// reported and ends the copy with false.
 bool ConsoleHost::CopyFolder(ImodelCopyDirTool& tool, bool)
 {
     // The target does not exist yet: its real path is that of its folder.

@@ -1,14 +1,17 @@
 // What a writer remembers of a file: the stamp tells every change of the
 // file's bytes or of which file stands there, whatever its time says; the
-// lock of a folder's writers lets one through at a time, across processes,
-// and goes with a writer that is killed; a file kept under a second name is
-// the file as it was, whatever replaces it after.
+// lock of a file's writers lets one through at a time, across processes,
+// and the lock of a writer that was killed is taken over; a folder is made
+// by one of the writers that make it at once; a file kept under a second
+// name is the file as it was, whatever replaces it after.
 #include "foundation/SysStamp.h"
 
+#include "LockFiles.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -17,6 +20,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -92,6 +96,12 @@ TEST(SysStamp, TheStampChangesWithEveryChangeOfTheFileAndWithNothingElse)
         const SysFileStamp after = StampOf(file);
         EXPECT_EQ(after != before, changed) << "step " << step << ": " << what;
         EXPECT_TRUE(after.regular);
+        // The file open is the file its name gives.
+        const int fd = ::open(file.c_str(), O_RDONLY);
+        SysFileStamp opened;
+        EXPECT_TRUE(SysGetDescriptorStamp(fd, opened));
+        ::close(fd);
+        EXPECT_EQ(opened, after) << "step " << step;
     }
 
     SysFileStamp kept = StampOf(file);
@@ -102,30 +112,66 @@ TEST(SysStamp, TheStampChangesWithEveryChangeOfTheFileAndWithNothingElse)
     EXPECT_FALSE(StampOf(temp.Path()).regular);
 }
 
-TEST(SysFolderLock, WritersOfAFolderTakeTurnsAcrossProcessesAndAKilledHolderLeavesNoLock)
+namespace {
+
+// A child process that runs `work` and exits with its answer.
+template <class Work>
+pid_t ForkWorker(Work work)
+{
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(work());
+    return child;
+}
+
+// The child's exit status; 100 and the signal when one killed it.
+int WorkerExit(pid_t child)
+{
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+}  // namespace
+
+TEST(SysLockFile, WritersTakeTurnsAcrossProcessesAndAKilledWritersLockIsTakenOver)
 {
     TempFolder temp;
+    const std::string file = temp / "alu.prj";
+    const std::string lockName = SysLockFileName(file);
+    EXPECT_EQ(lockName, file + ".lock");
     {
-        const SysFolderLock first(temp.Path());
-        ASSERT_TRUE(first.Held());
-        // Another lock of the same folder, even in this process, waits.
-        const SysFolderLock second(temp.Path(), 0);
+        SysLockFile first(lockName);
+        ASSERT_TRUE(first.Held()) << first.Reason();
+        EXPECT_TRUE(first.StillHeld());
+        EXPECT_EQ(SysLookAtLock(lockName), SysLockState::Held);
+        // Another lock of the same file, even in this process, waits.
+        const SysLockFile second(lockName, 0);
         EXPECT_FALSE(second.Held());
+        EXPECT_TRUE(second.Busy());
+        EXPECT_NE(second.Reason().find("process " + std::to_string(::getpid()) + " of this machine"), std::string::npos)
+            << second.Reason();
+        EXPECT_NE(second.Reason().find(lockName), std::string::npos) << second.Reason();
+        EXPECT_TRUE(first.StillHeld()) << "a writer that waited in vain leaves the lock alone";
     }
-    EXPECT_TRUE(SysFolderLock(temp.Path(), 0).Held()) << "the lock goes with its owner";
-    EXPECT_TRUE(SysFolderLock(temp / "other", 0).Held() == false) << "a folder that is not there";
+    EXPECT_FALSE(UtlDoesDiskObjectExist(lockName)) << "the lock goes with its owner";
+    EXPECT_EQ(temp.List(), std::vector<std::string>()) << "and leaves nothing behind";
+    {
+        const SysLockFile nowhere(temp / "missing/alu.prj.lock", 0);
+        EXPECT_FALSE(nowhere.Held());
+        EXPECT_FALSE(nowhere.Busy()) << "a folder that takes no file is no lock held by another";
+        EXPECT_NE(nowhere.Reason().find("No such file or directory"), std::string::npos) << nowhere.Reason();
+    }
 
     int held[2];
     ASSERT_EQ(::pipe(held), 0);
-    const pid_t holder = ::fork();
-    ASSERT_NE(holder, -1);
-    if (holder == 0) {
+    const pid_t holder = ForkWorker([&] {
         ::close(held[0]);
-        const SysFolderLock lock(temp.Path());
+        const SysLockFile lock(lockName);
         const char ready = lock.Held() ? 1 : 0;
-        if (::write(held[1], &ready, 1) != 1) ::_exit(1);
+        if (::write(held[1], &ready, 1) != 1) return 1;
         for (;;) ::pause();
-    }
+    });
+    ASSERT_NE(holder, -1);
     ::close(held[1]);
     char ready = 0;
     ASSERT_EQ(::read(held[0], &ready, 1), 1);
@@ -133,15 +179,150 @@ TEST(SysFolderLock, WritersOfAFolderTakeTurnsAcrossProcessesAndAKilledHolderLeav
     ASSERT_EQ(ready, 1);
     const auto start = std::chrono::steady_clock::now();
     {
-        const SysFolderLock waiting(temp.Path(), 150);
-        EXPECT_FALSE(waiting.Held()) << "another process holds it";
+        const SysLockFile waiting(lockName, 150);
+        EXPECT_FALSE(waiting.Held());
+        EXPECT_TRUE(waiting.Busy());
+        EXPECT_NE(waiting.Reason().find("process " + std::to_string(holder)), std::string::npos) << waiting.Reason();
     }
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150))
         << "a lock held elsewhere is waited for, up to the limit";
     ::kill(holder, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
-    EXPECT_TRUE(SysFolderLock(temp.Path(), 0).Held());
+    EXPECT_EQ(WorkerExit(holder), 100 + SIGKILL);
+    // The killed writer's lock stands, and says whose it was.
+    SysLockHolder found;
+    EXPECT_EQ(SysLookAtLock(lockName, &found), SysLockState::Stale);
+    EXPECT_EQ(found.writer.pid, static_cast<std::uint64_t>(holder));
+    const SysLockFile next(lockName, 0);
+    EXPECT_TRUE(next.Held()) << next.Reason();
+    EXPECT_EQ(SysLookAtLock(lockName, &found), SysLockState::Held);
+    EXPECT_EQ(found.writer, SysThisTemporaryWriter());
+}
+
+TEST(SysLockFile, WhatStandsAtTheLocksNameIsJudgedByItsWriter)
+{
+    TempFolder temp;
+    const std::string lockName = temp / "alu.prj.lock";
+    const SysTemporaryWriter me = SysThisTemporaryWriter();
+    const auto busyWith = [&](const std::string& content, const std::string& said) {
+        temp.Write("alu.prj.lock", content);
+        const SysLockFile lock(lockName, 0);
+        EXPECT_TRUE(lock.Busy()) << content;
+        EXPECT_NE(lock.Reason().find(said), std::string::npos) << lock.Reason();
+        EXPECT_EQ(temp.Read("alu.prj.lock"), content) << "another's lock is left as it is";
+    };
+    // A writer of another machine may still run: nothing here can tell.
+    SysTemporaryWriter elsewhere = me;
+    elsewhere.machine ^= 0x5a5a5a5au;
+    elsewhere.pid = 1;
+    busyWith(LockFileText(elsewhere, "far-host"), "the machine 'far-host'");
+    // A file that names no writer is nobody's to take.
+    busyWith("my notes\n", "names no writer");
+    busyWith(LockFileText(me, "here").substr(1), "names no writer");
+    // A link planted at the lock's name is not followed.
+    ASSERT_EQ(SysDelete(lockName), 0);
+    const std::string target = temp.Write("target", LockFileText(EndedLockWriter(), "here"));
+    ASSERT_EQ(::symlink(target.c_str(), lockName.c_str()), 0);
+    EXPECT_EQ(SysLookAtLock(lockName), SysLockState::Unknown);
+    EXPECT_TRUE(SysLockFile(lockName, 0).Busy());
+    ASSERT_EQ(SysDelete(lockName), 0);
+    // An empty lock: a writer making it right now, or, once old, one that
+    // was stopped before its text reached the disk.
+    temp.Write("alu.prj.lock", "");
+    EXPECT_EQ(SysLookAtLock(lockName), SysLockState::Held);
+    SetTime(lockName, std::chrono::duration_cast<std::chrono::nanoseconds>(
+                          std::chrono::system_clock::now().time_since_epoch() - std::chrono::seconds(60))
+                          .count());
+    EXPECT_EQ(SysLookAtLock(lockName), SysLockState::Stale);
+    {
+        SysLockFile lock(lockName, 0);
+        ASSERT_TRUE(lock.Held()) << lock.Reason();
+        // Another writer takes the name meanwhile: this lock is no longer
+        // held, and giving it up leaves the other's.
+        ASSERT_TRUE(SysWriteFileAtomically(lockName, LockFileText(elsewhere, "far-host")));
+        EXPECT_FALSE(lock.StillHeld());
+        lock.Release();
+        EXPECT_EQ(temp.Read("alu.prj.lock"), LockFileText(elsewhere, "far-host"));
+    }
+
+    // A stale lock is moved away for one taker alone, and may be put back.
+    temp.Write("alu.prj.lock", LockFileText(EndedLockWriter(), "here"));
+    std::string moved;
+    std::string again;
+    ASSERT_TRUE(SysTakeStaleLock(lockName, moved));
+    EXPECT_FALSE(UtlDoesDiskObjectExist(lockName));
+    EXPECT_TRUE(SysIsTemporaryName(moved.substr(moved.rfind('/') + 1))) << moved;
+    EXPECT_FALSE(SysTakeStaleLock(lockName, again));
+    EXPECT_TRUE(SysPutBackLock(moved, lockName));
+    EXPECT_FALSE(UtlDoesDiskObjectExist(moved));
+    EXPECT_EQ(SysLookAtLock(lockName), SysLockState::Stale);
+    // One that runs is not moved.
+    temp.Write("alu.prj.lock", LockFileText(me, "here"));
+    EXPECT_FALSE(SysTakeStaleLock(lockName, again));
+    EXPECT_EQ(temp.Read("alu.prj.lock"), LockFileText(me, "here"));
+}
+
+TEST(SysLockFile, ProcessesThatAllFindOneStaleLockHoldItOneAtATime)
+{
+    TempFolder temp;
+    const std::string lockName = temp / "alu.prj.lock";
+    const std::string inside = temp / "inside";
+    const std::string counter = temp.Write("counter", "0");
+    temp.Write("alu.prj.lock", LockFileText(EndedLockWriter(), "here"));
+    constexpr int kWriters = 6;
+    constexpr int kTurns = 25;
+    std::vector<pid_t> writers;
+    for (int writer = 0; writer < kWriters; ++writer)
+        writers.push_back(ForkWorker([&, writer] {
+            std::mt19937 random(777 + writer);
+            for (int turn = 0; turn < kTurns; ++turn) {
+                SysLockFile lock(lockName, 60000);
+                if (!lock.Held()) return 2;
+                // Nobody else inside: the mark is made exclusively.
+                const int mark = ::open(inside.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+                if (mark < 0) return 3;
+                ::close(mark);
+                std::string count;
+                if (!SysReadFile(counter, count)) return 4;
+                ::usleep(static_cast<useconds_t>(random() % 400));
+                if (!SysWriteFileAtomically(counter, std::to_string(std::stoi(count) + 1))) return 5;
+                ::unlink(inside.c_str());
+            }
+            return 0;
+        }));
+    for (const pid_t writer : writers) EXPECT_EQ(WorkerExit(writer), 0) << "2: not held, 3: two inside at once";
+    EXPECT_EQ(temp.Read("counter"), std::to_string(kWriters * kTurns)) << "no turn was lost to another";
+    EXPECT_FALSE(UtlDoesDiskObjectExist(lockName));
+}
+
+TEST(SysClaimFolder, OfProcessesMakingOneFolderAtOnceOneMakesIt)
+{
+    TempFolder temp;
+    for (int round = 0; round < 10; ++round) {
+        const std::string folder = temp / ("copy" + std::to_string(round));
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        std::vector<pid_t> claimers;
+        for (int claimer = 0; claimer < 4; ++claimer)
+            claimers.push_back(ForkWorker([&] {
+                ::close(go[1]);
+                char start = 0;
+                if (::read(go[0], &start, 1) != 0) return 9;
+                return SysClaimFolder(folder) + 1;
+            }));
+        ::close(go[0]);
+        ::close(go[1]);  // all start at once
+        std::vector<int> answers;
+        for (const pid_t claimer : claimers) answers.push_back(WorkerExit(claimer));
+        std::sort(answers.begin(), answers.end());
+        EXPECT_EQ(answers, (std::vector<int>{1, 2, 2, 2})) << "one made it, the others found it made";
+        EXPECT_TRUE(UtlDoesPathExist(folder));
+    }
+    std::string error;
+    EXPECT_EQ(SysClaimFolder(temp / "copy0", &error), 1);
+    EXPECT_EQ(SysClaimFolder(temp / "none/copy", &error), -1);
+    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+    temp.Write("plain", "x");
+    EXPECT_EQ(SysClaimFolder(temp / "plain"), 1) << "a file at the name stands in the way too";
 }
 
 TEST(SysKeepFileAs, TheKeptFileIsTheFileAsItWasWhateverReplacesItAfter)

@@ -1,7 +1,9 @@
 // save_project_as in process: what the copy holds as the host made it,
-// before the copy is opened; a failed copy that leaves the old project open
-// and no half copy; the folder rule of the copy tool, which knows a file by
-// the model's file-name key however it is spelled.
+// before its project file is written and the copy opened; a failed copy
+// that leaves the old project open and no half copy; the folder rule of
+// the copy tool, which knows a file by the model's file-name key however
+// it is spelled.
+#include "FilesBelow.h"
 #include "MessageRecorder.h"
 #include "ModelManagers.h"
 #include "TempFolder.h"
@@ -33,29 +35,13 @@
 
 namespace {
 
-// The files below a folder, and its empty folders with a trailing "/".
-std::set<std::string> Tree(const std::string& folder)
-{
-    std::set<std::string> entries;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error)) {
-        const std::string name = std::filesystem::relative(entry.path(), folder).string();
-        if (!entry.is_directory()) {
-            entries.insert(name);
-        } else if (std::filesystem::is_empty(entry.path())) {
-            entries.insert(name + "/");
-        }
-    }
-    return entries;
-}
-
 // The console host's copy, with a look at the copy before it is opened.
 class SnapshotHost : public ConsoleHost {
 public:
     bool CopyFolder(ImodelCopyDirTool& tool, bool flag) override
     {
         const bool copied = ConsoleHost::CopyFolder(tool, flag);
-        snapshot = Tree(tool.GetTargetFolder());
+        snapshot = FilesBelow(tool.GetTargetFolder());
         return copied && !failAfterCopy;
     }
     std::set<std::string> snapshot;
@@ -109,19 +95,21 @@ TEST_F(SaveProjectAs, AllOfACopyIsEveryFileOnceThoughALinkLeadsBackUp)
     std::filesystem::create_directory_symlink(m_folder / "alu", m_folder / "alu/hdl/loop");
     ASSERT_TRUE(IcmdDoSaveProjectAs(false, "copy", "all", false, IcmdSaveAsAllFiles, IcmdSaveAsAllImpls));
     const std::set<std::string>& copied = m_host.snapshot;
-    EXPECT_TRUE(copied.count("all.prj") && copied.count("hdl/scratch.vhd") && copied.count("viewdraw2/x.sch"));
-    EXPECT_FALSE(copied.count("alu.prj"));
+    EXPECT_TRUE(copied.count("hdl/scratch.vhd") && copied.count("viewdraw2/x.sch"));
+    // The project file is the command's to write, once the rest is copied.
+    EXPECT_FALSE(copied.count("alu.prj") || copied.count("all.prj"));
+    EXPECT_TRUE(UtlDoesFileExist(m_folder / "copy/all.prj"));
     EXPECT_TRUE(std::none_of(copied.begin(), copied.end(),
                              [](const std::string& name) { return name.starts_with("hdl/loop"); }));
 }
 
-TEST_F(SaveProjectAs, AFailedCopyIsRemovedAndTheOldProjectIsOpenAgain)
+TEST_F(SaveProjectAs, AFailedCopyIsRemovedAndTheOldProjectStaysOpen)
 {
     const std::string oldFile = Design().GetProjectFileName().GetString();
     const std::string oldText = m_folder.Read("alu/alu.prj");
     m_host.failAfterCopy = true;
     EXPECT_FALSE(IcmdDoSaveProjectAs(false, "copy", "all", false, IcmdSaveAsAllFiles, IcmdSaveAsAllImpls));
-    EXPECT_TRUE(m_host.snapshot.count("all.prj"));  // the copy was made before the failure
+    EXPECT_TRUE(m_host.snapshot.count("hdl/scratch.vhd"));  // the copy was made before the failure
     EXPECT_FALSE(UtlDoesDiskObjectExist(m_folder / "copy"));
     ASSERT_TRUE(Design().IsProjectOpen());
     EXPECT_EQ(Design().GetProjectFileName().GetString(), oldFile);
@@ -193,7 +181,7 @@ TEST_F(SaveProjectAs, ACoreDescriptionInTheProjectFolderOrAboveBringsTheFilesItL
         ImodelCopyProjectDirTool tool(project.c_str(), (m_folder / name).c_str(), oldFile.c_str(),
                                       (m_folder / (name + "/c.prj")).c_str(), filter, IcmdSaveAsNoImpls);
         ASSERT_TRUE(m_host.CopyFolder(tool, true));
-        const std::set<std::string> copied = Tree(m_folder / name);
+        const std::set<std::string> copied = FilesBelow(m_folder / name);
         for (const char* file : {"loose.cxf", "loose.v", "loose.gen", "netlists/loose.edn", "hdl/above.v",
                                  "synthesis/above.edn", "cores/c/c.cxf", "cores/c/c.doc", "hdl/alu.vhd"})
             EXPECT_TRUE(copied.count(file)) << file;

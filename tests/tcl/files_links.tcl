@@ -99,6 +99,8 @@ puts "  project file: [expr {[read_file alu.prj] eq $saved ? {the same} : {diffe
 puts "--- save_project_as -replace_links: the copy holds its own files, no links"
 try {save_project_as -location ../copy -name copy -replace_links true}
 cd ../copy
+set named [lsearch -all -inline -regexp [split [read_file copy.prj] \n] {^VALUE "[^<]}]
+puts "  files elsewhere the copy's project file names, as the command left it: [llength $named]"
 members copy.prj
 puts [dump_all_modules -tree true]
 try {close_project -save false}

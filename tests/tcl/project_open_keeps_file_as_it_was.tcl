@@ -3,10 +3,13 @@
 # disk: lines and lists this release does not know, what was left of a
 # file cut after a whole statement, a later build's file. Before the open's
 # save changes the bytes of the project file, the file as it was is kept
-# beside it as alu.prj.open.bak (one copy, the newest), and the open says
-# so. An open whose save leaves the bytes as they are keeps no copy, nor
-# does one whose conversion kept the file already. A copy that cannot be
-# written stops the save, and the file stays as it was.
+# beside it as alu.prj.open.bak, and the open says so. That copy is never
+# replaced: a file this release wrote (its version and build) is not kept
+# again, and the open says so; another writer's is kept beside it, as
+# alu.prj.open.2.bak and on. An open whose save leaves the bytes as they
+# are keeps no copy, nor does one whose conversion kept the file already.
+# A copy that cannot be written stops the save, and the file stays as it
+# was.
 source [file join [file dirname [info script]] lib scenario.tcl]
 proc copies {} {
     set found [lsort [glob -nocomplain -tails -directory alu *.bak]]
@@ -44,24 +47,29 @@ try {open_project alu/alu.prj}
 try {close_project}
 puts "  copies: [copies]; alu.prj.open.bak is [holds alu/alu.prj.open.bak $unknown]"
 
-puts "--- a file cut after an ENDLIST: the lists after it are written again, the copy is the file as it was"
+puts "--- a file cut after an ENDLIST: the lists after it are written again; this release wrote it: the earlier open's copy stays"
 set at [string first "ENDLIST\n" $fresh]
 set cut [string range $fresh 0 [expr {$at + 7}]]
 puts "  the file ends at: [lindex [split [string trim $cut] \n] end]"
 open_written $cut
-puts "  only the newest copy is kept: [expr {[read_file alu/alu.prj.open.bak] eq $unknown ? {the older one} : {the newest}}]"
+puts "  the copy kept is: [expr {[read_file alu/alu.prj.open.bak] eq $unknown ? {the earlier open's} : {the newest}}]"
 try {close_project}
 
-puts "--- a last line without its line break"
+puts "--- a last line without its line break: the earlier open's copy stays"
 open_written [string trimright $fresh \n]
 try {close_project}
 
-puts "--- a file a later build of this release wrote"
+puts "--- a file a later build of this release wrote: kept beside the earlier open's copy"
 open_written [regsub {KEY CAPTURE "[^"]*"} $fresh {KEY CAPTURE "99.9.9"}]
 try {close_project}
 
+puts "--- the earlier open's copy stays, and the next of another writer's files too"
+open_written [regsub {KEY CAPTURE "[^"]*"} $unknown {KEY CAPTURE "99.9.10"}]
+puts "  alu.prj.open.2.bak [has alu/alu.prj.open.2.bak {KEY CAPTURE "99.9.9"}] the first build, [has alu/alu.prj.open.3.bak {KEY CAPTURE "99.9.10"}] the second"
+try {close_project}
+
 puts "--- a project an older release wrote is converted: the conversion's copy is the one kept"
-file delete alu/alu.prj.open.bak
+file delete {*}[glob alu/alu.prj.open*.bak]
 set older [string map [list "KEY SOLVATO \"8.4\"" "KEY SOLVATO \"8.1\"" "LIST OpenedFileList\n" \
     "LIST ToolNotes\nnote=keep me\nENDLIST\nLIST OpenedFileList\n"] $fresh]
 write_file alu/alu.prj $older

@@ -92,13 +92,29 @@ try {save_project_as -location copies/cased_all -name cased -files all}
 puts "  the user's file is copied as it was: [expr {[read_file copies/cased_all/ALU.prj] eq "notes of the user\n"}]"
 try {close_project}
 
-puts "--- a copy that fails takes away the folders it made for itself, and the project is open again"
+puts "--- a named pipe and a socket in the project folder have nothing to copy: each is said, and passed"
 exec mkfifo alu/pipe
+exec python3 -c "import socket; socket.socket(socket.AF_UNIX).bind('alu/hdl/sock')"
 try {open_project alu/alu.prj}
-try {save_project_as -location deep/a/b/copy -name deep -files all}
-puts "  deep is there: [file exists deep]; the project open: [expr {![catch {save_project}]}]"
-file delete alu/pipe
+try {save_project_as -location copies/special -name special -files all}
+puts "  the sources are copied: [file exists copies/special/hdl/alu.vhd]; the pipe, the socket: [file exists copies/special/pipe] [file exists copies/special/hdl/sock]"
 try {close_project}
+file delete alu/pipe alu/hdl/sock
+
+puts "--- a copy that fails takes away the folders it made for itself, and the project stays open"
+# A shell whose files may not grow past 64 KiB cannot copy a larger file.
+write_file alu/notes/big.txt [string repeat "notes " 40000]
+write_file fail.tcl {
+    proc try {script} {
+        if {[catch {uplevel 1 $script} message]} { puts "refused: $message" } else { puts "done" }
+    }
+    try {open_project alu/alu.prj}
+    try {save_project_as -location deep/a/b/copy -name deep -files all}
+    puts "  deep is there: [file exists deep]; the project open: [expr {![catch {save_project}]}]"
+    try {close_project}
+}
+puts [exec sh -c {trap '' XFSZ; ulimit -f 128; exec "$0" "$1" 2>&1} [info nameofexecutable] fail.tcl]
+file delete -force alu/notes fail.tcl
 puts "temporary files left in the copies: [llength [exec find copies -name .*tmp*]]"
 
 puts "--- a copy with some of the views keeps exactly those, each with its own states"

@@ -129,9 +129,10 @@ public:
 
     // Gives the file `mode` (permission bits) when one is given, syncs it and
     // renames it over the target.
-    bool Commit(std::optional<mode_t> mode)
+    bool Commit(std::optional<mode_t> mode, const SysBeforeReplace& beforeReplace = {})
     {
-        if (!Prepare(mode, true) || !Sync() || !Publish()) return false;
+        if (!Prepare(mode, true) || !Sync() || (beforeReplace && !beforeReplace(m_fd, m_error)) || !Publish())
+            return false;
         SyncFolder(FolderOf(m_target));
         return true;
     }
@@ -784,7 +785,8 @@ bool WriteIntoSpecialFile(const std::string& path, const std::string& content, s
 
 }  // namespace
 
-bool SysWriteFileAtomically(const std::string& path, const std::string& content, std::string* error)
+bool SysWriteFileAtomically(const std::string& path, const std::string& content, std::string* error,
+                            const SysBeforeReplace& beforeReplace)
 {
     if (path.empty()) {
         if (error) *error = "Cannot write a file without a name";
@@ -813,7 +815,7 @@ bool SysWriteFileAtomically(const std::string& path, const std::string& content,
         // An existing file keeps its permissions.
         struct stat st;
         const bool existed = ::stat(file.Target().c_str(), &st) == 0;
-        written = file.Commit(existed ? std::optional<mode_t>(st.st_mode & 07777) : std::nullopt);
+        written = file.Commit(existed ? std::optional<mode_t>(st.st_mode & 07777) : std::nullopt, beforeReplace);
     }
     if (!written && error) *error = file.Error();
     return written;

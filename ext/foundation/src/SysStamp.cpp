@@ -1,4 +1,4 @@
-// Stamps of files, the lock of a folder's writers, and a file kept under a
+// Stamps of files, the lock of a file's writers, and a file kept under a
 // second name before it is replaced.
 #include "foundation/SysStamp.h"
 
@@ -6,50 +6,358 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
-bool SysGetFileStamp(const std::string& path, SysFileStamp& stamp)
+namespace {
+
+void StampOf(const struct stat& st, SysFileStamp& stamp)
 {
-    struct stat st;
-    if (path.empty() || ::stat(SysNativePath(path).c_str(), &st) != 0) return false;
     stamp.identity = SysFileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
     stamp.size = static_cast<std::int64_t>(st.st_size);
     stamp.time = SysNanoseconds(st.st_mtim);
     stamp.regular = S_ISREG(st.st_mode);
+}
+
+SysFileIdentity IdentityOf(const struct stat& st)
+{
+    return SysFileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+}  // namespace
+
+bool SysGetFileStamp(const std::string& path, SysFileStamp& stamp)
+{
+    const std::string native = SysNativePath(path);
+    struct stat st;
+    if (path.empty() || ::stat(native.c_str(), &st) != 0) return false;
+    // Only a regular file is opened: opening a device or a pipe may do
+    // something. Not blocking all the same, should the name have become
+    // a pipe meanwhile.
+    if (S_ISREG(st.st_mode)) {
+        const int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd >= 0) {
+            struct stat opened;
+            const bool ok = ::fstat(fd, &opened) == 0;
+            ::close(fd);
+            if (ok) st = opened;
+        } else if (errno == ENOENT) {
+            return false;
+        }
+    }
+    StampOf(st, stamp);
     return true;
 }
 
-SysFolderLock::SysFolderLock(const std::string& folder, int waitMs)
+bool SysGetDescriptorStamp(int fd, SysFileStamp& stamp)
 {
-    m_fd = ::open(SysNativePath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (m_fd < 0) return;
-    // A writer holds the lock for one write: a short wait, growing. One
-    // that does not let go (stopped half-way) is not waited for forever.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    auto pause = std::chrono::microseconds(200);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0) return false;
+    StampOf(st, stamp);
+    return true;
+}
+
+// --- the lock of a file's writers ----------------------------------------------------------
+
+namespace {
+
+constexpr std::string_view kLockWord = "quorlane-lock";
+// A lock file is a line; more is no lock of this system.
+constexpr std::size_t kLockBytes = 512;
+// An empty lock file is one whose writer was stopped (the machine with it)
+// before the text reached the disk, once it is older than a writer that
+// makes its lock without a second name takes to write it.
+constexpr std::int64_t kEmptyLockNs = 10LL * 1000000000LL;
+
+std::string HostName()
+{
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) != 0) return std::string();
+    return host;
+}
+
+std::string Hex8(std::uint32_t value)
+{
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", value);
+    return text;
+}
+
+std::string LockText(const SysTemporaryWriter& writer)
+{
+    return std::string(kLockWord) + " " + std::to_string(writer.pid) + " " + std::to_string(writer.start) + " " +
+           Hex8(writer.boot) + " " + Hex8(writer.machine) + " " + HostName() + "\n";
+}
+
+// The next word of `text` from `at`, blanks skipped.
+std::string_view NextWord(std::string_view text, std::size_t& at)
+{
+    while (at < text.size() && text[at] == ' ') ++at;
+    const std::size_t begin = at;
+    while (at < text.size() && text[at] != ' ' && text[at] != '\n') ++at;
+    return text.substr(begin, at - begin);
+}
+
+template <class Number>
+bool ReadNumber(std::string_view word, Number& value, int base)
+{
+    if (word.empty()) return false;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value, base);
+    return error == std::errc() && end == word.data() + word.size();
+}
+
+bool ReadLockText(std::string_view text, SysLockHolder& holder)
+{
+    if (!text.ends_with('\n')) return false;
+    std::size_t at = 0;
+    if (NextWord(text, at) != kLockWord) return false;
+    SysTemporaryWriter writer;
+    if (!ReadNumber(NextWord(text, at), writer.pid, 10) || writer.pid == 0) return false;
+    if (!ReadNumber(NextWord(text, at), writer.start, 10)) return false;
+    const std::string_view bootWord = NextWord(text, at);
+    const std::string_view machineWord = NextWord(text, at);
+    if (bootWord.size() != 8 || machineWord.size() != 8 || !ReadNumber(bootWord, writer.boot, 16) ||
+        !ReadNumber(machineWord, writer.machine, 16))
+        return false;
+    while (at < text.size() && text[at] == ' ') ++at;
+    holder.writer = writer;
+    holder.host = std::string(text.substr(at, text.size() - 1 - at));
+    return true;
+}
+
+// A lock file as it stands, read through one descriptor.
+struct LockSeen {
+    SysLockState state = SysLockState::Free;
+    SysFileIdentity identity;
+    SysLockHolder holder;
+};
+
+LockSeen Look(const std::string& lock)
+{
+    LockSeen seen;
+    // The lock's own name, not a link planted there.
+    const int fd = ::open(lock.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        seen.state = errno == ENOENT ? SysLockState::Free : SysLockState::Unknown;
+        return seen;
+    }
+    struct stat st;
+    std::string text;
+    seen.state = SysLockState::Unknown;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
+        static_cast<std::size_t>(st.st_size) <= kLockBytes) {
+        seen.identity = IdentityOf(st);
+        char buffer[kLockBytes + 1];
+        std::size_t got = 0;
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer + got, sizeof buffer - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+            if (got == sizeof buffer) break;
+        }
+        text.assign(buffer, got);
+        if (text.empty()) {
+            const auto now = std::chrono::system_clock::now().time_since_epoch();
+            const std::int64_t age =
+                std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() - SysNanoseconds(st.st_mtim);
+            seen.state = age > kEmptyLockNs ? SysLockState::Stale : SysLockState::Held;
+        } else if (ReadLockText(text, seen.holder)) {
+            seen.state = SysIsTemporaryWriterGone(seen.holder.writer) ? SysLockState::Stale : SysLockState::Held;
+        }
+    }
+    ::close(fd);
+    return seen;
+}
+
+// Who holds the lock, for the user.
+std::string HolderText(const std::string& lock, const LockSeen& seen)
+{
+    if (seen.state == SysLockState::Unknown)
+        return "'" + lock + "' stands at the name of its lock and names no writer (remove it once no program saves it)";
+    if (seen.holder.writer.pid == 0) return "another writer holds its lock '" + lock + "'";
+    const SysTemporaryWriter me = SysThisTemporaryWriter();
+    if (seen.holder.writer.machine == me.machine)
+        return "process " + std::to_string(seen.holder.writer.pid) + " of this machine holds its lock '" + lock + "'";
+    return "a process on the machine '" + seen.holder.host + "' holds its lock '" + lock +
+           "' (remove that file once no program there saves it)";
+}
+
+bool WriteText(int fd, std::string_view text)
+{
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Whether the regular file `path` names the file of `identity`, looked at
+// through a descriptor (see SysGetFileStamp).
+bool NamesFile(const std::string& path, SysFileIdentity identity)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    const bool same = ::fstat(fd, &st) == 0 && IdentityOf(st) == identity;
+    ::close(fd);
+    return same;
+}
+
+}  // namespace
+
+std::string SysLockFileName(const std::string& path) { return SysNativePath(path) + ".lock"; }
+
+SysLockState SysLookAtLock(const std::string& lock, SysLockHolder* holder)
+{
+    const LockSeen seen = Look(SysNativePath(lock));
+    if (holder) *holder = seen.holder;
+    return seen.state;
+}
+
+bool SysTakeStaleLock(const std::string& lock, std::string& movedTo)
+{
+    const std::string native = SysNativePath(lock);
+    const LockSeen seen = Look(native);
+    if (seen.state != SysLockState::Stale) return false;
+    // Two writers that both found it stale both try to move it: the name
+    // goes with the first rename, and the second moves what stands there
+    // then, if anything. What was moved is the lock found stale only when
+    // it is the same file.
+    const std::string moved = SysNewTemporaryPath(native);
+    if (::rename(native.c_str(), moved.c_str()) != 0) return false;
+    struct stat st;
+    if (::lstat(moved.c_str(), &st) == 0 && IdentityOf(st) == seen.identity) {
+        movedTo = moved;
+        return true;
+    }
+    // Another writer's lock, taken meanwhile: back where it was.
+    SysPutBackLock(moved, native);
+    return false;
+}
+
+bool SysPutBackLock(const std::string& movedTo, const std::string& lock)
+{
+    const bool back = ::link(movedTo.c_str(), SysNativePath(lock).c_str()) == 0;
+    ::unlink(movedTo.c_str());
+    return back;
+}
+
+SysLockFile::SysLockFile(std::string lock, int waitMs) : m_lock(SysNativePath(std::move(lock)))
+{
+    const std::string content = LockText(SysThisTemporaryWriter());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(waitMs, 0));
+    auto pause = std::chrono::microseconds(500);
     for (;;) {
-        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+        const int made = Make(content);
+        if (made > 0) {
             m_held = true;
             return;
         }
-        if (errno != EWOULDBLOCK && errno != EINTR) return;
-        if (std::chrono::steady_clock::now() >= until) return;
+        if (made < 0) return;
+        // A writer killed while it held the lock: taken over at once.
+        std::string moved;
+        if (SysTakeStaleLock(m_lock, moved)) {
+            ::unlink(moved.c_str());
+            continue;
+        }
+        const LockSeen seen = Look(m_lock);
+        if (seen.state == SysLockState::Free) continue;  // let go meanwhile
+        if (std::chrono::steady_clock::now() >= until) {
+            m_busy = true;
+            m_reason = HolderText(m_lock, seen);
+            return;
+        }
+        // A writer holds the lock for one write: a short wait, growing.
         std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, std::chrono::microseconds(20000));
+        pause = std::min(pause * 2, std::chrono::microseconds(50000));
     }
 }
 
-SysFolderLock::~SysFolderLock()
+SysLockFile::~SysLockFile() { Release(); }
+
+int SysLockFile::Make(const std::string& content)
 {
-    // The lock goes with the descriptor.
-    if (m_fd >= 0) ::close(m_fd);
+    // The lock is written whole under a name of its own, then given the
+    // lock's name: a second name, which one writer alone can give it, so
+    // that nobody ever finds the lock without its writer.
+    const std::string temporary = SysNewTemporaryPath(m_lock);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        m_reason = SysReason("Cannot make the lock", m_lock, errno);
+        return -1;
+    }
+    struct stat st;
+    if (!WriteText(fd, content) || ::fstat(fd, &st) != 0) {
+        m_reason = SysReason("Cannot make the lock", m_lock, errno != 0 ? errno : EIO);
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return -1;
+    }
+    m_identity = IdentityOf(st);
+    int result = 1;
+    if (::link(temporary.c_str(), m_lock.c_str()) != 0) {
+        const int code = errno;
+        struct stat linked;
+        // A network file system may answer a link it made with a failure
+        // (its reply lost, the request sent again): the count of names tells.
+        if (::fstat(fd, &linked) == 0 && linked.st_nlink >= 2) {
+            result = 1;
+        } else if (code == EEXIST) {
+            result = 0;
+        } else if (code == EPERM || code == EOPNOTSUPP || code == ENOSYS || code == EMLINK) {
+            // A file system without second names: the lock is made under
+            // its own name, empty for a moment.
+            const int own = ::open(m_lock.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+            if (own >= 0) {
+                struct stat made;
+                result = WriteText(own, content) && ::fstat(own, &made) == 0 ? 1 : -1;
+                if (result > 0) m_identity = IdentityOf(made);
+                ::close(own);
+                if (result < 0) ::unlink(m_lock.c_str());
+            } else {
+                result = errno == EEXIST ? 0 : -1;
+            }
+            if (result < 0) m_reason = SysReason("Cannot make the lock", m_lock, errno != 0 ? errno : EIO);
+        } else {
+            m_reason = SysReason("Cannot make the lock", m_lock, code);
+            result = -1;
+        }
+    }
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    if (result > 0) m_reason.clear();
+    return result;
+}
+
+bool SysLockFile::StillHeld() const { return m_held && NamesFile(m_lock, m_identity); }
+
+void SysLockFile::Release()
+{
+    if (!m_held) return;
+    m_held = false;
+    // Another writer's lock is not removed: the one this object made is
+    // gone already when another stands there.
+    if (NamesFile(m_lock, m_identity)) ::unlink(m_lock.c_str());
+}
+
+int SysClaimFolder(const std::string& path, std::string* error)
+{
+    const std::string native = SysNativePath(path);
+    if (!native.empty() && ::mkdir(native.c_str(), 0777) == 0) return 0;
+    const int code = native.empty() ? ENOENT : errno;
+    if (code == EEXIST) return 1;
+    if (error) *error = SysReason("Cannot make the folder", native, code);
+    return -1;
 }
 
 bool SysKeepFileAs(const std::string& path, const std::string& kept, std::string* error)

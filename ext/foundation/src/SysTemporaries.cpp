@@ -407,3 +407,9 @@ void SysTemporarySweep::Sweep(const std::string& folder)
     const int removed = SysRemoveStaleTemporaries(folder);
     if (removed > 0) m_removed += removed;
 }
+
+bool SysIsTemporaryWriterGone(const SysTemporaryWriter& writer)
+{
+    const SysTemporaryWriter me = SysThisTemporaryWriter();
+    return writer.machine == me.machine && FateOfWriter(writer, me) == Writer::Gone;
+}

@@ -2,10 +2,16 @@
 // name, closes it and opens the copy. Two filters choose what the copy
 // holds: which files (all, the project's member files, its source files, or
 // none) and which place-and-route views (all, the current one, none). The
-// project file always goes, under its new name, and so do the outside
-// tools' set-up files. The host copies the folder, asking the command's
-// copy tool before each folder and file. With -replace_links the copy's
-// linked files become copies of its own (unlink), once it is open.
+// project file always goes, under its new name, written from the project
+// in memory after everything else of the copy is on the disk, and so do
+// the outside tools' set-up files. The host copies the folder, asking the
+// command's copy tool before each folder and file. The project is saved in
+// place first; a save that fails there does not stop the copy, which keeps
+// the work. The copy's folder is made by this command alone (or is the
+// half copy of one that was stopped); a copy that fails takes away what it
+// made, and the project stays open. With -replace_links the copy's linked
+// files become copies of its own (unlink), once it is open, and its
+// project file names them.
 //
 // While the copy is opened, files and views that a filter left out are
 // missing by intent: two process-wide flags tell the readers to drop them

@@ -273,9 +273,11 @@ AcmdEnum::Result IcmdOpenProject::do_execDo()
     }
     // What the read took in and the save writes back in another form, or
     // not at all, stays on disk: the file as it was is kept, once, before
-    // the first save that changes it. A conversion kept it already.
+    // the first save that changes it, and never in place of what an earlier
+    // open kept. A conversion kept it already.
     if (!m_needsConversion && !m_ownCopy)
-        IcmdKeepProjectFileBeforeChange(design.GetProjectFileName().GetString() + ".open.bak");
+        IcmdKeepProjectFileBeforeChange(design.GetProjectFileName().GetString() + ".open.bak",
+                                        m_reader->WrittenByThisRelease());
     IcmdNewProject::CreateAllSubDirectories(ImodelFileName());
     int major = -1;
     int minor = -1;

@@ -4,6 +4,9 @@
 #include "imodel/names/ImodelMessages.h"
 
 #include <foundation/Sys.h>
+#include <foundation/SysNames.h>
+
+#include <string_view>
 
 namespace {
 
@@ -12,6 +15,7 @@ struct KnownFile {
     ImodelFileName path;
     SysFileStamp stamp;
     std::string keepAs;
+    bool ownRelease = false;  // the file to keep was written by this release
 };
 
 KnownFile& Known()
@@ -20,11 +24,16 @@ KnownFile& Known()
     return known;
 }
 
-std::string FolderOf(const std::string& path)
+struct Hooks {
+    int lockWaitMs = 10000;
+    std::function<void()> beforeReplace;
+    std::function<void()> afterReplace;
+};
+
+Hooks& TheHooks()
 {
-    const std::size_t slash = path.rfind(SysGetDirChar());
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+    static Hooks hooks;
+    return hooks;
 }
 
 bool IsKnown(const std::string& path)
@@ -48,28 +57,58 @@ void Remember(const std::string& path, const SysFileStamp& stamp)
     known.stamp = stamp;
 }
 
-// The stamp of the file just written. Another writer's file standing there
-// already (not the size written) is remembered as nothing this shell wrote,
-// so that the next save does not take it for its own.
-void RememberWritten(const std::string& path, const std::string& text)
+// Whether a kept copy, a regular file of its own, stands at `name` (a link
+// or a folder there is none: the keep replaces the one, and is refused by
+// the other).
+bool KeptCopyAt(const std::string& name)
 {
-    SysFileStamp written;
-    if (!SysGetFileStamp(path, written)) {
-        Remember(path, SysFileStamp());
-        return;
+    SysStatInfo info;
+    SysNameStatus status;
+    return SysPathStat(name, &info) == 0 && SysIsRegularFile(info) && SysGetNameStatus(name, status) &&
+           !status.symbolic;
+}
+
+// Where the file as it is now is kept, under the lock, before it is
+// replaced: the name the open gave, unless an earlier open's copy stands
+// there (see IcmdKeepProjectFileBeforeChange); empty when it is not kept.
+std::string WhereToKeep(const KnownFile& known, const std::string& path)
+{
+    if (!KeptCopyAt(known.keepAs)) return known.keepAs;
+    if (known.ownRelease) {
+        ImodelDisplayOPEN_BACKUP_KEPT_MSG(known.keepAs.c_str(), path.c_str());
+        return std::string();
     }
-    if (written.size != static_cast<std::int64_t>(text.size())) written.size = -1;
-    Remember(path, written);
+    const std::string_view suffix = ".bak";
+    const std::string stem =
+        known.keepAs.ends_with(suffix) ? known.keepAs.substr(0, known.keepAs.size() - suffix.size()) : known.keepAs;
+    for (int number = 2;; ++number) {
+        std::string name = stem + "." + std::to_string(number) + std::string(suffix);
+        if (!UtlDoesDiskObjectExist(name)) return name;
+    }
+}
+
+// Whether the file found at `path` (`exists`, stamped `now`) holds `text`:
+// then it is remembered as this shell's, and no copy is owed any more.
+bool HoldsAlready(const std::string& path, const std::string& text, bool exists, const SysFileStamp& now)
+{
+    if (!exists || !now.regular || !SysFileHolds(path, text)) return false;
+    Remember(path, now);
+    Known().keepAs.clear();
+    return true;
 }
 
 }  // namespace
 
 void IcmdProjectFileRead(const std::string& path, const SysFileStamp& stamp)
 {
-    Known() = KnownFile{ImodelFileName(path), stamp, std::string()};
+    Known() = KnownFile{ImodelFileName(path), stamp, std::string(), false};
 }
 
-void IcmdKeepProjectFileBeforeChange(const std::string& name) { Known().keepAs = name; }
+void IcmdKeepProjectFileBeforeChange(const std::string& name, bool writtenByThisRelease)
+{
+    Known().keepAs = name;
+    Known().ownRelease = writtenByThisRelease;
+}
 
 void IcmdForgetProjectFile() { Known() = KnownFile(); }
 
@@ -80,32 +119,78 @@ bool IcmdProjectFileChangedElsewhere(const std::string& path)
     return IsAnotherFile(path, exists, now);
 }
 
-IcmdProjectFileWrite IcmdWriteProjectFile(const std::string& path, const std::string& text, std::string& error)
+void IcmdSetProjectFileLockWait(int milliseconds) { TheHooks().lockWaitMs = milliseconds; }
+
+void IcmdSetProjectFileWriteHooks(std::function<void()> beforeReplace, std::function<void()> afterReplace)
 {
-    // Another shell saving the same project compares and replaces after
-    // this one is done, and finds the file this one wrote.
-    const SysFolderLock lock(FolderOf(path));
-    SysFileStamp now;
-    const bool exists = SysGetFileStamp(path, now);
+    TheHooks().beforeReplace = std::move(beforeReplace);
+    TheHooks().afterReplace = std::move(afterReplace);
+}
+
+IcmdProjectFileWrite IcmdWriteProjectFile(const std::string& path, const std::string& text, std::string& error,
+                                          bool* lockHeld)
+{
     // A project that stands on disk as it would be written is left as it
     // is: an open saves at once, and a large project's file would be
     // replaced and synced to the disk with the same bytes. Whoever wrote
-    // it, nothing of it is lost.
-    if (exists && now.regular && SysFileHolds(path, text)) {
-        Remember(path, now);
-        Known().keepAs.clear();
-        return IcmdProjectFileWrite::Unchanged;
+    // it, nothing of it is lost, and no lock is needed to leave it: a save
+    // that replaces it after is another file than the one remembered.
+    SysFileStamp now;
+    bool exists = SysGetFileStamp(path, now);
+    if (HoldsAlready(path, text, exists, now)) return IcmdProjectFileWrite::Unchanged;
+    // Another shell saving the same project, on this machine or another,
+    // compares and replaces after this one is done, and finds the file this
+    // one wrote. One that holds the lock past the wait is not saved over:
+    // the save fails and says who holds it. A folder that takes no new file
+    // takes no lock either, nor a new project file.
+    SysLockFile lock(SysLockFileName(path), TheHooks().lockWaitMs);
+    if (lock.Busy()) {
+        error = lock.Reason();
+        if (lockHeld) *lockHeld = true;
+        return IcmdProjectFileWrite::Failed;
     }
+    exists = SysGetFileStamp(path, now);
+    if (HoldsAlready(path, text, exists, now)) return IcmdProjectFileWrite::Unchanged;
     if (IsAnotherFile(path, exists, now)) return IcmdProjectFileWrite::ChangedElsewhere;
     KnownFile& known = Known();
     if (exists && now.regular && !known.keepAs.empty() && IsKnown(path)) {
         // Without the copy the save does not go ahead: the old bytes would be gone.
-        if (!SysKeepFileAs(path, known.keepAs, &error)) return IcmdProjectFileWrite::Failed;
-        ImodelDisplayCREATED_BACKUP_MSG(known.keepAs.c_str());
+        if (const std::string keepAs = WhereToKeep(known, path); !keepAs.empty()) {
+            if (!SysKeepFileAs(path, keepAs, &error)) return IcmdProjectFileWrite::Failed;
+            ImodelDisplayCREATED_BACKUP_MSG(keepAs.c_str());
+        }
         known.keepAs.clear();
     }
-    if (!SysWriteFileAtomically(path, text, &error)) return IcmdProjectFileWrite::Failed;
-    RememberWritten(path, text);
+    // The file is compared again once the new one is written and synced,
+    // right before the rename: another program's save meanwhile is not
+    // replaced. What is remembered is the file written, as its descriptor
+    // tells: not whatever stands at the name once it is renamed.
+    bool changedMeanwhile = false;
+    SysFileStamp written;
+    bool stamped = false;
+    const auto beforeReplace = [&](int fd, std::string& reason) {
+        if (TheHooks().beforeReplace) TheHooks().beforeReplace();
+        if (lock.Held() && !lock.StillHeld()) {
+            reason = "Cannot replace " + path + ": another writer took its lock '" + lock.Path() + "' meanwhile";
+            return false;
+        }
+        SysFileStamp again;
+        const bool stillThere = SysGetFileStamp(path, again);
+        if (stillThere != exists || (exists && again != now)) {
+            changedMeanwhile = true;
+            reason = "Cannot replace " + path + ": another program changed it meanwhile";
+            return false;
+        }
+        stamped = SysGetDescriptorStamp(fd, written);
+        return true;
+    };
+    if (!SysWriteFileAtomically(path, text, &error, beforeReplace))
+        return changedMeanwhile ? IcmdProjectFileWrite::ChangedElsewhere : IcmdProjectFileWrite::Failed;
+    if (TheHooks().afterReplace) TheHooks().afterReplace();
+    // A device or a named pipe takes the text as it comes: no file of this
+    // shell's stands there.
+    if (!stamped && !SysGetFileStamp(path, written)) written = SysFileStamp();
+    Remember(path, written);
     Known().keepAs.clear();
     return IcmdProjectFileWrite::Written;
 }

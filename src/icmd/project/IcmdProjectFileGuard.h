@@ -9,6 +9,7 @@
 
 #include <foundation/SysStamp.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,12 @@
 void IcmdProjectFileRead(const std::string& path, const SysFileStamp& stamp);
 // The file as it is read is to be kept under `name` before the first save
 // that changes its bytes; a save that leaves them as they are owes no copy
-// any more.
-void IcmdKeepProjectFileBeforeChange(const std::string& name);
+// any more. A copy kept there already, by an earlier open, is never
+// replaced: a file `writtenByThisRelease` (which the open reads whole, and
+// its save writes back) is then not kept, and the save says so; another's
+// is kept under the first free name "<stem>.<n>.bak" (n from 2), `name`
+// being "<stem>.bak".
+void IcmdKeepProjectFileBeforeChange(const std::string& name, bool writtenByThisRelease = false);
 // No project file is known: the project is closed.
 void IcmdForgetProjectFile();
 // Whether the file on disk at `path` is no longer the one this shell read
@@ -37,11 +42,24 @@ enum class IcmdProjectFileWrite {
 };
 // Replaces the project file at `path` with `text` as a save does: left as
 // it is when it holds the text; refused when another program changed it
-// since this shell read or last wrote it; the file as it was kept first
-// when a copy is owed (said with CREATED_BACKUP); remembered as written.
-// Writers of one project folder in other shells compare and replace one
-// at a time. `error` says why a write failed.
-IcmdProjectFileWrite IcmdWriteProjectFile(const std::string& path, const std::string& text, std::string& error);
+// since this shell read or last wrote it, also when that change comes
+// while the new file is written and synced; the file as it was kept first
+// when a copy is owed (said with CREATED_BACKUP); the file written
+// remembered as it was written, whatever stands at its name after.
+// Writers of one project file in other shells, on this machine or another,
+// compare and replace one at a time, under the file's lock
+// (SysLockFileName): a save that cannot take it, another writer holding it
+// after the wait, fails, `lockHeld` (when given) set. `error` says why a
+// write failed.
+IcmdProjectFileWrite IcmdWriteProjectFile(const std::string& path, const std::string& text, std::string& error,
+                                          bool* lockHeld = nullptr);
+
+// For tests: how long a save waits for the lock of the project file that
+// another writer holds (10 s unless set); and what runs right before the
+// save's last comparison of the file on disk, the new file written and
+// synced, and right after its rename (empty: nothing).
+void IcmdSetProjectFileLockWait(int milliseconds);
+void IcmdSetProjectFileWriteHooks(std::function<void()> beforeReplace, std::function<void()> afterReplace);
 
 // The project file as a save would write it now, into `text`, the disk left
 // alone; `openedFiles` as for the save. False, and the user told why, when

@@ -64,6 +64,15 @@ constexpr std::size_t kMaxReserve = std::size_t{256} << 20;
 
 const char* HdlKeyword(bool vhdl) { return vhdl ? "VHDL" : "VERILOG"; }
 
+// The version this release writes under "SOLVATO".
+std::string ThisReleaseVersion()
+{
+    int major = 0;
+    int minor = 0;
+    ImodelGetIdeMinorMajor(minor, major);
+    return std::to_string(major) + "." + std::to_string(minor);
+}
+
 ImodelDesignManager& Design() { return *Imodel::GetInstance().GetDesignManager(); }
 
 // Whether a line of the text starts a key or a block, the two forms the
@@ -400,14 +409,17 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_ProjectVersion(double)
         bool found = false;
         const std::string version = GetKey("SOLVATO", found);
         if (found) m_version = version;
+        if (FullRead()) m_writerBuild = GetKey("CAPTURE", found);
         return true;
     }
-    int major = 0;
-    int minor = 0;
-    ImodelGetIdeMinorMajor(minor, major);
-    WriteKey("SOLVATO", std::to_string(major) + "." + std::to_string(minor));
+    WriteKey("SOLVATO", ThisReleaseVersion());
     WriteKey("CAPTURE", ArevGetVerinfoSoftwareRevision());
     return true;
+}
+
+bool IcmdReadWriteProjectImpl::WrittenByThisRelease() const
+{
+    return !m_version.empty() && m_version == ThisReleaseVersion() && m_writerBuild == ArevGetVerinfoSoftwareRevision();
 }
 
 bool IcmdReadWriteProjectImpl::ProjectFileObject_DefaultImportLoc(double)
@@ -665,11 +677,12 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_End(double)
         }
         if (!m_textOnly) {
             const IcmdProjectFileWrite written =
-                IcmdWriteProjectFile(m_projectFileName.GetString(), m_text.Text(), m_writeError);
+                IcmdWriteProjectFile(m_projectFileName.GetString(), m_text.Text(), m_writeError, &m_lockHeld);
             if (written == IcmdProjectFileWrite::ChangedElsewhere) {
                 m_changedElsewhere = true;
                 ImodelDisplayPROJECT_FILE_CHANGED_ELSEWHERE_MSG(m_projectFileName.c_str());
             }
+            if (m_lockHeld) ImodelDisplayPROJECT_FILE_LOCKED_MSG(m_projectFileName.c_str(), m_writeError.c_str());
             if (written == IcmdProjectFileWrite::ChangedElsewhere || written == IcmdProjectFileWrite::Failed)
                 return false;
         }

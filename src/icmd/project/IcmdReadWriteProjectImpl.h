@@ -88,6 +88,12 @@ public:
     // Whether the write left the file alone because another program changed
     // it since this shell read or last wrote it (and said so).
     bool FoundChangedElsewhere() const { return m_changedElsewhere; }
+    // Whether the write failed because another writer held the project
+    // file's lock past the wait (and said so).
+    bool FoundLockHeld() const { return m_lockHeld; }
+    // Whether the file read names this release as its writer: its version
+    // and its build, as this release writes them.
+    bool WrittenByThisRelease() const;
     // A write makes the text and leaves the disk alone; Text() holds it.
     void KeepTextOnly() { m_textOnly = true; }
     const std::string& Text() { return m_text.Text(); }
@@ -341,5 +347,8 @@ private:
     std::string m_damage;
     std::string m_writeError;
     bool m_changedElsewhere = false;
+    bool m_lockHeld = false;
+    // The build that wrote the file read ("CAPTURE"); empty until read.
+    std::string m_writerBuild;
     bool m_textOnly = false;
 };

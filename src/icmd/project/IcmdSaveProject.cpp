@@ -28,7 +28,7 @@ AcmdEnum::Result IcmdSaveProject::execDo()
     if (result == AcmdEnum::Success) {
         design.SetNeedSave(false);
         if (Imodel::GetInstance().IsDebugMsg()) ImodelDisplayPROJECT_SAVED_MSG(design.GetProjectName().c_str());
-    } else if (!writer.FoundChangedElsewhere()) {
+    } else if (!writer.FoundChangedElsewhere() && !writer.FoundLockHeld()) {
         ImodelDisplaySAVE_FAILED_MSG(design.GetProjectName().c_str());
         if (!writer.GetWriteError().empty()) ImodelDisplaySAVE_FAILED_REASON_MSG(writer.GetWriteError().c_str());
     }

@@ -1,5 +1,7 @@
-// save_project_as: the checks, the copy through the host with the copy
-// tool, the close of the old project and the open of the copy.
+// save_project_as: the checks, the claim of the copy's folder, the save in
+// place, the copy through the host with the copy tool and the copy's
+// project file from the project in memory, the close of the old project
+// and the open of the copy.
 #include "icmd/project/IcmdSaveProjectAs.h"
 
 #include "icmd/IcmdDoCommand.h"
@@ -17,7 +19,7 @@
 #include "imodel/names/ImodelMessages.h"
 #include "imodel/names/imodelUtl.h"
 #include "imodel/views/ImodelRevisionManager.h"
-#include "src/icmd/project/IcmdFolderMade.h"
+#include "src/icmd/project/IcmdCopyClaim.h"
 #include "src/icmd/project/IcmdProjectFileGuard.h"
 #include "src/icmd/project/IcmdProjectFileText.h"
 #include "src/icmd/project/ImodelCopyProjectDirTool.h"
@@ -105,35 +107,35 @@ bool OpenCopy(const std::string& file, bool removeAllLinks)
     return IcmdDoCommand(std::move(command), false);
 }
 
-// The copy of a project whose file another program changed since it was
-// opened: the copy's project file is written from this project, as a save
-// would write it, and the other program's file stays as it is. The project
-// closes, without a save, only once the copy holds it: until then a
-// failure leaves it open as it was, and takes the half copy away.
-bool CopyWithOwnProjectFile(ImodelHost& host, ImodelCopyDirTool& tool, const std::string& newProjectFile,
-                            const IcmdFolderMade& made)
+std::size_t CountLinks()
 {
-    std::vector<std::string> openedFiles;
-    host.GetOpenedFiles(openedFiles);
-    if (!host.CloseDocuments(true)) return false;
+    std::vector<IfileManager::Entry> links;
+    const LinkedFiles linked;
+    Imodel::GetInstance().GetFileManager()->GetFiles(links, 0, &linked);
+    return links.size();
+}
+
+// Makes the copy of the open project in the claimed folder, from the
+// project in memory: the files through the host, then the copy's project
+// file, as a save would write it now, once the files are on the disk. The
+// project stays open as it is; a failure takes the copy away again.
+bool MakeCopy(ImodelHost& host, ImodelCopyProjectDirTool& tool, const std::string& newProjectFile,
+              std::vector<std::string>& openedFiles, IcmdCopyClaim& claim)
+{
     std::string text;
-    if (!IcmdProjectFileTextNow(text, &openedFiles)) return false;
-    if (!host.CopyFolder(tool, true)) {
-        made.Remove();
-        return false;
-    }
+    bool made = IcmdProjectFileTextNow(text, &openedFiles) && host.CopyFolder(tool, true);
     std::string error;
-    if (!SysWriteFileAtomically(newProjectFile, text, &error)) {
-        made.Remove();
+    if (made && !SysWriteFileAtomically(newProjectFile, text, &error)) {
         ImodelDisplaySAVE_FAILED_MSG(newProjectFile.c_str());
         ImodelDisplaySAVE_FAILED_REASON_MSG(error.c_str());
-        return false;
+        made = false;
     }
-    auto close = std::make_unique<IcmdCloseProject>();
-    close->save.SetObject(false);
-    if (IcmdDoCommand(std::move(close), false)) return true;
-    made.Remove();
-    return false;
+    if (made) {
+        claim.Done();
+    } else {
+        claim.Abandon(tool.TargetFiles(), tool.TargetFolders());
+    }
+    return made;
 }
 
 }  // namespace
@@ -195,7 +197,7 @@ AcmdEnum::Result IcmdSaveProjectAs::checkParams()
 {
     const AcmdEnum::Result result = IcmdBase::checkParams();
     const std::string target = TargetFolder();
-    if (UtlDoesDiskObjectExist(target)) {
+    if (UtlDoesDiskObjectExist(target) && !IcmdCopyClaim::IsHalfCopy(target)) {
         ImodelDisplayFOLDER_ALREADY_EXIST_MSG(target.c_str());
         return AcmdEnum::Failure;
     }
@@ -237,20 +239,25 @@ AcmdEnum::Result IcmdSaveProjectAs::execDo()
                                   fileFilter, implFilter);
     std::unordered_map<std::string, std::string> names = NamesInCopy();
     const bool renamed = !names.empty();
-    const IcmdFolderMade made(target);
-    if (IcmdProjectFileChangedElsewhere(oldProjectFile)) {
-        // The way to keep this project's work when another program saved
-        // over its file: the copy holds it, the other's file stays.
-        if (!CopyWithOwnProjectFile(*host, tool, newProjectFile, made)) return AcmdEnum::Failure;
-    } else {
-        if (!IcmdDoCloseProject(false, false)) return AcmdEnum::Failure;
-        if (!host->CopyFolder(tool, true)) {
-            // A half copy is of no use, and its folder would refuse the next try.
-            made.Remove();
-            IcmdDoOpenProject(oldProjectFile.c_str(), false, false);
-            return AcmdEnum::Failure;
-        }
+    IcmdCopyClaim claim(target, newProjectFile);
+    if (!claim.Claim()) return AcmdEnum::Failure;
+    std::vector<std::string> openedFiles;
+    host->GetOpenedFiles(openedFiles);
+    if (!host->CloseDocuments(true)) {
+        claim.Abandon({}, {});
+        return AcmdEnum::Failure;
     }
+    // The project is saved in place first, as a close saves it, unless
+    // another program saved over its file: that file stays, and the copy
+    // keeps this project's work. A save that fails (a read-only checkout, a
+    // full disk) said why, and the copy keeps the work all the same.
+    const bool changedElsewhere = IcmdProjectFileChangedElsewhere(oldProjectFile);
+    const bool savedInPlace = !changedElsewhere && IcmdDoSaveProject(false, &openedFiles);
+    if (!MakeCopy(*host, tool, newProjectFile, openedFiles, claim)) return AcmdEnum::Failure;
+    if (!savedInPlace && !changedElsewhere) ImodelDisplaySAVE_AS_SAVED_IN_COPY_MSG(newProjectFile.c_str());
+    auto close = std::make_unique<IcmdCloseProject>();
+    close->save.SetObject(false);
+    if (!IcmdDoCommand(std::move(close), false)) return AcmdEnum::Failure;
     tool.MakeKeptViewFolders();
     bool opened = false;
     {
@@ -259,18 +266,20 @@ AcmdEnum::Result IcmdSaveProjectAs::execDo()
         const IfileNamesInCopy inCopy(std::move(names));
         opened = OpenCopy(newProjectFile, fileFilter == IcmdSaveAsNoFiles);
     }
-    // The copied project file still gives the old names: written again, the
-    // copy opens later as it opened now. A write that fails said why.
-    const bool written = !opened || !renamed || IcmdDoSaveProject(false, nullptr);
+    bool replaced = false;
     if (opened && replace_links.GetObject()) {
         // Each link becomes a copy in the new project; one that could not be
         // copied said why and stays a link, and the user hears how many did.
+        const std::size_t links = CountLinks();
         IcmdDoUnlinkAll(false);
-        std::vector<IfileManager::Entry> links;
-        const LinkedFiles linked;
-        model.GetFileManager()->GetFiles(links, 0, &linked);
-        if (!links.empty()) ImodelDisplaySAVE_AS_LINKS_NOT_REPLACED_MSG(static_cast<int>(links.size()));
+        const std::size_t left = CountLinks();
+        replaced = left < links;
+        if (left != 0) ImodelDisplaySAVE_AS_LINKS_NOT_REPLACED_MSG(static_cast<int>(left));
     }
+    // The copy's project file gives the old project's names, and the links
+    // its own files replaced: written again, the copy is whole at once, and
+    // opens later as it opened now. A write that fails said why.
+    const bool written = !opened || !(renamed || replaced) || IcmdDoSaveProject(false, nullptr);
     ImodelDisplayCLOSE_TOOL_QRY(nullptr, MdbOK);
     return opened && written ? AcmdEnum::Success : AcmdEnum::Failure;
 }

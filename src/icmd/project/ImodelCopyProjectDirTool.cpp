@@ -12,6 +12,7 @@
 #include "itool/ItoolVeyrun.h"
 
 #include <foundation/Sys.h>
+#include <foundation/SysStamp.h>
 #include <ktwkspace/Workspace.h>
 
 #include <algorithm>
@@ -117,8 +118,10 @@ ImodelCopyProjectDirTool::ImodelCopyProjectDirTool(const char* sourceFolder, con
                                                    const char* oldProjectFile, const char* newProjectFile,
                                                    IcmdSaveAsFileFilter files, IcmdSaveAsImplFilter views)
     : ImodelCopyDirTool(ImodelFileName(sourceFolder), ImodelFileName(targetFolder), "*"),
-      m_oldProjectFile(Key(ImodelFileName(oldProjectFile))), m_newProjectFile(newProjectFile), m_fileFilter(files),
-      m_implFilter(views)
+      m_oldProjectFile(Key(ImodelFileName(oldProjectFile))),
+      m_oldProjectLock(Key(ImodelFileName(SysLockFileName(oldProjectFile)))),
+      m_newProjectFile(Key(ImodelFileName(newProjectFile))),
+      m_newProjectLock(Key(ImodelFileName(SysLockFileName(newProjectFile)))), m_fileFilter(files), m_implFilter(views)
 {
     Imodel& model = Imodel::GetInstance();
     if (files == IcmdSaveAsProjectFiles || files == IcmdSaveAsSourceFiles) {
@@ -274,20 +277,22 @@ bool ImodelCopyProjectDirTool::NeedToCopyFolder(const ImodelFileName& folder, Im
                            InAnyOf(key, m_wholeFolders) ||
                            std::any_of(m_wholeFolders.begin(), m_wholeFolders.end(),
                                        [&key](const std::string& whole) { return IsInFolder(whole, key); });
-    return candidate && ImodelCopyDirTool::NeedToCopyFolder(folder, target);
+    if (!candidate || !ImodelCopyDirTool::NeedToCopyFolder(folder, target)) return false;
+    m_targetFolders.push_back(target.GetString());
+    return true;
 }
 
 bool ImodelCopyProjectDirTool::NeedToCopyFile(const ImodelFileName& file, ImodelFileName& target, bool& makeReadOnly)
 {
     const std::string key = Key(file);
-    if (key == m_oldProjectFile) {
-        target = m_newProjectFile;
-        makeReadOnly = false;
-        return true;
-    }
+    if (key == m_oldProjectFile || key == m_oldProjectLock) return false;
     const std::string folder = ParentKey(key);
     if (m_fileFilter != IcmdSaveAsAllFiles && m_selectedFiles.count(key) == 0 && !InAnyOf(folder, m_wholeFolders))
         return false;
     if (InAnyOf(folder, m_excludedFolders)) return false;
-    return ImodelCopyDirTool::NeedToCopyFile(file, target, makeReadOnly);
+    if (!ImodelCopyDirTool::NeedToCopyFile(file, target, makeReadOnly)) return false;
+    const std::string targetKey = Key(target);
+    if (targetKey == m_newProjectFile || targetKey == m_newProjectLock) return false;
+    m_targetFiles.push_back(target.GetString());
+    return true;
 }

@@ -1,6 +1,9 @@
 // The copy tool of save_project_as: the host walks the project folder and
 // asks it, folder by folder and file by file, whether and where to copy.
-// The project file goes under its new name; the file filter keeps the
+// The project file is not copied: the command writes the copy's own from
+// the project in memory, last, once every other file of the copy is on
+// the disk; nor is a file that would land on that name or on its lock, nor
+// the project file's own lock. The file filter keeps the
 // chosen member files (with the core generator's and the schematic editor's
 // folders whole, and the folder of each core description unless it holds
 // the project folder: a description there brings the files it lists) and
@@ -27,6 +30,11 @@ public:
 
     bool NeedToCopyFolder(const ImodelFileName& folder, ImodelFileName& target) override;
     bool NeedToCopyFile(const ImodelFileName& file, ImodelFileName& target, bool& makeReadOnly) override;
+
+    // The files and folders of the copy that the walk was told to make, in
+    // the order it asked: all that a failed copy has to take away.
+    const std::vector<std::string>& TargetFiles() const { return m_targetFiles; }
+    const std::vector<std::string>& TargetFolders() const { return m_targetFolders; }
 
     // Makes in the copy the folder of every view the view filter keeps that
     // the project lacks (its results cleaned away, say): the copy opens
@@ -61,7 +69,12 @@ private:
     static bool InAnyOf(const std::string& key, const std::vector<std::string>& folders);
 
     std::string m_oldProjectFile;  // its key
-    ImodelFileName m_newProjectFile;
+    std::string m_oldProjectLock;  // its key
+    // The keys of the names in the copy that only the command writes.
+    std::string m_newProjectFile;
+    std::string m_newProjectLock;
+    std::vector<std::string> m_targetFiles;
+    std::vector<std::string> m_targetFolders;
     IcmdSaveAsFileFilter m_fileFilter;
     IcmdSaveAsImplFilter m_implFilter;
     std::unordered_set<std::string> m_selectedFiles;

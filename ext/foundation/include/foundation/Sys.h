@@ -189,7 +189,12 @@ bool SysListFolderStatus(const std::string& path, std::vector<SysFolderEntry>& e
 // written (foundation/SysTemporaries.h). The error
 // names the target and gives the system's reason ("Cannot write <path>: No
 // space left on device").
-bool SysWriteFileAtomically(const std::string& path, const std::string& content, std::string* error = nullptr);
+// `beforeReplace`, when given, is asked right before the rename, with the
+// descriptor of the new file, whole and synced: false keeps the old file,
+// and the write fails with the reason it gives.
+using SysBeforeReplace = std::function<bool(int fd, std::string& reason)>;
+bool SysWriteFileAtomically(const std::string& path, const std::string& content, std::string* error = nullptr,
+                            const SysBeforeReplace& beforeReplace = {});
 // Whether `path` is a regular file holding exactly `content`: a writer that
 // finds it so leaves the file as it is. The file is read a slice at a time
 // into a buffer no larger than it, and not at all when its size differs: a

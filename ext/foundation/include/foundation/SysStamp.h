@@ -1,10 +1,11 @@
 // What a writer remembers of a file it read or wrote, to tell later whether
 // another writer has replaced or changed it since; the lock under which
-// writers of one folder compare and replace; and the file as it was kept
-// under a second name before it is replaced.
+// the writers of one file compare and replace it; and the file as it was
+// kept under a second name before it is replaced.
 #pragma once
 
 #include <foundation/Sys.h>
+#include <foundation/SysTemporaries.h>
 
 #include <cstdint>
 #include <string>
@@ -19,29 +20,97 @@ struct SysFileStamp {
     bool regular = false;  // a regular file (not a folder, a device, a pipe)
     bool operator==(const SysFileStamp&) const = default;
 };
-// False, and `stamp` left as it was, when the path names nothing.
+// False, and `stamp` left as it was, when the path names nothing. A regular
+// file is stamped through a descriptor opened for it: a network file
+// system's client then asks the server, where the status of a path may be
+// answered from what the client remembers.
 bool SysGetFileStamp(const std::string& path, SysFileStamp& stamp);
+// The stamp of the file open at `fd`; false when it cannot be taken.
+bool SysGetDescriptorStamp(int fd, SysFileStamp& stamp);
 
-// An exclusive lock of a folder, held by its owner's process until it goes:
-// writers that take it before they compare a file of the folder with what
-// they remember and replace it do so one at a time, so that no two of them
-// both find the file as they left it and both replace it. It binds only
-// writers that take it. A lock another process holds is waited for at
-// most `waitMs` milliseconds; then, as where the file system has no locks,
-// the owner goes on unlocked (Held() is false). A writer killed meanwhile
-// leaves no lock behind.
-class SysFolderLock {
+// --- the lock of a file's writers ------------------------------------------
+//
+// A lock file beside the file, "<file>.lock", made exclusively (written
+// whole under a name of its own, then given the lock's name, which only
+// one writer can give it) and naming its writer, as the temporaries do
+// (foundation/SysTemporaries.h). Unlike a lock of the system, it holds on
+// network file systems too, for writers on several machines. A writer
+// killed while it holds the lock leaves the file behind: the next writer
+// of this machine finds its writer gone and takes the lock over; one of
+// another machine cannot be told from one that still writes, and is waited
+// for like a running one. It binds only writers that take it.
+
+// The lock file of the file `path`.
+std::string SysLockFileName(const std::string& path);
+
+// Who a lock file says holds it.
+struct SysLockHolder {
+    SysTemporaryWriter writer;
+    std::string host;  // the machine's name, for the user
+};
+enum class SysLockState {
+    Free,     // nothing stands at the lock's name
+    Held,     // its writer runs, or is of another machine
+    Stale,    // its writer has ended: the lock may be taken over
+    Unknown,  // a file that names no writer (not a lock of this system)
+};
+// What stands at the lock `lock`; `holder`, when given and the file names
+// one, its writer.
+SysLockState SysLookAtLock(const std::string& lock, SysLockHolder* holder = nullptr);
+
+// Takes the lock `lock` (a name from SysLockFileName), taking over a stale
+// one, and waiting at most `waitMs` milliseconds for one that its writer
+// holds. The lock file goes when the object does, unless another writer
+// took it meanwhile.
+class SysLockFile {
 public:
-    explicit SysFolderLock(const std::string& folder, int waitMs = 10000);
-    ~SysFolderLock();
-    SysFolderLock(const SysFolderLock&) = delete;
-    SysFolderLock& operator=(const SysFolderLock&) = delete;
+    explicit SysLockFile(std::string lock, int waitMs = 10000);
+    ~SysLockFile();
+    SysLockFile(const SysLockFile&) = delete;
+    SysLockFile& operator=(const SysLockFile&) = delete;
+
     bool Held() const { return m_held; }
+    // Not held because another writer holds it still after the wait (or a
+    // file that names no writer stands at its name). A lock that could not
+    // be made for another reason (a folder that takes no new file) is
+    // neither held nor busy.
+    bool Busy() const { return m_busy; }
+    // Why it is not held, for the user: who holds it, or the system's
+    // reason the lock file could not be made. Empty while held.
+    const std::string& Reason() const { return m_reason; }
+    // Whether the file at the lock's name is still the one this object made.
+    bool StillHeld() const;
+    const std::string& Path() const { return m_lock; }
+    // Gives the lock up now: its file goes, when it is still this one's.
+    void Release();
 
 private:
-    int m_fd = -1;
+    // 1 made, 0 another file stands at the name, -1 it cannot be made.
+    int Make(const std::string& content);
+
+    std::string m_lock;
+    SysFileIdentity m_identity;
     bool m_held = false;
+    bool m_busy = false;
+    std::string m_reason;
 };
+
+// Moves the stale lock `lock` out of the way, for the one writer whose call
+// moves it: true, with `movedTo` naming the hidden file that holds it now
+// (a temporary of this process, which a sweep removes once the process is
+// gone), when this call moved the very lock it found stale. Nothing is
+// moved when the lock is not stale.
+bool SysTakeStaleLock(const std::string& lock, std::string& movedTo);
+// Puts a lock moved by SysTakeStaleLock back at its name, unless another
+// file stands there now; the moved file goes either way.
+bool SysPutBackLock(const std::string& movedTo, const std::string& lock);
+
+// Makes the folder `path` (its parent must exist) for this writer alone: 0
+// when this call made it, 1 when something stands at that name already
+// (made by another writer, or this one before), -1 when it cannot be made,
+// `error` (when given) saying why. Two writers never both make it, on a
+// network file system too.
+int SysClaimFolder(const std::string& path, std::string* error = nullptr);
 
 // Keeps the regular file `path` as it is now under the name `kept` too (in
 // the same folder), replacing what `kept` held: a second name of the same

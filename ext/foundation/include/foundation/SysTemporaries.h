@@ -131,3 +131,8 @@ private:
     int m_removed = 0;
     SysTemporarySweep* m_outer;
 };
+
+// Whether the process that wrote as `writer` has ended, judged as the
+// temporaries' writers are: false while it runs, and for a writer of
+// another machine or process id namespace, which nothing here can tell.
+bool SysIsTemporaryWriterGone(const SysTemporaryWriter& writer);

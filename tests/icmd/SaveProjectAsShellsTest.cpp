@@ -1,0 +1,304 @@
+// save_project_as run by real shells (the quorlane program, each run with a
+// time limit): two shells copying one project to one new folder at the same
+// moment never both succeed, and the copy there is the one project of the
+// shell that did; a shell killed at any moment of its copy leaves no copy
+// that opens short (a copy either opens whole or has no project file), and
+// the same command run again finishes a half copy it left. A project that
+// cannot be saved in place, its folder read-only or its disk full, is kept
+// in its copy all the same, from what the shell holds. (The read-only
+// folder is a read-only mount, or for a user whom permissions stop a
+// folder without write permission; the full disk a small memory file
+// system: each in a mount namespace of the shell's own, and where none can
+// be had that case says so and is skipped.)
+#include "IcmdTestSupport.h"
+
+#include "src/icmd/project/IcmdCopyClaim.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <iostream>
+#include <random>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// What a shell's process does before the shell starts: false stops it
+// (with the status kNotPrepared).
+using Preparation = std::function<bool()>;
+constexpr int kNotPrepared = 122;
+
+// A quorlane shell running a script in a folder, its output kept in a file.
+class Shell {
+public:
+    Shell(const std::string& folder, const std::string& script, const std::string& log, const Preparation& prepare = {})
+    {
+        m_pid = ::fork();
+        if (m_pid != 0) return;
+        if (prepare && !prepare()) ::_exit(kNotPrepared);
+        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || ::chdir(folder.c_str()) != 0) ::_exit(120);
+        ::dup2(out, 1);
+        ::dup2(out, 2);
+        ::setenv("QUORLANE_OPTIONS", "/nonexistent/quorlane-test-options", 1);
+        ::setenv("BRENNIC_SW_DIR", "", 1);
+        const std::string program = QUORLANE_BINARY_DIR "/bin/quorlane";
+        ::execl(program.c_str(), "quorlane", script.c_str(), static_cast<char*>(nullptr));
+        ::_exit(121);
+    }
+    ~Shell() { Kill(); }
+    Shell(const Shell&) = delete;
+    Shell& operator=(const Shell&) = delete;
+
+    // Its exit status, once it ended within `limit`; killed otherwise (-2).
+    int Wait(std::chrono::milliseconds limit = std::chrono::seconds(120))
+    {
+        const Clock::time_point until = Clock::now() + limit;
+        while (m_pid > 0) {
+            int status = 0;
+            const pid_t done = ::waitpid(m_pid, &status, WNOHANG);
+            if (done == m_pid) {
+                m_pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            if (Clock::now() >= until) {
+                Kill();
+                return -2;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return -1;
+    }
+    void Kill()
+    {
+        if (m_pid <= 0) return;
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+};
+
+// A mount namespace of the calling (child) process's own.
+bool OwnMounts()
+{
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+class SaveProjectAsShells : public IcmdProjectTest {
+protected:
+    static constexpr int kUnits = 400;
+
+    SaveProjectAsShells() : IcmdProjectTest({"import_files", "save_project", "close_project", "open_project"}) {}
+
+    // The project alu with `units` units, one file each, and `notes` large
+    // files of the user's that make its copy take a while; closed.
+    void FillProject(int units, int notes)
+    {
+        // The release the shell is, so that it opens the project unconverted.
+        ASSERT_TRUE(DefLoadDefaultsFromText("IDE_MAJOR = 8\nIDE_MINOR = 4\n", nullptr));
+        std::string sources;
+        for (int unit = 0; unit < units; ++unit) {
+            const std::string name = "u" + std::to_string(unit);
+            sources += " " + m_folder.Write("src/" + name + ".vhd", "entity " + name + " is end;\n");
+        }
+        ASSERT_EQ(Eval("import_files -hdl_source {" + sources + "}"), TCL_OK) << result;
+        for (int note = 0; note < notes; ++note)
+            m_folder.Write("alu/notes/n" + std::to_string(note) + ".txt", std::string(2 << 20, 'n'));
+        ASSERT_EQ(Eval("close_project"), TCL_OK) << result;
+        Manager().SetCurrentFolder(m_folder.Path());
+        m_folder.Write("src/extra.vhd", "entity extra is end;\n");
+    }
+
+    // The units of the project `file` as it opens here; -1 when it does not.
+    int UnitsOf(const std::string& file)
+    {
+        if (Eval("open_project {" + file + "}") != TCL_OK) {
+            ADD_FAILURE() << file << " does not open: " << result;
+            return -1;
+        }
+        const int units = static_cast<int>(Design().FindLibraryByName("work")->GetModules()->size());
+        Eval("close_project -save false");
+        return units;
+    }
+    // A script that opens the project, says it is ready, waits for `go`
+    // (when given) and copies it to `location` as `name`.
+    std::string Script(const std::string& tag, const std::string& location, const std::string& name,
+                       const std::string& go = std::string())
+    {
+        std::string text = "open_project alu/alu.prj\nclose [open ready_" + tag + " w]\n";
+        if (!go.empty()) text += "while {![file exists " + go + "]} { after 1 }\n";
+        text += "save_project_as -location {" + location + "} -name " + name + "\n";
+        return m_folder.Write("script_" + tag + ".tcl", text);
+    }
+    bool Ready(const std::string& tag) const { return UtlDoesFileExist(m_folder / ("ready_" + tag)); }
+    void Forget(const std::string& tag) const { SysDelete(m_folder / ("ready_" + tag)); }
+};
+
+}  // namespace
+
+TEST_F(SaveProjectAsShells, TwoShellsCopyingToOneFolderNeverBothSucceed)
+{
+    FillProject(kUnits, 2);
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string go = "go" + std::to_string(round);
+        Forget("a");
+        Forget("b");
+        Shell a(m_folder.Path(), Script("a", "copy", "first", go), m_folder / "a.log");
+        Shell b(m_folder.Path(), Script("b", "copy", "second", go), m_folder / "b.log");
+        const Clock::time_point until = Clock::now() + std::chrono::seconds(60);
+        while (!(Ready("a") && Ready("b")) && Clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        m_folder.Write(go, "");
+        const int first = a.Wait();
+        const int second = b.Wait();
+        ASSERT_TRUE((first == 0) != (second == 0)) << "exit statuses " << first << " and " << second << "\n"
+                                                   << m_folder.Read("a.log") << m_folder.Read("b.log");
+        const std::string winner = first == 0 ? "first" : "second";
+        const std::string loser = first == 0 ? "second" : "first";
+        EXPECT_NE(m_folder.Read(loser == "first" ? "a.log" : "b.log").find("exists already"), std::string::npos);
+        // The copy is the winner's alone, whole, with nothing of the other.
+        std::vector<std::string> top = m_folder.List("copy");
+        EXPECT_TRUE(std::count(top.begin(), top.end(), winner + ".prj") == 1);
+        EXPECT_TRUE(std::none_of(top.begin(), top.end(), [](const std::string& name) {
+            return name.ends_with(".prj.lock");
+        })) << "no lock left behind";
+        EXPECT_TRUE(std::count(top.begin(), top.end(), loser + ".prj") == 0);
+        EXPECT_EQ(UnitsOf(m_folder / ("copy/" + winner + ".prj")), kUnits);
+        ASSERT_EQ(SysRemoveFolderRecursively(m_folder / "copy"), 0);
+    }
+}
+
+TEST_F(SaveProjectAsShells, AShellKilledWhileItCopiesLeavesNoCopyThatOpensShortAndTheCommandAgainFinishesIt)
+{
+    FillProject(kUnits, 2);
+    // How long the copy takes, from the moment the project is open.
+    Forget("probe");
+    Clock::time_point started;
+    {
+        Shell probe(m_folder.Path(), Script("probe", "probe", "probe"), m_folder / "probe.log");
+        while (!Ready("probe")) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        started = Clock::now();
+        ASSERT_EQ(probe.Wait(), 0) << m_folder.Read("probe.log");
+    }
+    const auto copying = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
+    ASSERT_EQ(SysRemoveFolderRecursively(m_folder / "probe"), 0);
+
+    std::mt19937 random(93);
+    int whole = 0;
+    int half = 0;
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Forget("kill");
+        {
+            Shell killed(m_folder.Path(), Script("kill", "copy", "copy"), m_folder / "kill.log");
+            while (!Ready("kill")) std::this_thread::sleep_for(std::chrono::microseconds(200));
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % (copying.count() + 1)));
+            killed.Kill();
+        }
+        // Killed before its claim, or after its copy was whole; or in
+        // between, when the copy has no project file, and is a half copy
+        // (but for the instant between the claim and its lock).
+        const bool there = UtlDoesDiskObjectExist(m_folder / "copy");
+        const bool opens = UtlDoesFileExist(m_folder / "copy/copy.prj");
+        if (opens) {
+            ++whole;
+            EXPECT_EQ(UnitsOf(m_folder / "copy/copy.prj"), kUnits) << "a copy that opens opens whole";
+        } else if (there && IcmdCopyClaim::IsHalfCopy(m_folder / "copy")) {
+            ++half;
+            Shell again(m_folder.Path(), Script("again", "copy", "copy"), m_folder / "again.log");
+            ASSERT_EQ(again.Wait(), 0) << m_folder.Read("again.log");
+            EXPECT_EQ(UnitsOf(m_folder / "copy/copy.prj"), kUnits);
+        } else if (there) {
+            const std::vector<std::string> names = m_folder.List("copy");
+            EXPECT_TRUE(std::all_of(names.begin(), names.end(), [](const std::string& name) { return name[0] == '.'; }))
+                << "no project file, no lock: nothing of a copy yet";
+        }
+        // The project itself, saved in place before the copy, is whole too.
+        EXPECT_EQ(UnitsOf(m_folder / "alu/alu.prj"), kUnits);
+        if (there) {
+            ASSERT_EQ(SysRemoveFolderRecursively(m_folder / "copy"), 0);
+        }
+    }
+    std::cout << "killed copies: " << whole << " whole, " << half << " half made and finished\n";
+}
+
+TEST_F(SaveProjectAsShells, AShellWhoseProjectIsReadOnlyKeepsItsWorkInTheCopy)
+{
+    FillProject(3, 0);
+    // The project is opened and given a unit, then its folder turns
+    // read-only (a read-only mount; for a user whom permissions stop, no
+    // write permission), as a read-only checkout or share is.
+    const bool root = ::geteuid() == 0;
+    std::string script = "open_project alu/alu.prj\nimport_files -hdl_source {" + m_folder / "src/extra.vhd" + "}\n";
+    script += root ? "exec mount --bind alu alu\nexec mount -o remount,bind,ro alu\n"
+                   : "file attributes alu/alu.prj -permissions 0444\nfile attributes alu -permissions 0555\n";
+    script += "save_project_as -location copy -name copy\n";
+    const std::string file = m_folder.Write("readonly.tcl", script);
+    const Preparation ownMounts = root ? Preparation(OwnMounts) : Preparation();
+    Shell shell(m_folder.Path(), file, m_folder / "readonly.log", ownMounts);
+    const int status = shell.Wait();
+    ::chmod((m_folder / "alu").c_str(), 0755);
+    ::chmod((m_folder / "alu/alu.prj").c_str(), 0644);
+    if (status == kNotPrepared) GTEST_SKIP() << "no mount namespace here: a read-only project is not tried";
+    const std::string log = m_folder.Read("readonly.log");
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_NE(log.find("Error: Failed to save 'alu'. Please check the write permissions."), std::string::npos) << log;
+    EXPECT_TRUE(log.find("/alu/alu.prj: Read-only file system.") != std::string::npos ||
+                log.find("/alu/alu.prj: Permission denied.") != std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Info: The project is saved in its copy '" + m_folder / "copy/copy.prj" + "' all the same."),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(UnitsOf(m_folder / "copy/copy.prj"), 4) << "the copy holds the unit never saved in place";
+    EXPECT_EQ(UnitsOf(m_folder / "alu/alu.prj"), 3) << "the project's own file is as it was";
+}
+
+TEST_F(SaveProjectAsShells, AShellWhoseProjectIsOnAFullDiskKeepsItsWorkInTheCopyElsewhere)
+{
+    FillProject(1, 0);
+    // The project lives on a small disk of its own (a memory file system
+    // mounted for the shell alone), which fills up after its first save.
+    const std::string disk = m_folder / "disk";
+    ASSERT_TRUE(UtlValidateOrCreateFolder(disk));
+    const std::string script =
+        "new_project -location disk/full -name full -hdl VHDL -family ZX3 -die zx3_10 -package tq100\n"
+        "import_files -hdl_source {" +
+        m_folder / "src/u0.vhd" +
+        "}\nsave_project\n"
+        "import_files -hdl_source {" +
+        m_folder / "src/extra.vhd" +
+        "}\n"
+        "set filler [open disk/filler w]\n"
+        "catch { while 1 { puts -nonewline $filler [string repeat x 65536]; flush $filler } }\n"
+        "catch { close $filler }\n"
+        "save_project_as -location copy -name copy\n";
+    const std::string file = m_folder.Write("full.tcl", script);
+    Shell shell(m_folder.Path(), file, m_folder / "full.log",
+                [&] { return OwnMounts() && ::mount("quorlane-test", disk.c_str(), "tmpfs", 0, "size=512k") == 0; });
+    const int status = shell.Wait();
+    if (status == kNotPrepared) GTEST_SKIP() << "a small file system cannot be mounted here: a full disk is not tried";
+    const std::string log = m_folder.Read("full.log");
+    ASSERT_EQ(status, 0) << log;
+    EXPECT_NE(log.find("Error: Failed to save 'full'. Please check the write permissions.\nError: Cannot write " +
+                       disk + "/full/full.prj: No space left on device."),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Info: The project is saved in its copy '" + m_folder / "copy/copy.prj" + "' all the same."),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(UnitsOf(m_folder / "copy/copy.prj"), 2) << "the copy holds the unit never saved in place";
+}
