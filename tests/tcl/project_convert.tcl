@@ -123,12 +123,12 @@ if {$env(CONVERT_SESSION) eq "plain"} {
     puts "  [version]; folder: [tree alu]"
     try {save_project}
 } else {
-    puts "--- zip mode: the project folder goes into an archive beside it"
+    puts "--- zip mode: the project folder goes into an archive beside it, under a name no file has"
     older_project 8.0 {constraint/alu.vcd,vcd}
     write_file alu/constraint/alu.vcd "-- vcd\n"
     write_file alu.zip "an archive of last year"
     try {open_project alu/alu.prj}
-    puts "  alu.zip holds: [zip_names alu.zip]"
+    puts "  alu.zip: [read_file alu.zip]; alu_1.zip holds: [zip_names alu_1.zip]"
     puts "  backups: [backups]; folder: [tree alu]"
     try {close_project}
 
@@ -152,11 +152,11 @@ if {$env(CONVERT_SESSION) eq "plain"} {
               alu.vcd holds: [string trim [read_file alu/constraint/alu.vcd]]; folder: [tree alu]"
     }
 
-    puts "--- a folder stands where the archive should go"
+    puts "--- a folder stands where the archive should go: it stays, and the archive takes a free name"
     older_project 8.0 {}
     file delete alu.zip
     file mkdir alu.zip
     try {open_project alu/alu.prj}
-    puts "  [version]"
+    puts "  [version]; archives: [lsort [glob *.zip]]"
     try {save_project}
 }

@@ -182,9 +182,16 @@ AcmdEnum::Result IcmdCreateCore::execDo()
     }
     const std::string commandLine = ArgsQuote(location + "/" + name) + " " + ArgsQuote("SCRIPT:" + script, true) +
                                     " IDE_RUNS_PACKAGER:1 " + options;
+    // The packager works in a folder of its own, made new and removed after.
+    const std::string tool = name.empty() ? std::string("IDE_PACKAGER_NAME") : name;
+    const SysPrivateFolder workFolder("quorlane-packager-");
+    if (workFolder.Path().empty()) {
+        ImodelDisplayTOOL_FOLDER_NOT_MADE_MSG(tool.c_str(), workFolder.Error().c_str());
+        SysDelete(script);
+        return AcmdEnum::Failure;
+    }
     // The launch returns once the packager ended: its script can go then.
-    const bool ran = ImodelCreateProcess(commandLine, SysGetTemporaryDirectoryName(),
-                                         name.empty() ? std::string("IDE_PACKAGER_NAME") : name, false, nullptr, false);
+    const bool ran = ImodelCreateProcess(commandLine, workFolder.Path(), tool, false, nullptr, false);
     SysDelete(script);
     return ran ? AcmdEnum::Success : AcmdEnum::Failure;
 }
