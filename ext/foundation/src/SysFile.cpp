@@ -206,7 +206,7 @@ public:
     {
         if (m_fd < 0) return false;
         if (SysRenameNew(m_temp, m_target) != 0) {
-            Fail("Cannot create", errno);
+            Fail(errno == EEXIST ? "Cannot replace" : "Cannot create", errno);
             return false;
         }
         m_committed = true;
@@ -919,7 +919,8 @@ bool SysWriteNewFile(const std::string& path, const std::string& content, std::s
     const std::string native = SysNativePath(path);
     struct stat st;
     if (::lstat(native.c_str(), &st) == 0) {
-        if (error) *error = SysReason("Cannot create", native, S_ISDIR(st.st_mode) ? EISDIR : EEXIST);
+        // Whatever holds the name stays: it is not replaced.
+        if (error) *error = SysReason("Cannot replace", native, S_ISDIR(st.st_mode) ? EISDIR : EEXIST);
         return false;
     }
     // Written whole under a name of its own, then given the name only while
