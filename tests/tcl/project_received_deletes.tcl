@@ -11,15 +11,6 @@
 source [file join [file dirname [info script]] lib scenario.tcl]
 with_options CORES_SESSION "IDE_VEYRUN_ENABLED = 1\n"
 
-proc snapshot {folder} {
-    set out {}
-    foreach path [lsort [glob -nocomplain -directory $folder * .*]] {
-        if {[file tail $path] in {. ..}} continue
-        if {[file isdirectory $path]} { lappend out {*}[snapshot $path]; continue }
-        lappend out [list $path [read_file $path]]
-    }
-    return $out
-}
 proc members {} {
     save_project
     set out {}

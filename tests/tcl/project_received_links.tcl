@@ -9,21 +9,6 @@
 # folder of the user's that a folder of the project links to.
 source [file join [file dirname [info script]] lib scenario.tcl]
 
-# Every file below the folder, with its bytes (a link: its text).
-proc snapshot {folder} {
-    set out {}
-    foreach path [lsort [glob -nocomplain -directory $folder * .*]] {
-        if {[file tail $path] in {. ..}} continue
-        if {[file type $path] eq "link"} {
-            lappend out [list $path link [file readlink $path]]
-        } elseif {[file isdirectory $path]} {
-            lappend out {*}[snapshot $path]
-        } else {
-            lappend out [list $path file [read_file $path]]
-        }
-    }
-    return $out
-}
 proc kinds {names} {
     set out {}
     foreach name $names { lappend out "$name: [file type alu/$name]" }

@@ -132,7 +132,14 @@ bool SysIsForeignLink(const std::string& path)
     if (::lstat(native.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
     const std::string root = SysGetRealProjectFolder();
     if (root.empty() || !SysRealPathWithin(SysGetRealPlace(native), root, true)) return false;
-    return !SysRealPathWithin(SysGetRealPath(native), root, false);
+    const std::string target = SysGetRealPath(native);
+    if (!target.empty()) return !SysRealPathWithin(target, root, false);
+    // A link to nothing (or round in a loop): judged by where its text
+    // points, from the link's own folder.
+    std::string text;
+    if (!SysReadLink(native, text) || text.empty()) return true;
+    if (text.front() != '/') text = native.substr(0, native.rfind('/') + 1) + text;
+    return !SysRealPathWithin(SysGetRealPlace(text), root, false);
 }
 
 bool SysResolvesInside(const std::string& path, const std::string& folder)

@@ -300,9 +300,9 @@ bool SysLiesInProjectFolder(const std::string& path, bool strictly = true);
 // not there.
 bool SysResolvesInside(const std::string& path, const std::string& folder);
 // Whether `path` names a symbolic link in the project folder that leads out
-// of it (or to nothing, or round in a loop): the system replaces such a
-// link when it writes the name, and never reads through it a file it means
-// to rewrite.
+// of it (a link to nothing, or round in a loop, by where its text points):
+// the system replaces such a link when it writes the name, and never reads
+// through it a file it means to rewrite.
 bool SysIsForeignLink(const std::string& path);
 // Hears of each such link that a write replaced: its name, and where it led
 // (its text when it led nowhere). One hook for the process; null: none.
