@@ -84,7 +84,8 @@ TEST(SysProjectFolder, EveryWriterReplacesALinkOutOfTheProjectAndWritesThroughOn
         temp.Write("alu/viewdraw/real.ini", "inside\n");
         Link(home + "/.bashrc", project + "/package/pkg.vhd");                   // out of the project
         Link(project + "/viewdraw/real.ini", project + "/viewdraw/inside.ini");  // stays inside
-        Link(home + "/nothing", project + "/simulation/meminit.dat");            // to nothing
+        Link(home + "/nothing", project + "/simulation/meminit.dat");            // to nothing outside
+        Link(project + "/nothing", project + "/simulation/later.dat");           // to nothing inside
         Link("../../alu/viewdraw/../../home/.bashrc", project + "/simulation/relative.ini");
         Link(home + "/shared", project + "/hdl");               // a kind folder linked on purpose
         Link(home + "/.bashrc", home + "/shared/planted.ini");  // in the user's own tree
@@ -96,9 +97,11 @@ TEST(SysProjectFolder, EveryWriterReplacesALinkOutOfTheProjectAndWritesThroughOn
         EXPECT_TRUE(write(temp, project + "/viewdraw/inside.ini", "written through\n"));
         EXPECT_TRUE(write(temp, project + "/simulation/meminit.dat", "memory\n"));
         EXPECT_TRUE(write(temp, project + "/simulation/relative.ini", "relative\n"));
+        EXPECT_TRUE(write(temp, project + "/simulation/later.dat", "later\n"));
         EXPECT_EQ(temp.Read("home/.bashrc"), "the user's own\n");
         EXPECT_FALSE(UtlDoesDiskObjectExist(home + "/nothing"));
-        for (const char* name : {"package/pkg.vhd", "simulation/meminit.dat", "simulation/relative.ini"}) {
+        for (const char* name :
+             {"package/pkg.vhd", "simulation/meminit.dat", "simulation/relative.ini", "simulation/later.dat"}) {
             EXPECT_FALSE(IsLink(project + "/" + name)) << name;
         }
         EXPECT_EQ(temp.Read("alu/package/pkg.vhd"), "package pkg is end;\n");
