@@ -134,7 +134,8 @@ private:
 
 // `SysPathStat`, answered by the current read-ahead for the files it lists.
 int IfileStatPath(const std::string& path, SysStatInfo* info);
-// `SysReadFile`, answered by the current read-ahead for the files it read.
+// `SysReadFile` of a source (at most kSysMaxSourceBytes long), answered by
+// the current read-ahead for the files it read.
 bool IfileReadPath(const std::string& path, std::string& text);
 // Hands a text read by IfileReadPath back once it is done with, so that the
 // current read-ahead reads a later file into its block; nothing otherwise.

@@ -68,8 +68,9 @@ public:
     static bool LoadXML(PersistCollection& document, const IfileObject& file);
     // Whether `relative`, a path that a description in `folder` names, may
     // be taken: it is not absolute and, once joined to the folder, stays
-    // below `coreFolder` or inside the project folder. `joined` receives the
-    // joined path (separators made valid) when it may.
+    // below `coreFolder` or inside the project folder, also once the links
+    // on its way are followed. `joined` receives the joined path
+    // (separators made valid) when it may.
     static bool ResolveCorePath(const std::string& folder, const std::string& relative, const std::string& coreFolder,
                                 std::string& joined);
 

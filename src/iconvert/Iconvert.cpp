@@ -97,7 +97,9 @@ void Iconvert::MoveFile(const IfileObject& file, const ImodelFileName& toFolder,
     const std::string to = target.GetFullFileName();
     // A rename keeps the file's time stamp (between file systems it is a
     // copy, then the removal of the old file); the target is a free name.
-    if (UtlValidateOrCreateFolder(toFolder) && SysRename(from, to) == 0) {
+    // Both lie in the project folder once links are followed: a folder of
+    // the project that is a link to elsewhere gives up nothing of it.
+    if (SysLiesInProjectFolder(from) && UtlValidateOrCreateFolder(toFolder) && SysRenameInProject(from, to) == 0) {
         IconvertDisplayMOVED_MSG(label.c_str(), from.c_str(), to.c_str());
         m_movedIndex.emplace(SameFileKey(file), m_movedFiles.size());
         m_movedFiles.push_back({file, target, true});

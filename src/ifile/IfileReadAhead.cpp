@@ -373,7 +373,7 @@ int IfileReadAhead::Impl::Stat(std::size_t index, SysStatInfo* info)
 bool IfileReadAhead::Impl::Read(std::size_t index, std::string& text)
 {
     Slot& slot = Reach(index, true);
-    if (!slot.hasText) return SysReadFile(std::string(PathOf(index)), text);
+    if (!slot.hasText) return SysReadFile(std::string(PathOf(index)), text, kSysMaxSourceBytes);
     const std::size_t size = slot.text.size();
     text = std::move(slot.text);
     slot.text = std::string();
@@ -430,5 +430,5 @@ bool IfileReadPath(const std::string& path, std::string& text)
     if (t_current)
         if (const std::size_t index = t_current->IndexOf(path); index != IfileReadAhead::Impl::kNotListed)
             return t_current->Read(index, text);
-    return SysReadFile(path, text);
+    return SysReadFile(path, text, kSysMaxSourceBytes);
 }

@@ -200,7 +200,7 @@ void ItoolUpdateModelSim(bool repoint, const std::string& oldFamily)
 {
     if (!HasProjectFolder()) return;
     const std::string path = InSimulationFolder(kIniName);
-    if (!UtlDoesDiskObjectExist(path)) {
+    if (!itoolSetupFileIsThere(path)) {
         ItoolCreateModelSim();
         return;
     }
@@ -269,7 +269,7 @@ bool ItoolAddModelSimVMap(const std::string& library, const std::string& library
     if (library.find_first_of("\r\n") != std::string::npos || libraryPath.find_first_of("\r\n") != std::string::npos)
         return false;
     const std::string path = InSimulationFolder(kIniName);
-    if (!UtlDoesDiskObjectExist(path)) ItoolCreateModelSim();
+    if (!itoolSetupFileIsThere(path)) ItoolCreateModelSim();
     itoolLines old;
     std::string held;
     if (!itoolReadLines(path, old, &held)) {

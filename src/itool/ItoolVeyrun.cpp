@@ -241,10 +241,16 @@ bool ItoolVeyrun::RemoveCore(const IfileObjectEx& file, bool fromDisk)
     // bring the core back at the next open.
     const std::vector<VyIfaces::IComponent*> defined = FindComponentsFromDefFile(file);
     // The project takes the core out itself (delete_files, whose work this is).
-    const auto remove = [this, workspace, fromDisk](const VyIfaces::IComponent* component) {
+    const std::string member = file.GetFullFileName().GetString();
+    const auto remove = [this, workspace, fromDisk, &member](const VyIfaces::IComponent* component) {
         const VyIfaces::ComponentID id = component->GetComponentID();
         m_removing.insert(component);
-        workspace->RemoveComponent(id, fromDisk);
+        // Files the workspace records outside the project stay on disk; the
+        // member itself is told of by delete_files.
+        std::vector<std::string> kept;
+        workspace->RemoveComponent(id, fromDisk, &kept);
+        for (const std::string& name : kept)
+            if (!UtlIsSameFileName(name, member)) ImodelDisplayFILE_OUTSIDE_KEPT_ON_DISK_MSG(name.c_str());
         m_removing.erase(component);
         // The workspace keeps what its file could not let go of.
         return workspace->FindComponent(id) == nullptr;

@@ -176,7 +176,7 @@ void ItoolUpdateViewdraw(bool preserveCase)
     if (!HasProjectFolder()) return;
     if (Imodel::GetInstance().GetGlobalFlowOptions()->UpdateViewDrawIni) {
         const std::string path = ViewdrawFolder() + SysGetDirChar() + kIniName;
-        if (!UtlDoesDiskObjectExist(path)) {
+        if (!itoolSetupFileIsThere(path)) {
             // A new file starts without preserve case, whatever was asked;
             // the creation writes the project list too.
             ItoolCreateViewdraw(false);

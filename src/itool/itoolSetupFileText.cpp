@@ -4,6 +4,8 @@
 
 #include <foundation/Sys.h>
 
+bool itoolSetupFileIsThere(const std::string& path) { return UtlDoesDiskObjectExist(path) && !SysIsForeignLink(path); }
+
 bool itoolReadLines(const std::string& path, itoolLines& lines, std::string* bytes)
 {
     lines.clear();
@@ -30,8 +32,9 @@ bool itoolWriteLines(const std::string& path, const itoolLines& lines, const std
         text += '\n';
     }
     // Every open brings the set-up files up to date: one that holds these
-    // bytes already is left as it is, without a write and a sync.
-    if (held ? *held == text : SysFileHolds(path, text)) return true;
+    // bytes already is left as it is, without a write and a sync. A link
+    // out of the project is never the project's file, whatever it holds.
+    if (held ? *held == text : (SysFileHolds(path, text) && !SysIsForeignLink(path))) return true;
     if (Imodel::GetInstance().IsDebugMsg()) SysPrintf("Writing %s\n", path.c_str());
     return SysWriteFileAtomically(path, text);
 }

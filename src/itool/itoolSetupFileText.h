@@ -9,6 +9,11 @@
 
 using itoolLines = std::vector<std::string>;
 
+// Whether a set-up file is there to be brought up to date: a symbolic link
+// at its name that leads out of the project folder (SysIsForeignLink) is
+// not: its file is never read, and the project writes its own file in the
+// link's place.
+bool itoolSetupFileIsThere(const std::string& path);
 // The lines of a text file, without their line ends (carriage returns at
 // the end of a line included); false when the file cannot be read. `bytes`,
 // when given, receives the file as it was read.

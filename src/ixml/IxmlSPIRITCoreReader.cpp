@@ -52,6 +52,8 @@ bool IxmlSPIRITCoreReader::LoadXML(PersistCollection& document, const IfileObjec
         if (IxmlIsDebugMsg()) SysDebugPrintf("ERROR: File not found %s\n", fullName.c_str());
         return false;
     }
+    // Refused by its size, and said, before a byte of it is read.
+    if (ImodelRefuseTooLarge(fullName, IxmlMaxCoreDescriptionSize, "a core description")) return false;
     if (document.readObjects(fullName, IxmlMaxCoreDescriptionSize)) return true;
     if (IxmlIsDebugMsg())
         SysDebugPrintf("ERROR: Error when parsing %s :\n'%s'\n", file.GetFileTitleAndExt().c_str(),
@@ -67,7 +69,14 @@ bool IxmlSPIRITCoreReader::ResolveCorePath(const std::string& folder, const std:
     ImodelSetValidSeparator(path, false);
     path = UtlResolveDots(path);
     const IfileObject file(ImodelFileName(path), zorpaFT_UNKNOWN, ImodelFMFull, true, true);
-    if (!file.IsInFolder(ImodelFileName(coreFolder)) && !file.IsLocalFile()) return false;
+    const bool inCore = file.IsInFolder(ImodelFileName(coreFolder));
+    if (!inCore && !file.IsLocalFile()) return false;
+    // A link in the folder may lead anywhere: what it leads to must lie
+    // there too (a file not there yet has nothing to follow).
+    if (UtlDoesDiskObjectExist(path) &&
+        !SysResolvesInside(path, inCore ? coreFolder
+                                        : Imodel::GetInstance().GetDesignManager()->GetProjectFolder().GetString()))
+        return false;
     joined = path;
     return true;
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -38,6 +39,26 @@ std::map<std::string, std::string> Entries(const std::string& archive)
     return entries;
 }
 
+// The entries the archive marks as symbolic links (Unix mode in their
+// outside attributes).
+std::vector<std::string> Links(const std::string& archive)
+{
+    std::vector<std::string> links;
+    int error = 0;
+    zip_t* zip = zip_open(archive.c_str(), ZIP_RDONLY, &error);
+    if (!zip) return links;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        zip_file_get_external_attributes(zip, static_cast<zip_uint64_t>(i), 0, &system, &attributes);
+        if (system == ZIP_OPSYS_UNIX && ((attributes >> 16) & 0170000) == 0120000)
+            links.push_back(zip_get_name(zip, static_cast<zip_uint64_t>(i), 0));
+    }
+    zip_discard(zip);
+    std::sort(links.begin(), links.end());
+    return links;
+}
+
 std::vector<std::string> Names(const std::string& folder)
 {
     std::vector<std::string> names;
@@ -53,9 +74,13 @@ TEST(Zipper, TheArchiveHoldsTheFolderUnderItsNameOnceAndNeverItself)
     temp.Write("alu/alu.prj", "KEY SOLVATO \"7.1\"\n");
     temp.Write("alu/hdl/alu.vhd", "entity alu is end;\n");
     std::filesystem::create_directories(temp / "alu/pallador/impl1");
-    // A link back up the tree is followed once, a link to nothing is left out.
+    // Links are archived as links, whatever they lead to: back up the tree,
+    // to nothing, out of the folder to a file or a folder of the user's.
     std::filesystem::create_directory_symlink(temp / "alu", temp / "alu/hdl/loop");
     std::filesystem::create_symlink(temp / "nowhere", temp / "alu/hdl/dangling.vhd");
+    temp.Write("home/.ssh/id", "the user's key");
+    std::filesystem::create_directory_symlink(temp / "home/.ssh", temp / "alu/keys");
+    std::filesystem::create_symlink("../../home/.ssh/id", temp / "alu/hdl/key.vhd");
     // An older archive inside the folder is replaced, not archived.
     const std::string archive = temp.Write("alu/backup.zip", "an older archive");
 
@@ -64,12 +89,43 @@ TEST(Zipper, TheArchiveHoldsTheFolderUnderItsNameOnceAndNeverItself)
     ASSERT_TRUE(zipper.CloseZip()) << zipper.GetError();
 
     const std::map<std::string, std::string> expected = {
-        {"alu/", "/"},          {"alu/alu.prj", "KEY SOLVATO \"7.1\"\n"},
-        {"alu/hdl/", "/"},      {"alu/hdl/alu.vhd", "entity alu is end;\n"},
-        {"alu/pallador/", "/"}, {"alu/pallador/impl1/", "/"},
+        {"alu/", "/"},
+        {"alu/alu.prj", "KEY SOLVATO \"7.1\"\n"},
+        {"alu/hdl/", "/"},
+        {"alu/hdl/alu.vhd", "entity alu is end;\n"},
+        {"alu/hdl/dangling.vhd", temp / "nowhere"},
+        {"alu/hdl/key.vhd", "../../home/.ssh/id"},
+        {"alu/hdl/loop", temp / "alu"},
+        {"alu/keys", temp / "home/.ssh"},
+        {"alu/pallador/", "/"},
+        {"alu/pallador/impl1/", "/"},
     };
     EXPECT_EQ(Entries(archive), expected);
-    EXPECT_EQ(Names(temp / "alu"), (std::vector<std::string>{"alu.prj", "backup.zip", "hdl", "pallador"}));
+    EXPECT_EQ(Links(archive),
+              (std::vector<std::string>{"alu/hdl/dangling.vhd", "alu/hdl/key.vhd", "alu/hdl/loop", "alu/keys"}));
+    EXPECT_EQ(zipper.GetLinkCount(), 4);
+    EXPECT_EQ(Names(temp / "alu"), (std::vector<std::string>{"alu.prj", "backup.zip", "hdl", "keys", "pallador"}));
+}
+
+// An archive that is to replace nothing leaves a file of its name as it is,
+// also one made while the archive was written, and leaves nothing behind.
+TEST(Zipper, AnArchiveThatReplacesNothingLeavesAFileOfItsNameAsItIs)
+{
+    TempFolder temp;
+    temp.Write("alu/alu.prj", "project");
+    const std::string archive = temp / "alu.zip";
+    {
+        Fenwold::Zipper zipper(archive, 0, 0);
+        ASSERT_TRUE(zipper.AddFolderToZip(temp / "alu", 0));
+        temp.Write("alu.zip", "the user's download");
+        EXPECT_FALSE(zipper.CloseZip(false));
+    }
+    EXPECT_EQ(temp.Read("alu.zip"), "the user's download");
+    EXPECT_EQ(Names(temp.Path()), (std::vector<std::string>{"alu", "alu.zip"}));
+    Fenwold::Zipper zipper(temp / "alu_1.zip", 0, 0);
+    ASSERT_TRUE(zipper.AddFolderToZip(temp / "alu", 0));
+    ASSERT_TRUE(zipper.CloseZip(false));
+    EXPECT_EQ(Entries(temp / "alu_1.zip").count("alu/alu.prj"), 1u);
 }
 
 TEST(Zipper, AnArchiveThatFailsLeavesTheOlderOneAsItWasAndNothingBehind)

@@ -1,6 +1,7 @@
 // The atomic write under a writer that is killed at any moment: the target
 // is always one whole version, and the temporary file the killed writer
 // leaves is named after it, and gone after the next sweep of the folder.
+#include "ProjectBoundary.h"
 #include "TempFolder.h"
 
 #include <foundation/Sys.h>
@@ -54,6 +55,7 @@ std::vector<std::string> Beside(const std::string& folder, const std::string& ta
 TEST(AtomicWriteKill, AKilledWriterLeavesTheTargetWholeAndNoTemporaryBehind)
 {
     TempFolder folder;
+    const ProjectBoundary project(folder.Path());
     const std::string target = folder / "project.prj";
     ASSERT_TRUE(SysWriteFileAtomically(target, Version(0)));
     std::mt19937 random(1206);

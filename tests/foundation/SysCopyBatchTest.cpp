@@ -2,6 +2,7 @@
 // copies one by one leave, targets replaced in the order the copies were
 // added; a copy that cannot be written leaves nothing, and a batch that
 // goes uncommitted leaves the targets as they were and no temporary behind.
+#include "ProjectBoundary.h"
 #include "TempFolder.h"
 
 #include <foundation/Sys.h>
@@ -142,15 +143,16 @@ TEST(SysCopyBatch, CopiesOfEverySizeAroundTheBufferAndEveryModeEqualTheirSources
     ::umask(umaskBefore);
 }
 
-// Temporaries an earlier release left beside the targets, one by a killed
-// writer (locked by nobody) and one a live writer holds (locked), do not
-// stand in the copies' way: each copy goes through a name of its own, the
-// targets end whole and no temporary of this batch stays behind. The sweep
-// of the folder then removes the stale one and leaves the live one alone.
+// Hidden ".tmp" files of other writers beside the targets, one left by a
+// killed writer (locked by nobody) and one a live writer holds (locked), do
+// not stand in the copies' way: each copy goes through a name of its own,
+// the targets end whole and no temporary of this batch stays behind. Not
+// of the system's pattern, neither is the system's to sweep.
 TEST(SysCopyBatch, StaleTemporariesDoNotStandInTheWayAndLiveOnesAreLeftAlone)
 {
     TempFolder from;
     TempFolder to;
+    const ProjectBoundary project(to.Path());
     const std::string source = from.Write("a.v", "module a; endmodule\n");
     to.Write(".stale.v.tmp", "half a copy");
     const std::string live = to.Write(".live.v.tmp", "another writer's copy");
@@ -167,8 +169,9 @@ TEST(SysCopyBatch, StaleTemporariesDoNotStandInTheWayAndLiveOnesAreLeftAlone)
     EXPECT_EQ(to.Read("live.v"), from.Read("a.v"));
     EXPECT_EQ(to.Read(".live.v.tmp"), "another writer's copy");
     EXPECT_EQ(to.List(), (std::vector<std::string>{".live.v.tmp", ".stale.v.tmp", "live.v", "stale.v"}));
-    EXPECT_EQ(SysRemoveStaleTemporaries(to.Path()), 1);
-    EXPECT_EQ(to.List(), (std::vector<std::string>{".live.v.tmp", "live.v", "stale.v"}));
+    // Names not of the system's pattern are somebody else's: none goes.
+    EXPECT_EQ(SysRemoveStaleTemporaries(to.Path()), 0);
+    EXPECT_EQ(to.List(), (std::vector<std::string>{".live.v.tmp", ".stale.v.tmp", "live.v", "stale.v"}));
     ::close(held);
 }
 

@@ -3,6 +3,7 @@
 // writers that are gone are removed, those of writers that still run (this
 // process, a child, a process of another machine) never, and names that only
 // look like temporaries are not touched.
+#include "ProjectBoundary.h"
 #include "TempFolder.h"
 #include "TemporaryWriters.h"
 
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -117,8 +119,8 @@ TEST(TemporaryName, NamesThatOnlyLookLikeTemporariesAreNotRead)
              ".top.vhd.4242-98x654-0badf00d-12ab34cd-7.tmp",    // a letter in a number
              ".top.vhd.4242--0badf00d-12ab34cd-7.tmp",          // an empty part
              "..4242-987654-0badf00d-12ab34cd-7.tmp",           // no title
-             ".top.vhd.tmp",                                    // an earlier release's
-             ".top.vhd.4242.7.tmp",                             // an earlier release's second one
+             ".top.vhd.tmp",                                    // a user's, an editor's, an outside tool's
+             ".top.vhd.4242.7.tmp",
              ".tmp",
              "",
              ".",
@@ -129,23 +131,28 @@ TEST(TemporaryName, NamesThatOnlyLookLikeTemporariesAreNotRead)
     // A title is never longer than 64 bytes: a longer one is somebody else's name.
     EXPECT_FALSE(SysReadTemporaryName("." + std::string(65, 'a') + ".4242-987654-0badf00d-12ab34cd-7.tmp"));
     EXPECT_TRUE(SysReadTemporaryName("." + std::string(64, 'a') + ".4242-987654-0badf00d-12ab34cd-7.tmp"));
-    // The earlier releases' names are temporaries' too; a plain file is none.
-    EXPECT_TRUE(SysIsTemporaryName(".top.vhd.tmp"));
-    EXPECT_TRUE(SysIsTemporaryName(".top.vhd.4242.7.tmp"));
+    // Only the pattern is the system's: a hidden name that merely ends in
+    // ".tmp" (a user's notes, an editor's swap file, an outside tool's
+    // temporary) is somebody else's.
+    EXPECT_TRUE(SysIsTemporaryName(good));
+    EXPECT_FALSE(SysIsTemporaryName(".top.vhd.tmp"));
+    EXPECT_FALSE(SysIsTemporaryName(".top.vhd.4242.7.tmp"));
     EXPECT_FALSE(SysIsTemporaryName("top.vhd"));
     EXPECT_FALSE(SysIsTemporaryName("notes.tmp"));
 }
 
 // Every case of one folder in one sweep: the temporaries of a child that
-// runs, of this process and of another machine stay, with the earlier
-// release's one that a writer holds locked and its second temporaries; those
-// of a child that ended (reaped or not yet), of an id now taken by another
-// process, of a boot before this one, and the earlier release's unlocked
-// one go. Names that only look like temporaries, and a folder named as a
-// temporary, stay. Once the running child is killed, its temporary goes too.
+// runs, of this process and of another machine stay; those of a child that
+// ended (reaped or not yet), of an id now taken by another process and of a
+// boot before this one go. Hidden names ending in ".tmp" that are not of
+// the pattern (a user's notes, locked or not, an editor's or an outside
+// tool's temporary), and a folder named as a temporary, stay. Once the
+// running child is killed, its temporary goes too. A folder outside the
+// project is never swept.
 TEST(SysRemoveStaleTemporaries, TheTemporariesOfWritersGoneGoAndThoseOfRunningWritersStay)
 {
     TempFolder folder;
+    const ProjectBoundary project(folder.Path());
     folder.Write("a.v", "a target");
     RunningTemporaryWriter running(folder / "a.v");
     const std::string ended = TemporaryOfAnEndedWriter(folder / "b.v");
@@ -169,13 +176,13 @@ TEST(SysRemoveStaleTemporaries, TheTemporariesOfWritersGoneGoAndThoseOfRunningWr
     const std::vector<std::string> gone = {
         SysTemporaryName("e.v", reused, 0),
         SysTemporaryName("f.v", earlierBoot, 0),
-        ".g.v.tmp",
     };
     for (const std::string& name : gone) folder.Write(name, "left behind");
     const std::vector<std::string> kept = {
         SysTemporaryName("h.v", elsewhere, 0),
-        ".i.v.tmp",       // an earlier release's writer holds it locked
-        ".j.v.12.3.tmp",  // an earlier release's second temporary: never locked
+        ".g.v.tmp",       // a user's notes
+        ".i.v.tmp",       // an outside tool holds it locked
+        ".j.v.12.3.tmp",  // an outside tool's, never locked
         ".notes",
         ".k.v.tmp~",
         ".K.V.TMP",
@@ -189,7 +196,7 @@ TEST(SysRemoveStaleTemporaries, TheTemporariesOfWritersGoneGoAndThoseOfRunningWr
     const std::string folderNamed = SysTemporaryName("m", reused, 0);
     ASSERT_EQ(::mkdir((folder / folderNamed).c_str(), 0755), 0);
 
-    EXPECT_EQ(SysRemoveStaleTemporaries(folder.Path()), 5);
+    EXPECT_EQ(SysRemoveStaleTemporaries(folder.Path()), 4);
     std::vector<std::string> expected = kept;
     for (const std::string& path : {running.Path(), own}) expected.push_back(path.substr(folder.Path().size() + 1));
     expected.push_back(folderNamed);
@@ -199,14 +206,25 @@ TEST(SysRemoveStaleTemporaries, TheTemporariesOfWritersGoneGoAndThoseOfRunningWr
     EXPECT_EQ(folder.Read(own.substr(folder.Path().size() + 1)), "being written");
 
     // Nothing more goes the second time; the running child's goes once it
-    // is killed, and the lock released lets the earlier release's go.
+    // is killed. The outside tool's file stays, locked or not.
     EXPECT_EQ(SysRemoveStaleTemporaries(folder.Path()), 0);
     running.Kill();
     ::close(locked);
-    EXPECT_EQ(SysRemoveStaleTemporaries(folder.Path()), 2);
+    EXPECT_EQ(SysRemoveStaleTemporaries(folder.Path()), 1);
     EXPECT_FALSE(UtlDoesDiskObjectExist(running.Path()));
-    EXPECT_FALSE(UtlDoesDiskObjectExist(folder / ".i.v.tmp"));
+    EXPECT_TRUE(UtlDoesDiskObjectExist(folder / ".i.v.tmp"));
+    EXPECT_TRUE(UtlDoesDiskObjectExist(folder / ".g.v.tmp"));
     EXPECT_EQ(SysRemoveStaleTemporaries(folder / "nothing"), -1);
+
+    // Outside the project, nothing is swept: not beside it, and not through
+    // a folder of the project that is a link to elsewhere.
+    TempFolder outside;
+    const std::string stale = TemporaryOfAnEndedWriter(outside / "x.v");
+    ASSERT_FALSE(stale.empty());
+    ASSERT_EQ(::symlink(outside.Path().c_str(), (folder / "linked").c_str()), 0);
+    EXPECT_EQ(SysRemoveStaleTemporaries(outside.Path()), -1);
+    EXPECT_EQ(SysRemoveStaleTemporaries(folder / "linked"), -1);
+    EXPECT_TRUE(UtlDoesDiskObjectExist(stale));
 }
 
 // Under a sweep, a listing with statuses of a folder at or below the root
@@ -219,6 +237,11 @@ TEST(SysTemporarySweep, AListingUnderTheScopeSweepsTheFoldersItListsOnce)
     TempFolder outside;
     const std::string project = root / "alu";
     root.Write("alu/alu.prj", "project");
+    // A kind folder the project links to a folder of the user's.
+    std::filesystem::create_directories(outside / "shared");
+    std::filesystem::create_directory_symlink(outside / "shared", project + "/stimulus2");
+    const std::string staleShared = TemporaryOfAnEndedWriter(outside / "shared/tb.vhd");
+    ASSERT_FALSE(staleShared.empty());
     root.Write("alu/hdl/top.vhd", "entity top is end;\n");
     root.Write("alu/stimulus/tb.vhd", "entity tb is end;\n");
     const std::string staleTop = TemporaryOfAnEndedWriter(project + "/alu.prj");
@@ -245,6 +268,11 @@ TEST(SysTemporarySweep, AListingUnderTheScopeSweepsTheFoldersItListsOnce)
         EXPECT_FALSE(UtlDoesDiskObjectExist(staleHdl));
         ASSERT_TRUE(SysListFolderStatus(outside.Path(), entries));
         EXPECT_TRUE(UtlDoesDiskObjectExist(staleOutside));
+        // Below the root by its name, elsewhere really: neither its listing
+        // nor a sweep asked for takes anything there.
+        ASSERT_TRUE(SysListFolderStatus(project + "/stimulus2", entries, nullptr, self));
+        sweep.Sweep(project + "/stimulus2");
+        EXPECT_TRUE(UtlDoesDiskObjectExist(staleShared));
 
         // The folder listed is not swept again; the others are, once.
         laterStale = TemporaryOfAnEndedWriter(project + "/hdl/late.vhd");
@@ -272,6 +300,7 @@ TEST(SysTemporarySweep, AListingUnderTheScopeSweepsTheFoldersItListsOnce)
 TEST(SysTemporaryPasses, AFolderIsPassedOverAgainOnlyOnceOthersChangedIt)
 {
     TempFolder folder;
+    const ProjectBoundary project(folder.Path());
     const std::string out = folder / "out";
     const std::string source = folder.Write("src/a.v", "module a; endmodule\n");
     ASSERT_TRUE(UtlValidateOrCreateFolder(out));

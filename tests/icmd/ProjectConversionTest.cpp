@@ -207,15 +207,17 @@ TEST_F(ProjectConversion, AnArchiveThatCannotBeWrittenStopsTheOpenAndKeepsWhatWa
 TEST_F(ProjectConversion, InZipModeTheQuestionsComeBeforeExecDoAndARefusalClosesTheModel)
 {
     Options(false, true);
-    // With no script running, the host asks; it checks the archive too.
+    // With no script running, the host asks; it checks the archive too. An
+    // archive the user named that would replace a file is asked about.
     m_host.runningScript = false;
     WriteVersion("8.0");
     m_folder.Write("alu.zip", "kept");
+    m_folder.Write("mine.zip", "kept too");
     m_messages.AnswerNext("FILE_ALREADY_EXISTS_SINGLE", MdbNO);
-    EXPECT_FALSE(IcmdDoOpenProject(ProjectFile().c_str(), false, false));
+    EXPECT_FALSE(OpenWithArchive(m_folder / "mine.zip", true));
     EXPECT_TRUE(m_host.asked);
     EXPECT_EQ(Asked(), std::vector<std::string>{"FILE_ALREADY_EXISTS_SINGLE"});
-    EXPECT_EQ(m_folder.Read("alu.zip"), "kept");
+    EXPECT_EQ(m_folder.Read("mine.zip"), "kept too");
     EXPECT_TRUE(NoProjectLeft());
 
     // In a script the library asks itself.
@@ -225,6 +227,18 @@ TEST_F(ProjectConversion, InZipModeTheQuestionsComeBeforeExecDoAndARefusalCloses
     EXPECT_FALSE(IcmdDoOpenProject(ProjectFile().c_str(), false, false));
     EXPECT_EQ(m_folder.Read("alu.zip"), "kept");
     EXPECT_TRUE(NoProjectLeft());
+
+    // The archive's name the open chose replaces no file: nothing to ask,
+    // the archive takes the next free name and says so.
+    m_host.runningScript = false;
+    m_host.asked = false;
+    WriteVersion("8.0");
+    ASSERT_TRUE(IcmdDoOpenProject(ProjectFile().c_str(), false, false));
+    EXPECT_TRUE(m_host.asked);
+    EXPECT_EQ(m_folder.Read("alu.zip"), "kept");
+    EXPECT_EQ(m_messages.WithId("BACKUP_NAME_TAKEN").size(), 1u);
+    EXPECT_TRUE(UtlDoesFileExist(m_folder / "alu_1.zip"));
+    IcmdDoCloseProject(false, false);
 }
 
 TEST_F(ProjectConversion, AProjectOlderThanTheCoreWorkspaceBringsItsOldCoresIn)

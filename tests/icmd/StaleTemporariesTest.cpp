@@ -1,11 +1,15 @@
 // The temporaries that writers killed half-way leave in a project's folders
 // go with the next open, and with the next import into their folder; those
 // of writers that still run (another shell importing into the project) stay,
-// and nothing else of the folders is touched.
+// and nothing else of the folders is touched: no hidden ".tmp" file not
+// named by the shell's writers, and nothing in a folder of the user's that
+// a folder of the project links to.
 #include "IcmdTestSupport.h"
 #include "TemporaryWriters.h"
 
 #include <foundation/SysTemporaries.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -50,14 +54,23 @@ TEST_F(StaleTemporariesTest, AnOpenRemovesTheTemporariesOfWritersGoneFromEveryFo
 {
     const std::string project = m_folder / "alu";
     std::vector<std::string> stale;
-    for (const char* target : {"alu.prj", "hdl/top.vhd", "hdl/mid.vhd", "stimulus/tb.vhd", "constraint/pins.pdc",
+    for (const char* target : {"alu.prj", "hdl/top.vhd", "hdl/mid.vhd", "constraint/pins.pdc",
                                "simulation/modelsim.ini", "synthesis/top.edn", "viewdraw/wir/top.wir"}) {
         const std::string path = project + "/" + target;
         ASSERT_TRUE(UtlValidateOrCreateFolder(path.substr(0, path.rfind('/'))));
         stale.push_back(TemporaryOfAnEndedWriter(project + "/" + target));
         ASSERT_FALSE(stale.back().empty()) << target;
     }
-    m_folder.Write("alu/hdl/.top.vhd.tmp", "an earlier release's, killed");
+    // Hidden ".tmp" files of other writers: a user's, an outside tool's.
+    m_folder.Write("alu/hdl/.top.vhd.tmp", "an outside tool's");
+    m_folder.Write("alu/synthesis/.run.tmp", "an outside tool's, still running");
+    // The folder of the project's test benches links to a folder of the
+    // user's, which holds a temporary of the shell's whose writer is gone.
+    ASSERT_TRUE(UtlValidateOrCreateFolder(m_folder / "shared/benches"));
+    const std::string shared = TemporaryOfAnEndedWriter(m_folder / "shared/benches/tb.vhd");
+    ASSERT_FALSE(shared.empty());
+    ASSERT_EQ(SysRemoveFolderRecursively(project + "/stimulus"), 0);
+    ASSERT_EQ(::symlink((m_folder / "shared/benches").c_str(), (project + "/stimulus").c_str()), 0);
     RunningTemporaryWriter importing(project + "/hdl/leaf.vhd");
     RunningTemporaryWriter saving(project + "/alu.prj");
     ASSERT_FALSE(importing.Path().empty() || saving.Path().empty());
@@ -70,9 +83,11 @@ TEST_F(StaleTemporariesTest, AnOpenRemovesTheTemporariesOfWritersGoneFromEveryFo
     ASSERT_EQ(Eval("close_project"), TCL_OK) << result;
     ASSERT_EQ(Eval("open_project {" + project + "/alu.prj}"), TCL_OK) << result;
     for (const std::string& path : stale) EXPECT_FALSE(UtlDoesDiskObjectExist(path)) << path;
-    EXPECT_EQ(Hidden("hdl"), (std::vector<std::string>{NameOf(importing.Path()), ".notes"}));
+    EXPECT_EQ(Hidden("hdl"), (std::vector<std::string>{NameOf(importing.Path()), ".notes", ".top.vhd.tmp"}));
+    EXPECT_EQ(Hidden("synthesis"), std::vector<std::string>{".run.tmp"});
     EXPECT_EQ(Hidden(""), std::vector<std::string>{NameOf(saving.Path())});
     EXPECT_TRUE(UtlDoesDiskObjectExist(elsewhere));
+    EXPECT_TRUE(UtlDoesDiskObjectExist(shared));
     EXPECT_EQ(m_folder.Read("alu/hdl/top.vhd"), kTop);
 
     // Once the writers are gone, the next open removes theirs too.
@@ -80,8 +95,9 @@ TEST_F(StaleTemporariesTest, AnOpenRemovesTheTemporariesOfWritersGoneFromEveryFo
     saving.Kill();
     ASSERT_EQ(Eval("close_project"), TCL_OK) << result;
     ASSERT_EQ(Eval("open_project {" + project + "/alu.prj}"), TCL_OK) << result;
-    EXPECT_EQ(Hidden("hdl"), std::vector<std::string>{".notes"});
+    EXPECT_EQ(Hidden("hdl"), (std::vector<std::string>{".notes", ".top.vhd.tmp"}));
     EXPECT_TRUE(Hidden("").empty());
+    EXPECT_TRUE(UtlDoesDiskObjectExist(shared));
 }
 
 TEST_F(StaleTemporariesTest, AnImportRemovesThoseOfTheFoldersItCopiesIntoAndLeavesTheOthers)

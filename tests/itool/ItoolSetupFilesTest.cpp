@@ -28,6 +28,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -229,6 +230,52 @@ TEST_F(SetupFiles, TheMemoryInitialisationFileComesFromTheSimulatorsInstallation
     ItoolUpdateModelSim(false, "");
     EXPECT_EQ(folder.Read("simulation/meminit.dat"), "verilog memory");
     Model().GetDesignManager()->SetDefaultVHDL(true);
+}
+
+// A received project whose set-up files are links to the user's own files:
+// the updates of an open write the project's own files in their places and
+// say so, and what the links led to stays as it was, neither written nor
+// read into the project. A link that stays inside the project is the
+// project's file, written through.
+TEST_F(SetupFiles, LinksOutOfTheProjectAtTheSetUpFilesAreReplacedNeverWrittenThrough)
+{
+    SimulatorHost host;
+    host.executable = folder / "modeltech/bin/vsim";
+    folder.Write("modeltech/bin/vsim", "");
+    folder.Write("modeltech/brennic/vhdl/src/meminit.dat", "vhdl memory");
+    TempFolder home;
+    const std::vector<std::pair<std::string, std::string>> planted = {
+        {"simulation/modelsim.ini", "[Library]\nmine = /home/me/mine\n"},
+        {"simulation/meminit.dat", "the user's memory\n"},
+        {"viewdraw/viewdraw.ini", "DIR [pw] /home/me/secret (mine)\n"},
+        {"viewdraw/vf/project.lst", "the user's list\n"},
+    };
+    for (const auto& [name, text] : planted) {
+        const std::string target = home.Write(name, text);
+        ASSERT_TRUE(UtlValidateOrCreateFolder(folder / name.substr(0, name.rfind('/'))));
+        ASSERT_EQ(::symlink(target.c_str(), (folder / name).c_str()), 0) << name;
+    }
+    ItoolUpdateModelSim(false, "");
+    ItoolUpdateViewdraw(false);
+    for (const auto& [name, text] : planted) {
+        EXPECT_EQ(home.Read(name), text) << name;
+        struct stat own {};
+        ASSERT_EQ(::lstat((folder / name).c_str(), &own), 0) << name;
+        EXPECT_TRUE(S_ISREG(own.st_mode)) << name;
+    }
+    EXPECT_EQ(Ini().find("mine"), std::string::npos) << "the user's file is not read into the project";
+    EXPECT_EQ(Viewdraw().find("secret"), std::string::npos);
+    EXPECT_EQ(folder.Read("simulation/meminit.dat"), "vhdl memory");
+    EXPECT_EQ(messages.WithId("LINK_REPLACED").size(), planted.size());
+
+    // A link to a file of the project is the project's own: updated in place.
+    const std::string inside = folder.Write("simulation/kept/modelsim.ini", Ini());
+    SysDelete(folder / "simulation/modelsim.ini");
+    ASSERT_EQ(::symlink(inside.c_str(), (folder / "simulation/modelsim.ini").c_str()), 0);
+    messages.Clear();
+    ASSERT_TRUE(ItoolAddModelSimVMap("mylib", "/libs/mylib"));
+    EXPECT_NE(folder.Read("simulation/kept/modelsim.ini").find("mylib = /libs/mylib"), std::string::npos);
+    EXPECT_TRUE(messages.WithId("LINK_REPLACED").empty());
 }
 
 TEST_F(SetupFiles, TheSchematicEditorFileKeepsTheProjectAliasAndGainsMissingFolderLines)

@@ -3,6 +3,7 @@
 // the workspace about its files, and the device they depend on.
 #include <ktwkspace/Workspace.h>
 
+#include "ProjectBoundary.h"
 #include "TempFolder.h"
 
 #include <ndb/BrnDevice.h>
@@ -298,7 +299,9 @@ TEST(KtwkspaceComponents, ANewComponentTakesNoFileThatWasThereAndItsRemovalLeave
     EXPECT_EQ(project.Read("kiltora/old_core/old_core.ixf"), "the user's netlist\n");
     EXPECT_FALSE(std::filesystem::exists(project / "kiltora/old_core/old_core.cxf"));
 
-    // A component made in a folder of the user's goes with only its own file.
+    // A component made in a folder of the user's goes with only its own file,
+    // which lies in the project.
+    const ProjectBoundary inProject(project.Path());
     ASSERT_TRUE(workspace->CreateVeyrun("notes_bd").success);
     project.Write("kiltora/notes_bd/notes.txt", "notes\n");
     EXPECT_TRUE(workspace->RemoveComponent(ComponentID("notes_bd", "work", ""), true));

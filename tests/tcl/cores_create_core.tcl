@@ -18,7 +18,7 @@ source [file join [file dirname [info script]] lib scenario.tcl]
 if {![info exists env(PACKAGER_SESSION)]} {
     write_tool tools/packager {
         {for word in "$@"; do case "$word" in SCRIPT:*) cp "${word#SCRIPT:}" "$KEEP_SCRIPT";; esac; done}
-        {echo "packager in $(pwd): $(echo "$*" | sed 's/packager-[^ ]*\.tcl/packager-XXXXXX.tcl/')"}
+        {echo "packager in $(pwd | sed 's/quorlane-packager-.*/quorlane-packager-XXXXXX/'): $(echo "$*" | sed 's/packager-[^ ]*\.tcl/packager-XXXXXX.tcl/')"}
         {exit ${PACKAGER_STATUS:-0}}
     }
     write_file options [join [list "IDE_PACKAGER_NAME = packager" "IDE_PACKAGER_LOC = [pwd]/tools" \

@@ -2,9 +2,10 @@
 # a schematic's "sch" folder) into the project with the schematic. A
 # symbolic link at the netlist's project place gives way to the project's
 # own copy: the file it pointed to, outside the project, stays as it was.
-# The project's simulator set-up (modelsim.ini) is another matter: a link
-# there is commonly the user's choice, a set-up shared on purpose, and an
-# import writes it where the link points, as the simulator itself would.
+# So does a link at the project's simulator set-up (modelsim.ini) that leads
+# out of the project: a project may come from someone else, and the shell
+# writes no file outside it on its own account. It says so; the shared
+# set-up stays as it was.
 source [file join [file dirname [info script]] lib scenario.tcl]
 proc show {name} {
     puts "  $name: [file type $name], [string trim [lindex [split [read_file $name] \n] 0]]"
@@ -47,7 +48,7 @@ try {save_project}
 foreach line [split [read_file alu.prj] \n] { if {[string match {VALUE "*} $line]} { puts "  $line" } }
 show viewdraw/wir/page.1
 
-puts "--- the simulator set-up linked to a shared one: the link is kept, the shared file written"
+puts "--- the simulator set-up linked to a shared one: the link gives way, the shared file stays"
 file delete simulation/modelsim.ini
 file link -symbolic simulation/modelsim.ini [file normalize ../shared/modelsim.ini]
 try {import_files -modelsim_ini ../src/modelsim.ini}

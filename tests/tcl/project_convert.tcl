@@ -4,7 +4,12 @@
 # it opens: packages leave their own folder, power files leave the
 # constraint folder, the older core generator's files stay out. Projects of
 # a newer release and of release 6.5 are refused, and so is a conversion
-# whose backup cannot be made.
+# whose backup cannot be made. A project received from someone else gives
+# up nothing of the user's to its conversion: a folder of it that links to
+# the user's files loses none of them, a copy onto a link out of it
+# replaces the link, and its archive replaces no file of the user's and
+# keeps its links as links (what they lead to, the user's keys say, is not
+# put into it).
 #
 # The user's options file enables mixed HDL (packages live with the other
 # HDL files); the second half runs with backup archives enabled too.
@@ -59,6 +64,11 @@ proc older_project {release members} {
 }
 
 file delete -force alu alu.zip backups
+write_file home/vhdl/mine.vhd "-- the user's own package\n"
+write_file home/fifo.vhd "-- the user's own fifo\n"
+write_file home/.ssh/id "the user's key\n"
+set home [file normalize home]
+set before [snapshot home]
 try {new_project -location alu -name alu -hdl VHDL -family TN4 -die tn4_15 -package cs64}
 try {close_project}
 set fresh [read_file alu/alu.prj]
@@ -122,13 +132,30 @@ if {$env(CONVERT_SESSION) eq "plain"} {
     try {open_project alu/alu.prj}
     puts "  [version]; folder: [tree alu]"
     try {save_project}
+
+    puts "--- a received project of release 7.1 whose package folder is a link to the user's packages"
+    older_project 7.1 {hdl/alu.vhd,hdl}
+    write_file alu/hdl/alu.vhd "-- alu\n"
+    file link -symbolic alu/package $home/vhdl
+    try {open_project alu/alu.prj}
+    puts "  members: [members]; hdl: [lsort [glob -nocomplain -tails -directory alu/hdl *]]"
+    try {close_project}
+
+    puts "--- a received project of release 5.1 whose core generator's copy is a link to the user's file"
+    older_project 5.1 {hdl/fifo.vhd,hdl ombrix/fifo.gen,gen}
+    write_file alu/hdl/fifo.vhd "-- fifo as the user changed it\n"
+    write_file alu/ombrix/fifo.gen "fifo\n"
+    file link -symbolic alu/ombrix/fifo.vhd $home/fifo.vhd
+    try {open_project alu/alu.prj}
+    puts "  ombrix/fifo.vhd: [file type alu/ombrix/fifo.vhd], [string trim [read_file alu/ombrix/fifo.vhd]]"
+    try {close_project}
 } else {
-    puts "--- zip mode: the project folder goes into an archive beside it"
+    puts "--- zip mode: the project folder goes into an archive beside it, under a name no file has"
     older_project 8.0 {constraint/alu.vcd,vcd}
     write_file alu/constraint/alu.vcd "-- vcd\n"
     write_file alu.zip "an archive of last year"
     try {open_project alu/alu.prj}
-    puts "  alu.zip holds: [zip_names alu.zip]"
+    puts "  alu.zip: [read_file alu.zip]; alu_1.zip holds: [zip_names alu_1.zip]"
     puts "  backups: [backups]; folder: [tree alu]"
     try {close_project}
 
@@ -152,11 +179,24 @@ if {$env(CONVERT_SESSION) eq "plain"} {
               alu.vcd holds: [string trim [read_file alu/constraint/alu.vcd]]; folder: [tree alu]"
     }
 
-    puts "--- a folder stands where the archive should go"
+    puts "--- a folder stands where the archive should go: it stays, and the archive takes a free name"
     older_project 8.0 {}
     file delete alu.zip
     file mkdir alu.zip
     try {open_project alu/alu.prj}
-    puts "  [version]"
+    puts "  [version]; archives: [lsort [glob *.zip]]"
     try {save_project}
+
+    puts "--- a received project whose links lead to the user's keys: the archive keeps them as links"
+    try {close_project}
+    file delete -force alu.zip {*}[glob -nocomplain alu_*.zip]
+    write_file alu.zip "the user's download of the project\n"
+    older_project 8.0 {hdl/alu.vhd,hdl}
+    write_file alu/hdl/alu.vhd "-- alu\n"
+    file link -symbolic alu/keys $home/.ssh
+    file link -symbolic alu/hdl/key.vhd $home/.ssh/id
+    try {open_project alu/alu.prj}
+    puts "  alu.zip: [string trim [read_file alu.zip]]; alu_1.zip holds: [lsort [zip_names alu_1.zip]]"
+    try {close_project}
 }
+puts "the user's files are as they were: [expr {[snapshot home] eq $before}]"

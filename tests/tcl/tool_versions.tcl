@@ -1,5 +1,6 @@
 # get_current_tool_version answers the version of the tool that the active
-# tool profile of a kind points to: it runs, in the temporary folder, the
+# tool profile of a kind points to: it runs, in a folder of its own made in
+# the temporary folder for the run and removed after it, the
 # command that the options variable "<tool key>_VERSION" gives, from the
 # folder of the profile's executable, and answers what it prints. Nothing
 # is cached: each query runs the tool again. A program that cannot run or
@@ -17,7 +18,8 @@ if {![info exists env(VERSION_SESSION)]} {
 }
 write_tool {tools/my bin/synplify} {
     {echo x >> "$COUNTER"}
-    {echo "Synplify Pro $SYNPLIFY_RELEASE (called $(wc -l < "$COUNTER") times, in $(basename $(pwd)), with $*)"}
+    {pwd >> "$COUNTER.folders"}
+    {echo "Synplify Pro $SYNPLIFY_RELEASE (called $(wc -l < "$COUNTER") times, in $(basename $(dirname $(pwd)))/$(basename $(pwd) | cut -c1-17)..., with $*)"}
 }
 write_tool tools/sim/vsim {
     {echo "vsim: license not found" >&2}
@@ -79,3 +81,8 @@ set_profiles alu/alu.prj [list \
 try {open_project alu/alu.prj}
 try {get_current_tool_version -tool simulation}
 try {get_current_tool_version -tool synthesis}
+
+puts "--- each run had a folder of its own in the temporary folder, gone once the run ended"
+set folders [split [string trim [read_file counter.folders]] \n]
+puts "  runs: [llength $folders]; each in a folder of its own: [expr {[llength [lsort -unique $folders]] == [llength $folders]}];\
+      left in the temporary folder: [llength [glob -nocomplain tmp/*]]"

@@ -5,6 +5,7 @@
 
 #include <zip.h>
 
+#include <deque>
 #include <set>
 #include <utility>
 #include <vector>
@@ -18,6 +19,8 @@ struct Zipper::Archive {
     // The real paths the walk must not archive: the archive under its final
     // name and under its temporary one.
     std::set<std::string> own;
+    // The links' texts, read until the archive is written.
+    std::deque<std::string> texts;
 };
 
 namespace {
@@ -87,14 +90,12 @@ bool Zipper::AddFolderToZip(const std::string& folder, int)
         Fail("'" + folder + "' is not a folder");
         return false;
     }
-    // (disk path, name in the archive), walked depth first in name order;
-    // each folder is entered once, whatever the links that lead to it again.
+    // (disk path, name in the archive), walked depth first in name order.
+    // No link is followed, so each folder is met once.
     std::vector<std::pair<std::string, std::string>> pending = {{root, rootName}};
-    std::set<std::string> entered;
     while (!pending.empty()) {
         const auto [path, name] = std::move(pending.back());
         pending.pop_back();
-        if (!entered.insert(SysGetRealPath(path)).second) continue;
         std::vector<std::string> children;
         if (!SysListFolder(path, children)) {
             Fail("the folder '" + path + "' cannot be read");
@@ -110,13 +111,18 @@ bool Zipper::AddFolderToZip(const std::string& folder, int)
         for (const std::string& child : children) {
             const std::string childPath = path + "/" + child;
             const std::string childName = name + "/" + child;
+            // The name itself, not what a link at it leads to.
             SysStatInfo info;
-            if (SysPathStat(childPath, &info) != 0) continue;  // a link to nothing: nothing to keep
+            if (SysNameStat(childPath, &info) != 0) continue;
+            if (SysIsSymbolicLink(info)) {
+                if (!AddLink(childPath, childName)) return false;
+                continue;
+            }
             if (SysIsDirectory(info)) {
                 folders.emplace_back(childPath, childName);
                 continue;
             }
-            if (!SysIsRegularFile(info) || m_archive->own.count(SysGetRealPath(childPath)) != 0) continue;
+            if (!SysIsRegularFile(info) || m_archive->own.count(FutureRealPath(childPath)) != 0) continue;
             zip_source_t* source = zip_source_file(m_archive->zip, childPath.c_str(), 0, 0);
             if (!source || zip_file_add(m_archive->zip, childName.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
                 if (source) zip_source_free(source);
@@ -130,7 +136,37 @@ bool Zipper::AddFolderToZip(const std::string& folder, int)
     return true;
 }
 
-bool Zipper::CloseZip()
+bool Zipper::AddLink(const std::string& path, const std::string& name)
+{
+    std::string text;
+    if (!SysReadLink(path, text)) {
+        Fail("the link '" + path + "' cannot be read");
+        return false;
+    }
+    // The link's text is the entry's content; the Unix mode in the entry's
+    // outside attributes marks it as a link for whoever unpacks it.
+    m_archive->texts.push_back(std::move(text));
+    const std::string& kept = m_archive->texts.back();
+    zip_source_t* source = zip_source_buffer(m_archive->zip, kept.data(), kept.size(), 0);
+    const zip_int64_t index =
+        source ? zip_file_add(m_archive->zip, name.c_str(), source, ZIP_FL_ENC_UTF_8) : zip_int64_t{-1};
+    if (index < 0) {
+        if (source) zip_source_free(source);
+        Fail(zip_strerror(m_archive->zip));
+        return false;
+    }
+    constexpr zip_uint32_t kLinkMode = 0120777;
+    if (zip_file_set_external_attributes(m_archive->zip, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                         kLinkMode << 16) < 0) {
+        Fail(zip_strerror(m_archive->zip));
+        return false;
+    }
+    ++m_archive->entries;
+    ++m_links;
+    return true;
+}
+
+bool Zipper::CloseZip(bool replace)
 {
     if (!m_archive->zip) return false;
     zip_t* zip = std::exchange(m_archive->zip, nullptr);
@@ -146,7 +182,9 @@ bool Zipper::CloseZip()
         SysDelete(m_temporary);
         return false;
     }
-    if (SysSyncFile(m_temporary) != 0 || SysRename(m_temporary, m_target) != 0) {
+    const bool placed = SysSyncFile(m_temporary) == 0 &&
+                        (replace ? SysRename(m_temporary, m_target) == 0 : SysRenameNew(m_temporary, m_target) == 0);
+    if (!placed) {
         Fail("the archive cannot take the name '" + m_target + "'");
         SysDelete(m_temporary);
         return false;

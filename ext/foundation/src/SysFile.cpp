@@ -57,19 +57,39 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Where a write to a name lands.
+struct Destination {
+    std::string path;  // the file written: the name, or the file its link leads to
+    // A link at the name that the new file replaces because the project may
+    // not write where it leads (SysIsForeignLink): where it led. Empty when
+    // none is replaced, or when the caller asked for the replacement.
+    std::string replacedLink;
+};
+
 // A file reached through a symbolic link is written where the link points,
-// so the link survives the rename.
-std::string WriteTarget(const std::string& path)
+// so the link survives the rename; but a link in the project that leads out
+// of it is replaced, and its target never written. With `throughLink`
+// false, any link at the name is replaced. One look at the name when it is
+// no link.
+Destination DestinationOf(const std::string& path, bool throughLink)
 {
     struct stat st;
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* resolved = ::realpath(path.c_str(), nullptr)) {
-            std::string target(resolved);
-            std::free(resolved);
-            return target;
+    if (!throughLink || ::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {path, std::string()};
+    if (SysIsForeignLink(path)) {
+        std::string led = SysGetRealPath(path);
+        if (led.empty()) {
+            char text[PATH_MAX + 1];
+            const ssize_t got = ::readlink(path.c_str(), text, PATH_MAX);
+            led.assign(text, got > 0 ? static_cast<std::size_t>(got) : 0);
         }
+        return {path, led.empty() ? std::string("?") : led};
     }
-    return path;
+    if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+        std::string target(resolved);
+        std::free(resolved);
+        return {std::move(target), std::string()};
+    }
+    return {path, std::string()};
 }
 
 bool WriteAll(int fd, const char* data, std::size_t size)
@@ -104,9 +124,14 @@ void SyncFolder(const std::string& folder)
 class AtomicFile {
 public:
     // `throughLink`: a target that is a symbolic link is written where it
-    // points; otherwise the link itself is replaced by the new file.
+    // points (DestinationOf); otherwise the link itself is replaced by the
+    // new file.
     explicit AtomicFile(const std::string& target, bool throughLink = true)
-        : m_target(throughLink ? WriteTarget(target) : target)
+        : AtomicFile(DestinationOf(target, throughLink))
+    {
+    }
+    explicit AtomicFile(Destination destination)
+        : m_target(std::move(destination.path)), m_replacedLink(std::move(destination.replacedLink))
     {
         m_fd = OpenNewTemporary();
         m_created = m_fd >= 0;
@@ -172,6 +197,22 @@ public:
         m_committed = true;
         ::close(m_fd);
         m_fd = -1;
+        if (!m_replacedLink.empty()) SysNoteLinkReplaced(m_target, m_replacedLink);
+        return true;
+    }
+
+    // Puts the file, whose data is on the disk already, at the target only
+    // while no name is there (not even a link); no file is replaced.
+    bool PublishNew()
+    {
+        if (m_fd < 0) return false;
+        if (SysRenameNew(m_temp, m_target) != 0) {
+            Fail(errno == EEXIST ? "Cannot replace" : "Cannot create", errno);
+            return false;
+        }
+        m_committed = true;
+        ::close(m_fd);
+        m_fd = -1;
         return true;
     }
 
@@ -210,6 +251,7 @@ private:
     }
 
     std::string m_target;
+    std::string m_replacedLink;
     std::string m_temp;
     std::string m_error;
     dev_t m_device = 0;
@@ -302,6 +344,23 @@ int SysPathStat(const std::string& path, SysStatInfo* info)
     return 0;
 }
 
+int SysNameStat(const std::string& path, SysStatInfo* info)
+{
+    struct stat st;
+    if (path.empty() || ::lstat(NativeName(path).c_str(), &st) != 0) return -1;
+    StoreStatus(st, info);
+    return 0;
+}
+
+bool SysReadLink(const std::string& path, std::string& text)
+{
+    char buffer[PATH_MAX + 1];
+    const ssize_t got = path.empty() ? -1 : ::readlink(NativeName(path).c_str(), buffer, PATH_MAX);
+    if (got < 0) return false;
+    text.assign(buffer, static_cast<std::size_t>(got));
+    return true;
+}
+
 int SysStatAndReadFile(const std::string& path, SysStatInfo* info, std::string* content, std::size_t maxBytes)
 {
     if (path.empty()) return -1;
@@ -339,6 +398,18 @@ int SysStatAndReadFile(const std::string& path, SysStatInfo* info, std::string* 
 bool SysIsDirectory(const SysStatInfo& info) { return S_ISDIR(info.mode); }
 
 bool SysIsRegularFile(const SysStatInfo& info) { return S_ISREG(info.mode); }
+
+bool SysIsSymbolicLink(const SysStatInfo& info) { return S_ISLNK(info.mode); }
+
+const char* SysDescribeFileKind(const SysStatInfo& info)
+{
+    if (S_ISREG(info.mode)) return "a regular file";
+    if (S_ISDIR(info.mode)) return "a folder";
+    if (S_ISFIFO(info.mode)) return "a named pipe";
+    if (S_ISSOCK(info.mode)) return "a socket";
+    if (S_ISLNK(info.mode)) return "a symbolic link";
+    return "a device";
+}
 
 bool UtlDoesFileExist(const std::string& path)
 {
@@ -554,6 +625,21 @@ int SysRename(const std::string& from, const std::string& to)
     return ::unlink(source.c_str()) == 0 ? 0 : -1;
 }
 
+int SysRenameNew(const std::string& from, const std::string& to)
+{
+    if (from.empty() || to.empty()) return -1;
+    const std::string source = SysNativePath(from);
+    const std::string target = SysNativePath(to);
+    // A second name made only where none is, then the first one dropped; a
+    // file system without second names renames without replacing.
+    if (::link(source.c_str(), target.c_str()) == 0) return ::unlink(source.c_str()) == 0 ? 0 : -1;
+    if (errno == EEXIST) return -1;
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+#endif
+    return -1;
+}
+
 int SysMkdir(const std::string& path, unsigned mode)
 {
     if (path.empty()) return -1;
@@ -704,7 +790,7 @@ bool ListWithStatuses(const std::string& path, std::vector<SysFolderEntry>& entr
         struct stat st;
         if (::fstat(fd, &st) != 0) return false;
         if (self) *self = IdentityOf(st);
-        sweeping = sweep && sweep->Covers(path, IdentityOf(st));
+        sweeping = sweep && sweep->Covers(path, fd, IdentityOf(st));
     }
     // The names first, in order: the statuses are then taken, or asked
     // of `known`, in the order they are handed out.
@@ -792,33 +878,90 @@ bool SysWriteFileAtomically(const std::string& path, const std::string& content,
         if (error) *error = "Cannot write a file without a name";
         return false;
     }
+    const std::string native = SysNativePath(path);
+    Destination destination = DestinationOf(native, true);
+    // A link that gives way to the new file says nothing of what the file
+    // may be: what it leads to is not looked at.
+    const bool replacing = !destination.replacedLink.empty();
     // Only a regular file, or none yet, is replaced whole (through links).
     struct stat existing;
-    if (::stat(SysNativePath(path).c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
-        if (!S_ISDIR(existing.st_mode)) return WriteIntoSpecialFile(SysNativePath(path), content, error);
-        if (error) *error = SysReason("Cannot replace", SysNativePath(path), EISDIR);
+    if (!replacing && ::stat(native.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        if (!S_ISDIR(existing.st_mode)) return WriteIntoSpecialFile(native, content, error);
+        if (error) *error = SysReason("Cannot replace", native, EISDIR);
         return false;
     }
     // A file its owner made read-only (as version control leaves it) is not
     // replaced behind the owner's back: the rename would need no right to it.
-    if (::access(SysNativePath(path).c_str(), W_OK) != 0 && errno != ENOENT) {
-        if (error) *error = SysReason("Cannot write", SysNativePath(path), errno);
+    if (!replacing && ::access(native.c_str(), W_OK) != 0 && errno != ENOENT) {
+        if (error) *error = SysReason("Cannot write", native, errno);
         return false;
     }
-    AtomicFile file(SysNativePath(path));
+    AtomicFile file(std::move(destination));
     bool written = file.IsOpen();
     if (written && !WriteAll(file.Descriptor(), content.data(), content.size())) {
         file.Fail("Cannot write", errno);
         written = false;
     }
     if (written) {
-        // An existing file keeps its permissions.
+        // An existing file keeps its permissions; a link replaced passes on none.
         struct stat st;
-        const bool existed = ::stat(file.Target().c_str(), &st) == 0;
+        const bool existed = !replacing && ::stat(file.Target().c_str(), &st) == 0;
         written = file.Commit(existed ? std::optional<mode_t>(st.st_mode & 07777) : std::nullopt, beforeReplace);
     }
     if (!written && error) *error = file.Error();
     return written;
+}
+
+bool SysWriteNewFile(const std::string& path, const std::string& content, std::string* error)
+{
+    if (path.empty()) {
+        if (error) *error = "Cannot write a file without a name";
+        return false;
+    }
+    const std::string native = SysNativePath(path);
+    struct stat st;
+    if (::lstat(native.c_str(), &st) == 0) {
+        // Whatever holds the name stays: it is not replaced.
+        if (error) *error = SysReason("Cannot replace", native, S_ISDIR(st.st_mode) ? EISDIR : EEXIST);
+        return false;
+    }
+    // Written whole under a name of its own, then given the name only while
+    // the name is free: a name taken meanwhile (a link put there) refuses it.
+    {
+        AtomicFile file(Destination{native, std::string()});
+        bool written = file.IsOpen();
+        if (written && !WriteAll(file.Descriptor(), content.data(), content.size())) {
+            file.Fail("Cannot write", errno);
+            written = false;
+        }
+        written = written && file.Prepare(std::nullopt, false) && file.Sync();
+        if (written && file.PublishNew()) {
+            SyncFolder(FolderOf(native));
+            return true;
+        }
+        // Only a file system that gives a file neither a second name nor a
+        // rename that replaces nothing is written into directly below.
+        if (!written || errno == EEXIST || errno == ENOENT || errno == EACCES || errno == EROFS) {
+            if (error) *error = file.Error();
+            return false;
+        }
+    }
+    // Made exclusively, and never through a link: O_EXCL fails on any name.
+    const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (error) *error = SysReason("Cannot create", native, errno);
+        return false;
+    }
+    bool written = WriteAll(fd, content.data(), content.size()) && ::fsync(fd) == 0;
+    const int code = errno;
+    if (::close(fd) != 0) written = false;
+    if (!written) {
+        ::unlink(native.c_str());
+        if (error) *error = SysReason("Cannot write", native, code);
+        return false;
+    }
+    SyncFolder(FolderOf(native));
+    return true;
 }
 
 bool SysFileHolds(const std::string& path, std::string_view content)
@@ -906,7 +1049,7 @@ bool SysListFolderLinks(const std::string& path, std::vector<std::string>& names
     return true;
 }
 
-bool SysReadFile(const std::string& path, std::string& content)
+bool SysReadFile(const std::string& path, std::string& content, std::int64_t maxBytes)
 {
     if (path.empty()) return false;
     // Not blocking, and only a regular file: a named pipe would wait for a
@@ -915,15 +1058,23 @@ bool SysReadFile(const std::string& path, std::string& content)
     if (fd < 0) return false;
     struct stat st;
     std::string text;
-    // Made at its size once (a project file may be megabytes long); a size
-    // beyond any text file is left to grow as it is read.
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (regular && st.st_size > 0 && st.st_size <= (std::int64_t{1} << 28))
-        text.reserve(static_cast<std::size_t>(st.st_size));
-    const bool ok = regular && ReadRest(fd, text);
+    // Refused by its size before a byte is read; made at its size once (a
+    // project file may be megabytes long).
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= maxBytes;
+    if (regular && st.st_size > 0) text.reserve(static_cast<std::size_t>(st.st_size));
+    // A file that grows past the limit while it is read is not kept either.
+    const bool ok = regular && ReadRest(fd, text) && static_cast<std::int64_t>(text.size()) <= maxBytes;
     ::close(fd);
     if (ok) content = std::move(text);
     return ok;
+}
+
+bool SysIsTooLargeToRead(const std::string& path, std::int64_t maxBytes, std::int64_t* size)
+{
+    struct stat st;
+    if (!StatPath(path, st) || !S_ISREG(st.st_mode) || st.st_size <= maxBytes) return false;
+    if (size) *size = static_cast<std::int64_t>(st.st_size);
+    return true;
 }
 
 std::string SysGetTemporaryDirectoryName()
@@ -957,6 +1108,26 @@ bool SysWriteTemporaryFile(const std::string& prefix, const std::string& suffix,
     }
     path = name;
     return true;
+}
+
+SysPrivateFolder::SysPrivateFolder(const std::string& prefix)
+{
+    if (prefix.find('/') != std::string::npos) {
+        m_error = "Cannot make a folder named " + prefix + "XXXXXX: " + std::strerror(EINVAL);
+        return;
+    }
+    std::string name = UtlGetTempDir() + prefix + "XXXXXX";
+    // mkdtemp makes the folder new, with mode 0700.
+    if (::mkdtemp(name.data()) == nullptr) {
+        m_error = "Cannot make a folder in " + SysGetTemporaryDirectoryName() + ": " + std::strerror(errno);
+        return;
+    }
+    m_path = name;
+}
+
+SysPrivateFolder::~SysPrivateFolder()
+{
+    if (!m_path.empty()) SysRemoveFolderRecursively(m_path);
 }
 
 std::string UtlGetTempDir()

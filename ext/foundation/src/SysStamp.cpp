@@ -384,11 +384,13 @@ bool SysKeepFileAs(const std::string& path, const std::string& kept, std::string
     // that follows, whose syncs come after it.
     if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
     // A file system without second names, or a file this user may not
-    // link: its bytes are copied.
+    // link: its bytes are copied, into a file made new where the name was
+    // freed. A name taken again meanwhile (a link put there) is not written
+    // through: the copy fails instead.
     std::string text;
     if (!SysReadFile(from, text)) {
         if (error) *error = SysReason("Cannot read", from, errno != 0 ? errno : EIO);
         return false;
     }
-    return SysWriteFileAtomically(to, text, error);
+    return SysWriteNewFile(to, text, error);
 }

@@ -3,6 +3,8 @@
 // gone.
 #include "foundation/SysTemporaries.h"
 
+#include "SysCommon.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -135,26 +137,6 @@ std::string_view Body(std::string_view name)
     return name.substr(1, name.size() - 1 - kSuffix.size());
 }
 
-// ".<title>.<pid>.<count>.tmp", the name an earlier release gave a second
-// temporary of one target, or an archive's.
-bool IsEarlierUniqueName(std::string_view body)
-{
-    std::uint64_t number = 0;
-    const std::size_t last = body.rfind('.');
-    if (last == std::string_view::npos || last == 0) return false;
-    const std::size_t before = body.rfind('.', last - 1);
-    return before != std::string_view::npos && before > 0 && ReadDecimal(body.substr(last + 1), number) &&
-           ReadDecimal(body.substr(before + 1, last - before - 1), number);
-}
-
-// ".<title>.tmp", the temporary of its own that an earlier release gave each
-// target, held under a lock while written.
-bool IsEarlierOwnName(std::string_view name)
-{
-    const std::string_view body = Body(name);
-    return !body.empty() && body.size() <= kTitleBytes && !SysReadTemporaryName(name) && !IsEarlierUniqueName(body);
-}
-
 enum class Writer {
     Runs,
     Gone
@@ -191,28 +173,6 @@ SysTemporaryFate RemoveFile(int fd, std::string_view name)
                                                                    : SysTemporaryFate::NotRemoved;
 }
 
-// An earlier release's own temporary: removed only while this process
-// holds it locked, as no writer does then, and only while the name is still
-// the file locked.
-SysTemporaryFate RemoveUnlocked(int fd, std::string_view name)
-{
-    const std::string text(name);
-    const int file = ::openat(fd, text.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (file < 0) return SysTemporaryFate::Kept;
-    SysTemporaryFate fate = SysTemporaryFate::Kept;
-    struct stat byDescriptor;
-    struct stat byName;
-    if (::fstat(file, &byDescriptor) != 0 || !S_ISREG(byDescriptor.st_mode)) {
-        fate = SysTemporaryFate::NotATemporary;
-    } else if (::flock(file, LOCK_EX | LOCK_NB) == 0 &&
-               ::fstatat(fd, text.c_str(), &byName, AT_SYMLINK_NOFOLLOW) == 0 && byName.st_dev == byDescriptor.st_dev &&
-               byName.st_ino == byDescriptor.st_ino) {
-        fate = ::unlinkat(fd, text.c_str(), 0) == 0 ? SysTemporaryFate::Removed : SysTemporaryFate::NotRemoved;
-    }
-    ::close(file);  // the lock goes with it
-    return fate;
-}
-
 // Decides for one name of the open folder `fd`; `gone` keeps what was
 // learnt of each writer.
 SysTemporaryFate JudgeName(int fd, std::string_view name, const SysTemporaryWriter& me, SysTemporaryWritersGone& gone)
@@ -226,8 +186,9 @@ SysTemporaryFate JudgeName(int fd, std::string_view name, const SysTemporaryWrit
         if (known == gone.end()) known = gone.emplace(key, FateOfWriter(writer, me) == Writer::Gone).first;
         return known->second ? RemoveFile(fd, name) : SysTemporaryFate::Kept;
     }
-    if (IsEarlierOwnName(name)) return RemoveUnlocked(fd, name);
-    return SysIsTemporaryName(name) ? SysTemporaryFate::Kept : SysTemporaryFate::NotATemporary;
+    // Any other name is somebody else's: a user's ".notes.tmp", an editor's
+    // swap file, a running outside tool's temporary.
+    return SysTemporaryFate::NotATemporary;
 }
 
 thread_local SysTemporarySweep* t_sweep = nullptr;
@@ -318,12 +279,14 @@ std::string SysNewTemporaryPath(const std::string& target)
     return folder + SysTemporaryName(name, SysThisTemporaryWriter(), counter++);
 }
 
-bool SysIsTemporaryName(std::string_view name) { return !Body(name).empty(); }
+bool SysIsTemporaryName(std::string_view name) { return SysReadTemporaryName(name); }
 
-int SysRemoveStaleTemporaries(const std::string& folder)
+namespace {
+
+// Removes the stale temporaries of the open folder `fd`; -1 when it cannot
+// be read.
+int RemoveStaleIn(int fd)
 {
-    const int fd = folder.empty() ? -1 : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -1;
     // The names first: the folder is not changed while it is read.
     std::vector<std::string> candidates;
     constexpr std::size_t kBlock = 32 * 1024;
@@ -347,8 +310,33 @@ int SysRemoveStaleTemporaries(const std::string& folder)
     int removed = 0;
     for (const std::string& name : candidates) removed += JudgeName(fd, name, me, gone) == SysTemporaryFate::Removed;
     if (read) NotePassed(fd);
-    ::close(fd);
     return read ? removed : -1;
+}
+
+// The folder open, when it lies (links resolved) in the real folder `root`:
+// a folder of the project that is a link to the user's own folders is not
+// the project's to sweep. -1 otherwise.
+int OpenFolderWithin(const std::string& folder, const std::string& root)
+{
+    if (folder.empty() || root.empty()) return -1;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    std::string real = SysRealPathOfDescriptor(fd);
+    if (real.empty()) real = SysGetRealPath(folder);
+    if (SysRealPathWithin(real, root, false)) return fd;
+    ::close(fd);
+    return -1;
+}
+
+}  // namespace
+
+int SysRemoveStaleTemporaries(const std::string& folder)
+{
+    const int fd = OpenFolderWithin(folder, SysGetRealProjectFolder());
+    if (fd < 0) return -1;
+    const int removed = RemoveStaleIn(fd);
+    ::close(fd);
+    return removed;
 }
 
 void SysTemporaryPasses::Before(const std::string& folder)
@@ -376,6 +364,9 @@ void SysTemporaryPasses::After()
 SysTemporarySweep::SysTemporarySweep(std::string root) : m_root(std::move(root)), m_outer(t_sweep)
 {
     while (m_root.size() > 1 && m_root.back() == '/') m_root.pop_back();
+    // Resolved once; a root that is not there sweeps nothing.
+    m_realRoot = m_root.empty() ? std::string() : SysGetRealPath(m_root);
+    if (m_realRoot == "/") m_realRoot.clear();
     t_sweep = this;
 }
 
@@ -383,12 +374,17 @@ SysTemporarySweep::~SysTemporarySweep() { t_sweep = m_outer; }
 
 SysTemporarySweep* SysTemporarySweep::Current() { return t_sweep; }
 
-bool SysTemporarySweep::Covers(const std::string& path, SysFileIdentity identity)
+bool SysTemporarySweep::Covers(const std::string& path, int fd, SysFileIdentity identity)
 {
-    const bool below = m_root.empty() || path == m_root ||
-                       (path.size() > m_root.size() && path.starts_with(m_root) &&
-                        (m_root.back() == '/' || path[m_root.size()] == '/'));
-    return below && m_swept.insert(identity).second;
+    const bool below = !m_root.empty() && (path == m_root || (path.size() > m_root.size() && path.starts_with(m_root) &&
+                                                              (m_root.back() == '/' || path[m_root.size()] == '/')));
+    if (!below || m_swept.contains(identity)) return false;
+    // Below the root by its name, and really: a kind folder that is a link
+    // out of the project is passed by.
+    std::string real = SysRealPathOfDescriptor(fd);
+    if (real.empty()) real = SysGetRealPath(path);
+    if (!SysRealPathWithin(real, m_realRoot, false)) return false;
+    return m_swept.insert(identity).second;
 }
 
 SysTemporaryFate SysTemporarySweep::Judge(int fd, std::string_view name)
@@ -403,8 +399,12 @@ void SysTemporarySweep::Passed(int fd) { NotePassed(fd); }
 void SysTemporarySweep::Sweep(const std::string& folder)
 {
     const SysFileIdentity identity = SysGetFileIdentity(folder);
-    if (identity == SysFileIdentity() || !m_swept.insert(identity).second) return;
-    const int removed = SysRemoveStaleTemporaries(folder);
+    if (identity == SysFileIdentity() || m_swept.contains(identity)) return;
+    const int fd = OpenFolderWithin(folder, m_realRoot);
+    if (fd < 0) return;
+    m_swept.insert(identity);
+    const int removed = RemoveStaleIn(fd);
+    ::close(fd);
     if (removed > 0) m_removed += removed;
 }
 

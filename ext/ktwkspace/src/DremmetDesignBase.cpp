@@ -8,18 +8,10 @@ namespace Brndesign {
 
 namespace {
 
-// One argument of the configurator's command line: in double quotes, a
-// double quote inside escaped, so that blanks stay in it (the command
-// line's word rules).
-std::string Argument(const std::string& text)
-{
-    std::string word = "\"";
-    for (const char c : text) {
-        if (c == '"') word += '\\';
-        word += c;
-    }
-    return word + '"';
-}
+// One argument of the configurator's command line, read back as that one
+// word whatever it holds: blanks, double quotes, and backslashes, also at
+// its end, where one would escape the closing quote (ArgsQuote).
+std::string Argument(const std::string& text) { return ArgsQuote(text, true); }
 
 }  // namespace
 

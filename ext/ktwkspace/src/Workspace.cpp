@@ -42,9 +42,6 @@ std::string KtwkspaceXmlText(const std::string& value)
 
 namespace {
 
-// Far above any real workspace file; a larger file is not one of ours.
-constexpr std::int64_t kMaxFileSize = 4 << 20;
-
 // The workspace's own attributes, in the order they are written.
 using SettingField = std::string WorkspaceSettings::*;
 constexpr std::array<std::pair<std::string_view, SettingField>, 5> kKeys{{
@@ -62,7 +59,7 @@ std::string ReadWorkspaceFile(const std::string& path)
     if (!UtlDoesDiskObjectExist(path)) throw std::invalid_argument(path + ": no such workspace file");
     std::string text;
     std::string error;
-    if (!UlvReadFile(path, kMaxFileSize, text, error)) throw std::runtime_error(error);
+    if (!UlvReadFile(path, kMaxWorkspaceFileBytes, text, error)) throw std::runtime_error(error);
     return text;
 }
 

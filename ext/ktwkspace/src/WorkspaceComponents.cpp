@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <atomic>
 #include <string_view>
-#include <unistd.h>
 #include <utility>
 
 namespace Ktwkspace {
@@ -27,7 +26,7 @@ namespace {
 // Removes the folder only when it is empty: what else is in it is kept.
 void RemoveEmptyFolder(const std::string& folder)
 {
-    if (!folder.empty()) ::rmdir(folder.c_str());
+    if (!folder.empty()) SysRemoveEmptyFolder(folder);
 }
 
 // A name that can stand for a component and its folder.
@@ -263,7 +262,7 @@ Workspace::CreateResult Workspace::CreateVeyrun(const std::string& name)
     return Create(std::move(record), "zandrel");
 }
 
-bool Workspace::RemoveComponent(const VyIfaces::ComponentID& id, bool fromDisk)
+bool Workspace::RemoveComponent(const VyIfaces::ComponentID& id, bool fromDisk, std::vector<std::string>* keptOnDisk)
 {
     const auto held = FindHeld(FindComponent(id));
     if (held == m_table.end()) return false;
@@ -274,11 +273,17 @@ bool Workspace::RemoveComponent(const VyIfaces::ComponentID& id, bool fromDisk)
     if (!Save({component})) return false;
     Retire(held);
     if (fromDisk) {
+        // The workspace file may name any path: only files inside the
+        // project folder, once links are followed, are the project's to
+        // delete. The others stay, and the caller hears of them.
         for (const std::string& file : {record.definitionFile, record.ixfFile})
-            if (!file.empty() && UtlDoesFileExist(file)) SysDelete(file);
+            if (!file.empty() && UtlDoesFileExist(file) && SysDeleteInProject(file) == SysRemoval::Outside &&
+                keptOnDisk)
+                keptOnDisk->push_back(file);
         // The component's own folder, when nothing else is left in it.
-        if (!record.definitionFile.empty())
-            RemoveEmptyFolder(record.definitionFile.substr(0, record.definitionFile.rfind('/')));
+        if (const std::string folder = record.definitionFile.substr(0, record.definitionFile.rfind('/'));
+            !record.definitionFile.empty() && SysLiesInProjectFolder(folder))
+            RemoveEmptyFolder(folder);
     }
     // Retired, it lives on for whoever is told.
     if (IDEVeyrunCallBack* engine = Engine()) engine->VYRemoveComponent(component);
@@ -584,7 +589,8 @@ void Workspace::Update()
     std::string text;
     std::vector<WorkspaceComponentRecord> records;
     try {
-        if (!SysReadFile(m_fileName, text)) throw std::runtime_error(m_fileName + ": cannot be read");
+        if (!SysReadFile(m_fileName, text, kMaxWorkspaceFileBytes))
+            throw std::runtime_error(m_fileName + ": cannot be read");
         records = KtwkspaceParseWorkspace(text, m_fileName).components;
     } catch (const std::exception& error) {
         DebugLine(error.what());

@@ -59,11 +59,15 @@ public:
     void SetOpensCopyOfOwnSave(bool ownCopy) { m_ownCopy = ownCopy; }
     // The browse filter of the archive name; "" outside zip mode.
     std::string GetBrowseFilter() const;
-    // Whether the archive may be written: true without a backup, or when no
-    // file holds its name, else the user's answer to replacing that file.
+    // Whether the archive may be written: true without a backup, with the
+    // name the open chose, or when no file holds its name, else the user's
+    // answer to replacing that file.
     bool ValidateBackupOptions();
     // An empty archive name becomes the project folder's name with ".zip",
     // beside the project folder (/work/alu/alu.prj gives /work/alu.zip).
+    // A file there already is never replaced by an archive of that name the
+    // open chose: the archive takes the first free name of "alu_1.zip",
+    // "alu_2.zip" and so on, and says so.
     void SetDefaultZipPath();
 
     // The converters the open chose, in their order; empty while none.
@@ -87,6 +91,7 @@ private:
     void ReaddModifiedFiles();
 
     bool m_zipMode = false;
+    bool m_defaultArchive = false;  // the open chose the archive's name
     bool m_removeAllLinks = false;
     bool m_ownCopy = false;
     bool m_needsConversion = false;

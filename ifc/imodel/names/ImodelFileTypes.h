@@ -134,6 +134,10 @@ int ImodelGetSpecificFileType(int group, const ImodelFileName& name);
 // parameter's, else the current one.
 void ImodelGetPathForFile(int type, ImodelFileName& folder,
                           const ImodelGetFullPathParam& param = ImodelGetFullPathParam());
+// The full paths of the open project's folders of every kind of file
+// (those of the current view), sorted, without repeats; none while no
+// project folder is set.
+std::vector<std::string> ImodelGetKindFolders();
 // The folder of one place-and-route view: "pallador/impl<revision>".
 void ImodelGetPathForRevFile(ImodelFileName& folder, int revision);
 // The project-relative output folder of a tool kind; empty for kinds

@@ -89,10 +89,17 @@ void ImodelSetValidSeparator(ImodelFileName& path, bool folder);
 bool ImodelValidateOrCreateDirectory(const ImodelFileName& folder);
 
 // Removes a folder with everything below it; true when it does not exist
-// afterwards. Only folders strictly inside the open project's folder are
-// removed: "", "/", the project folder itself and anything outside it are
-// refused (false), and so is every folder while no project folder is set.
+// afterwards. Only folders strictly inside the open project's folder, by
+// their names and once their links are followed, are removed: "", "/", the
+// project folder itself and anything outside it are refused (false), and
+// so is every folder while no project folder is set. A folder that is a
+// link goes itself, never what it leads to.
 bool ImodelDeleteFolderAndSubFolders(const ImodelFileName& folder);
+
+// Whether `path` is a regular file of more than `limit` bytes, which is not
+// to be read: then FILE_TOO_LARGE names it, its size and the limit, and
+// `kind` says what it is ("a source", "a project file").
+bool ImodelRefuseTooLarge(const std::string& path, std::int64_t limit, const char* kind);
 
 // Whether the file exists. While the library runs its test scripts with
 // QUORLANE_IMPORT_NON_EXISTING_FILES set to 1, every name exists.

@@ -99,11 +99,17 @@ private:
     std::ostream& m_out;
 };
 
-// The script of the last run that the host started the packager on.
-std::string& ScriptKeptForPackager()
+// The script and the working folder of the last run that the host started
+// the packager on.
+struct KeptForPackager {
+    std::string script;
+    std::string folder;
+};
+
+KeptForPackager& KeptForLastPackager()
 {
-    static std::string path;
-    return path;
+    static KeptForPackager kept;
+    return kept;
 }
 
 }  // namespace
@@ -183,9 +189,10 @@ AcmdEnum::Result IcmdCreateCore::execDo()
     // A packager the host started may still read the script of the last
     // run; each run takes its place, as the one script of the temporary
     // folder is rewritten by each run.
-    std::string& kept = ScriptKeptForPackager();
-    if (!kept.empty()) SysDelete(kept);
-    kept.clear();
+    KeptForPackager& kept = KeptForLastPackager();
+    if (!kept.script.empty()) SysDelete(kept.script);
+    if (!kept.folder.empty()) SysRemoveFolderRecursively(kept.folder);
+    kept = {};
     // A private file the packager reads, never one somebody else placed
     // where the script goes.
     std::string script;
@@ -196,18 +203,27 @@ AcmdEnum::Result IcmdCreateCore::execDo()
     }
     const std::string commandLine = ArgsQuote(location + "/" + name) + " " + ArgsQuote("SCRIPT:" + script, true) +
                                     " IDE_RUNS_PACKAGER:1 " + options;
+    // The packager works in a folder of its own, made new and removed after.
+    const std::string tool = name.empty() ? std::string("IDE_PACKAGER_NAME") : name;
+    SysPrivateFolder workFolder("quorlane-packager-");
+    if (workFolder.Path().empty()) {
+        ImodelDisplayTOOL_FOLDER_NOT_MADE_MSG(tool.c_str(), workFolder.Error().c_str());
+        SysDelete(script);
+        return AcmdEnum::Failure;
+    }
     ImodelHost* host = Imodel::GetInstance().GetHost();
     const bool hostLaunches = host && host->LaunchesProcesses();
-    const bool ran = ImodelCreateProcess(commandLine, SysGetTemporaryDirectoryName(),
-                                         name.empty() ? std::string("IDE_PACKAGER_NAME") : name, false, nullptr, false);
+    const bool ran = ImodelCreateProcess(commandLine, workFolder.Path(), tool, false, nullptr, false);
     // A launch of the host's only started the packager, which is told to
-    // read the script: it stays for it. A launch of the library's own
-    // returns once the packager ended, and a packager that did not start
-    // reads nothing: the script goes then.
-    if (ran && hostLaunches)
-        kept = script;
-    else
+    // read the script and works in its folder: both stay for it. A launch
+    // of the library's own returns once the packager ended, and a packager
+    // that did not start reads nothing: both go then.
+    if (ran && hostLaunches) {
+        kept.script = script;
+        kept.folder = workFolder.Release();
+    } else {
         SysDelete(script);
+    }
     return ran ? AcmdEnum::Success : AcmdEnum::Failure;
 }
 

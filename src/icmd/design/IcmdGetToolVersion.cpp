@@ -67,8 +67,16 @@ AcmdEnum::Result IcmdGetToolVersion::execDo()
     for (std::size_t word = 1; word < words.size(); ++word) commandLine += " " + ArgsQuote(words[word]);
     if (Imodel::GetInstance().IsDebugMsg()) SysDebugPrintf("Calling %s to get the version.\n", commandLine.c_str());
 
+    // The tool runs in a folder of its own, made new and removed after: what
+    // it leaves there, and what others left in the temporary folder, never
+    // meet.
+    const SysPrivateFolder workFolder("quorlane-version-");
+    if (workFolder.Path().empty()) {
+        ImodelDisplayTOOL_FOLDER_NOT_MADE_MSG(program.c_str(), workFolder.Error().c_str());
+        return AcmdEnum::Failure;
+    }
     std::string printed;
-    if (!ImodelCreateProcess(commandLine, SysGetTemporaryDirectoryName(), std::string(), false, &printed,
+    if (!ImodelCreateProcess(commandLine, workFolder.Path(), std::string(), false, &printed,
                              m_tool.GetObject() == ideTORVIX)) {
         // What failed is the program the variable names, which need not be
         // the tool's own executable.

@@ -489,6 +489,13 @@ void IcmdImportFiles::ImportFileFilters::importFiles(AcmdEnum::Result& result, s
         const std::string extension = file.GetExt();
         if (const zorpaFileManagerTypes special = SpecialTypeOf(extension); special != m_type)
             file = IfileObject(ImodelFileName(name), special, ImodelFMFull, true, true);
+        // A source larger than any real one is refused by its size before it
+        // is copied or read: a sparse file of gigabytes would fill the disk.
+        if (file.GetModuleType() <= zorpaMODULE_SCHEMATIC &&
+            ImodelRefuseTooLarge(name, kSysMaxSourceBytes, "a source")) {
+            result = AcmdEnum::Failure;
+            continue;
+        }
         if (!IsValidExt(extension)) {
             // Named, as every refused file of the command is.
             ImodelDisplayIMPORT_WRONG_EXTENSION_MSG(name.c_str(), extension.c_str());

@@ -173,6 +173,53 @@ bool IcmdRemoveFilesFromProject::CollectCoreFiles(const Entry& core, std::deque<
                        [this, &answer](const Entry& file) { return Confirm(file, &answer); });
 }
 
+namespace {
+
+// Deletes a file of the project from disk, only where it lies inside the
+// project folder once its links are followed; says what stays. True when
+// it went.
+bool DeleteInProject(const std::string& name)
+{
+    switch (SysDeleteInProject(name)) {
+    case SysRemoval::Removed:
+        return true;
+    case SysRemoval::Missing:
+        return false;
+    case SysRemoval::Outside:
+        ImodelDisplayFILE_OUTSIDE_KEPT_ON_DISK_MSG(name.c_str());
+        return false;
+    case SysRemoval::Failed:
+        break;
+    }
+    ImodelDisplayUNABLE_TO_DELETE_FILE_MSG(name.c_str());
+    return false;
+}
+
+// Why the folder of a programming project stays when its project file goes;
+// empty when the folder may go with everything in it: it lies strictly
+// inside the project folder (links followed), is no folder of a kind of
+// file nor holds one, and holds no other file of the project.
+std::string WhyProgrammingFolderStays(const std::string& folder)
+{
+    if (!SysLiesInProjectFolder(folder, true)) return "it does not lie inside the project folder";
+    const std::string real = SysGetRealPlace(folder);
+    for (const std::string& kind : ImodelGetKindFolders()) {
+        const std::string kindReal = SysGetRealPlace(kind);
+        if (kindReal == real) return "it is a folder the project keeps a kind of files in";
+        if (!kindReal.empty() && kindReal.starts_with(real + SysGetDirChar()))
+            return "it holds the project's folder '" + kind + "'";
+    }
+    std::vector<Entry> members;
+    Imodel::GetInstance().GetFileManager()->GetFiles(members, 0, nullptr);
+    const ImodelFileName place(folder);
+    for (const Entry& member : members)
+        if (member && member->IsInFolder(place))
+            return "it holds '" + member->GetFullFileName().GetString() + "', a file of the project";
+    return std::string();
+}
+
+}  // namespace
+
 void IcmdRemoveFilesFromProject::DeleteFromDisk(const std::vector<Entry>& disk)
 {
     for (const Entry& file : disk) {
@@ -183,20 +230,23 @@ void IcmdRemoveFilesFromProject::DeleteFromDisk(const std::vector<Entry>& disk)
             ImodelDisplayLINKED_FILE_KEPT_ON_DISK_MSG(name.c_str());
             continue;
         }
-        const bool existed = UtlDoesDiskObjectExist(name);
-        const bool deleted = existed && SysDelete(name) == 0;
-        if (existed && !deleted) ImodelDisplayUNABLE_TO_DELETE_FILE_MSG(name.c_str());
+        const bool deleted = DeleteInProject(name);
         const zorpaFileManagerTypes type = file->GetFileSpecificType();
         if (type == zorpaFT_SCH) {
             // The schematic editor's netlist of the sheet goes with it.
             ImodelFileName netlist;
             ImodelGetFullPathForFile(ImodelFileName(file->GetFileTitleAndExt()), zorpaFT_GROUP_VIEWDRAW_WIR, netlist);
-            if (UtlDoesDiskObjectExist(netlist.GetString()) && SysDelete(netlist.GetString()) != 0)
-                ImodelDisplayUNABLE_TO_DELETE_FILE_MSG(netlist.c_str());
+            DeleteInProject(netlist.GetString());
         }
-        // The folder of a programming project, only when it lies strictly
-        // below the project folder (the deletion refuses any other).
-        if (deleted && type == zorpaFT_PRO) ImodelDeleteFolderAndSubFolders(file->GetFileLocation());
+        // The folder of a programming project goes with it, when it is the
+        // programming project's own.
+        if (deleted && type == zorpaFT_PRO) {
+            const std::string folder = file->GetFileLocation().GetString();
+            if (const std::string why = WhyProgrammingFolderStays(folder); !why.empty())
+                ImodelDisplayPRO_FOLDER_KEPT_MSG(folder.c_str(), name.c_str(), why.c_str());
+            else
+                ImodelDeleteFolderAndSubFolders(file->GetFileLocation());
+        }
     }
 }
 

@@ -62,20 +62,7 @@ void SweepKindFolders(SysTemporarySweep& sweep)
     const std::string project = Design().GetProjectFolder().GetString();
     if (project.empty()) return;
     sweep.Sweep(project);
-    std::vector<int> kinds(imodelFileManagerTypesCount);
-    std::iota(kinds.begin(), kinds.end(), 0);
-    kinds.insert(kinds.end(),
-                 {zorpaFT_GROUP_VIEWDRAW_VF, zorpaFT_GROUP_VIEWDRAW, zorpaFT_GROUP_VIEWDRAW_WIR, zorpaFT_GROUP_KILTORA,
-                  zorpaFT_GROUP_OMBRIX, zorpaFT_GROUP_COMPONENT, zorpaFT_GROUP_COMPONENT_2, zorpaFT_GROUP_DREMMET,
-                  zorpaFT_GROUP_SYNTHESIS, zorpaFT_GROUP_PHY_SYNTHESIS, zorpaFT_GROUP_PALLADOR,
-                  zorpaFT_GROUP_CONSTRAINT, zorpaFT_GROUP_SIMULATION});
-    std::set<std::string> folders;
-    for (const int kind : kinds) {
-        ImodelFileName folder;
-        ImodelGetPathForFile(kind, folder);
-        if (!folder.empty()) folders.insert(project + SysGetDirChar() + folder.GetString());
-    }
-    for (const std::string& folder : folders) sweep.Sweep(folder);
+    for (const std::string& folder : ImodelGetKindFolders()) sweep.Sweep(folder);
 }
 
 }  // namespace
@@ -136,7 +123,12 @@ AcmdEnum::Result IcmdOpenProject::checkParams()
 {
     const std::string name = AcmdGetFullPath(file.GetObject(), AcmdManager::GetInstance().GetCurrentFolder());
     if (!UtlDoesFileExist(name)) {
-        ImodelDisplayPROJECT_NOT_FOUND_MSG(name.c_str());
+        // A name that is there as something else is said to be so.
+        SysStatInfo status;
+        if (SysPathStat(name, &status) == 0)
+            ImodelDisplayPROJECT_FILE_NOT_REGULAR_MSG(name.c_str(), SysDescribeFileKind(status));
+        else
+            ImodelDisplayPROJECT_NOT_FOUND_MSG(name.c_str());
         return AcmdEnum::Failure;
     }
     if (!name.ends_with(".prj")) {

@@ -42,6 +42,17 @@ std::string ArchivePath(const AcmdFileNameParam& parameter)
     return given.empty() ? given : AcmdGetFullPath(given, AcmdManager::GetInstance().GetCurrentFolder());
 }
 
+// The first name of "alu.zip", "alu_1.zip", "alu_2.zip"... that nothing holds.
+std::string FreeArchiveName(const std::string& archive)
+{
+    if (!UtlDoesDiskObjectExist(archive)) return archive;
+    const std::string stem = archive.ends_with(".zip") ? archive.substr(0, archive.size() - 4) : archive;
+    for (int number = 1;; ++number) {
+        const std::string candidate = stem + "_" + std::to_string(number) + ".zip";
+        if (!UtlDoesDiskObjectExist(candidate)) return candidate;
+    }
+}
+
 }  // namespace
 
 std::string IcmdOpenProject::GetBrowseFilter() const { return backup_file ? backup_file->GetFilterString() : ""; }
@@ -54,11 +65,12 @@ void IcmdOpenProject::SetDefaultZipPath()
     const std::size_t slash = project.rfind(SysGetDirChar());
     if (slash == std::string::npos) return;
     backup_file->SetObject(project.substr(0, slash) + ".zip");
+    m_defaultArchive = true;
 }
 
 bool IcmdOpenProject::ValidateBackupOptions()
 {
-    if (!do_backup_on_convert || !backup_file || !do_backup_on_convert->GetObject()) return true;
+    if (!do_backup_on_convert || !backup_file || !do_backup_on_convert->GetObject() || m_defaultArchive) return true;
     const std::string archive = ArchivePath(*backup_file);
     if (!UtlDoesDiskObjectExist(archive)) return true;
     return ImodelDisplayFILE_ALREADY_EXISTS_SINGLE_QRY(GetEnvironment(), MdbYES, archive.c_str()) == MdbYES;
@@ -148,7 +160,14 @@ bool IcmdOpenProject::PrepareConvertProject(IcmdReadWriteProject* header)
 
 bool IcmdOpenProject::WriteBackupArchive()
 {
-    const std::string archive = ArchivePath(*backup_file);
+    std::string archive = ArchivePath(*backup_file);
+    // A name the open chose replaces nothing that is there (the user's own
+    // download of the project, say): the archive takes a free name.
+    if (m_defaultArchive && !archive.empty() && UtlDoesDiskObjectExist(archive)) {
+        const std::string taken = archive;
+        archive = FreeArchiveName(archive);
+        ImodelDisplayBACKUP_NAME_TAKEN_MSG(taken.c_str(), archive.c_str());
+    }
     // The archive replaces a file of its name only once it is complete: an
     // older archive stays as it was when the new one cannot be written.
     if (archive.empty() || (UtlDoesDiskObjectExist(archive) && !UtlDoesFileExist(archive))) {
@@ -170,12 +189,14 @@ bool IcmdOpenProject::WriteBackupArchive()
         SysDebugPrintf("Archive %s: the folder cannot be made\n", archive.c_str());
     Fenwold::Zipper zipper(archive, 0, 0);
     const bool added = zipper.AddFolderToZip(Design().GetProjectFolder().GetString(), 0);
-    if (!zipper.CloseZip() || !added) {
+    // Its own name taken meanwhile is not replaced either.
+    if (!zipper.CloseZip(!m_defaultArchive) || !added) {
         SysDebugPrintf("Archive %s: %s\n", archive.c_str(), zipper.GetError().c_str());
         ImodelDisplayFAILED_CREATE_BACKUP_QRY(GetEnvironment(), MdbOK, archive.c_str());
         return false;
     }
     ImodelDisplayCREATED_BACKUP_MSG(archive.c_str());
+    if (zipper.GetLinkCount() > 0) ImodelDisplayBACKUP_HOLDS_LINKS_MSG(archive.c_str(), zipper.GetLinkCount());
     return true;
 }
 

@@ -362,8 +362,11 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_InitFileMember(double)
     // disk with it. One changed while it is read differs from it already.
     SysFileStamp stamp;
     const bool stamped = FullRead() && SysGetFileStamp(m_projectFileName.GetString(), stamp);
+    // Refused by its size before a byte of it is read: a sparse file of
+    // gigabytes would be read whole only to be found no text.
+    if (ImodelRefuseTooLarge(m_projectFileName.GetString(), kSysMaxProjectFileBytes, "a project file")) return false;
     std::string text;
-    if (!SysReadFile(m_projectFileName.GetString(), text)) {
+    if (!SysReadFile(m_projectFileName.GetString(), text, kSysMaxProjectFileBytes)) {
         ImodelDisplayUNABLE_TO_READ_MSG(m_projectFileName.c_str());
         return false;
     }

@@ -7,6 +7,7 @@
 #include "imodel/names/ImodelFileName.h"
 #include "imodel/names/ImodelMessages.h"
 #include "imodel/names/ImodelVisitAhead.h"
+#include "imodel/names/imodelUtl.h"
 #include "src/icmd/scan/zorpaScanText.h"
 
 #include <foundation/Sys.h>
@@ -146,7 +147,10 @@ bool ZorpaParser<T>::parse(const std::string& fileName, const std::string& libra
     std::string text;
     if (!IfileReadPath(fileName, text)) {
         prepare(fileName, libraryName, readPorts);
-        std::fputs("Unable to open file!\n", stdout);
+        // A file too large for any source is refused by its size, and said;
+        // it stays in the project without units.
+        if (!ImodelRefuseTooLarge(fileName, kSysMaxSourceBytes, "a source"))
+            std::fputs("Unable to open file!\n", stdout);
         return false;
     }
     const bool parsed = parseText(fileName, libraryName, world, readPorts, std::move(text));

@@ -1,6 +1,7 @@
 #include "src/icmd/scan/zorpaSchematicParser.h"
 
 #include "imodel/design/ImodelModule.h"
+#include "imodel/names/imodelUtl.h"
 #include "src/icmd/scan/zorpaScanText.h"
 
 #include <foundation/Brennic.h>
@@ -98,8 +99,10 @@ bool zorpaSchematicParser<T>::parse(const std::string& fileName, const std::stri
     this->addDeclaredUnit(Upper(title), false);
     for (long long page = last; page >= first; --page) {
         std::string text;
-        if (!SysReadFile(PageFile(wireBase, page), text)) {
-            std::fputs("Unable to open file!\n", stdout);
+        const std::string wires = PageFile(wireBase, page);
+        if (!SysReadFile(wires, text, kSysMaxSourceBytes)) {
+            if (!ImodelRefuseTooLarge(wires, kSysMaxSourceBytes, "a source"))
+                std::fputs("Unable to open file!\n", stdout);
             continue;
         }
         scanPage(text);

@@ -253,6 +253,7 @@ void imodelDesignManagerImpl::SetProjectFolder(const ImodelFileName& folder)
     m_projectFolder = folder;
     ImodelSetValidSeparator(m_projectFolder, true);
     m_projectFolderStamp = NewFolderStamp();
+    if (m_publishes) SysSetProjectFolder(m_projectFolder.GetString());
 }
 
 void imodelDesignManagerImpl::SetDefaultVHDL(bool vhdl)
@@ -267,6 +268,7 @@ void imodelDesignManagerImpl::ClearProject()
     m_projectName.clear();
     m_projectFolder.clear();
     m_projectFolderStamp = NewFolderStamp();
+    if (m_publishes) SysSetProjectFolder(std::string());
     m_rootId = VyIfaces::ComponentID();
     m_rootThatWent = VyIfaces::ComponentID();
     Reset();

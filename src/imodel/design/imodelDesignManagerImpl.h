@@ -7,7 +7,10 @@
 
 class imodelDesignManagerImpl : public ImodelDesignManager {
 public:
-    imodelDesignManagerImpl() = default;
+    // `publishes`: the design manager of the project the shell has open,
+    // whose folder bounds what the system writes and deletes on its own
+    // account (SysSetProjectFolder).
+    explicit imodelDesignManagerImpl(bool publishes = false) : m_publishes(publishes) {}
     // Closes the stream, then destroys the libraries and their units.
     ~imodelDesignManagerImpl() override;
     imodelDesignManagerImpl(const imodelDesignManagerImpl&) = delete;
@@ -62,6 +65,7 @@ private:
 
     ImodelFileName m_projectFolder;
     std::uint64_t m_projectFolderStamp = NewFolderStamp();
+    bool m_publishes = false;
     ImodelFileName m_projectName;
     VyIfaces::ComponentID m_rootId;
     VyIfaces::ComponentID m_rootThatWent;

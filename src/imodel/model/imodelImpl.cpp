@@ -9,6 +9,7 @@
 #include "imodel/model/ImodelCommandServices.h"
 #include "imodel/model/ImodelFlowServices.h"
 #include "imodel/model/ImodelHost.h"
+#include "imodel/names/ImodelMessages.h"
 #include "imodel/options/ImodelGlobalFlowOptions.h"
 #include "imodel/options/ImodelKiltoraReportOption.h"
 #include "imodel/options/ImodelSimulationOptions.h"
@@ -61,6 +62,11 @@ imodelImpl* g_processWideInBuild = nullptr;
 
 bool g_interactiveMode = false;
 
+void ReportLinkReplaced(const std::string& link, const std::string& target)
+{
+    ImodelDisplayLINK_REPLACED_MSG(link.c_str(), target.c_str());
+}
+
 // Reads a switch that is asked again at every call: on when it reads 1.
 bool IsOptionOn(const char* name)
 {
@@ -97,7 +103,11 @@ imodelImpl::imodelImpl(ProcessWideTag)
 void imodelImpl::Build()
 {
     m_revisionManager = std::make_unique<imodelRevisionManagerImpl>();
-    m_designManager = std::make_unique<imodelDesignManagerImpl>();
+    // The project the shell has open bounds what the system writes and
+    // deletes on its own account; a write that replaced a link out of it
+    // is said.
+    m_designManager = std::make_unique<imodelDesignManagerImpl>(!m_isWizardInstance);
+    if (!m_isWizardInstance) SysSetLinkReplacedHook(&ReportLinkReplaced);
     m_deviceManager = std::make_unique<imodelDeviceManagerImpl>();
     m_fileManager = IfileCreateManager();
     m_extendedInfoManager = IfileCreateExtendedInfoManager();

@@ -9,6 +9,7 @@
 #include "imodel/names/ImodelFileName.h"
 #include "imodel/names/ImodelFileTypes.h"
 #include "imodel/names/ImodelMessages.h"
+#include "imodel/names/imodelUtl.h"
 #include "itool/ItoolModelSimPathOptions.h"
 #include "itool/ItoolSetupFiles.h"
 #include "src/imodel/names/imodelUtlProject.h"
@@ -173,7 +174,11 @@ void imodelImpl::OpenWorkspace()
         if (failure) {
             if (IsDebugMsg()) SysPrintf("Core workspace: %s\n", failure->c_str());
             const std::string tried = WorkspaceFileState(fileName.GetString()) + ": " + *failure;
-            if (tried != told) ImodelDisplayINTERNAL_ERROR_CREATE_WORKSPACE_MSG();
+            if (tried != told) {
+                // A file refused by its size is named, with its size and the limit.
+                ImodelRefuseTooLarge(fileName.GetString(), Ktwkspace::kMaxWorkspaceFileBytes, "a workspace file");
+                ImodelDisplayINTERNAL_ERROR_CREATE_WORKSPACE_MSG();
+            }
             m_workspaceFailureTold = tried;
             DefSetBool("IDE_OPEN_MRU_PROJECT", false);
             DefFlush();

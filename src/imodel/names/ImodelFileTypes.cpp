@@ -6,6 +6,7 @@
 #include <foundation/Def.h>
 #include <foundation/Sys.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -295,6 +296,28 @@ void ImodelGetPathForFile(int type, ImodelFileName& folder, const ImodelGetFullP
 {
     std::string text;
     if (FolderOfType(ImodelGetGlobalType(type), param, text)) folder = text;
+}
+
+std::vector<std::string> ImodelGetKindFolders()
+{
+    std::vector<std::string> folders;
+    const std::string project = ImodelUtlProjectFolderText();
+    if (project.empty()) return folders;
+    std::vector<int> kinds(imodelFileManagerTypesCount);
+    for (int kind = 0; kind < imodelFileManagerTypesCount; ++kind) kinds[static_cast<std::size_t>(kind)] = kind;
+    kinds.insert(kinds.end(),
+                 {zorpaFT_GROUP_VIEWDRAW_VF, zorpaFT_GROUP_VIEWDRAW, zorpaFT_GROUP_VIEWDRAW_WIR, zorpaFT_GROUP_KILTORA,
+                  zorpaFT_GROUP_OMBRIX, zorpaFT_GROUP_COMPONENT, zorpaFT_GROUP_COMPONENT_2, zorpaFT_GROUP_DREMMET,
+                  zorpaFT_GROUP_SYNTHESIS, zorpaFT_GROUP_PHY_SYNTHESIS, zorpaFT_GROUP_PALLADOR,
+                  zorpaFT_GROUP_CONSTRAINT, zorpaFT_GROUP_SIMULATION});
+    for (const int kind : kinds) {
+        ImodelFileName folder;
+        ImodelGetPathForFile(kind, folder);
+        if (!folder.empty()) folders.push_back(project + SysGetDirChar() + folder.GetString());
+    }
+    std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    return folders;
 }
 
 void ImodelGetPathForRevFile(ImodelFileName& folder, int revision)

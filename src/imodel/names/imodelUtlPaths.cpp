@@ -3,6 +3,7 @@
 #include "ifile/IfileReadAhead.h"
 #include "imodel/model/Imodel.h"
 #include "imodel/names/ImodelFileTypes.h"
+#include "imodel/names/ImodelMessages.h"
 #include "src/imodel/names/imodelUtlProject.h"
 
 #include <foundation/Def.h>
@@ -290,8 +291,21 @@ bool ImodelDeleteFolderAndSubFolders(const ImodelFileName& folder)
         return false;
     }
     if (!UtlDoesDiskObjectExist(target)) return true;
-    SysRemoveFolderRecursively(target);
-    return !UtlDoesDiskObjectExist(target);
+    // Inside by its name, and once its links are followed: a folder link
+    // goes itself, never what it leads to.
+    const SysRemoval removal = SysRemoveFolderInProject(target);
+    if (removal == SysRemoval::Outside && ImodelUtlIsDebugMsg())
+        SysDebugPrintf("Refused to delete a folder outside the project folder once its links are followed: %s\n",
+                       folder.c_str());
+    return removal == SysRemoval::Removed || removal == SysRemoval::Missing;
+}
+
+bool ImodelRefuseTooLarge(const std::string& path, std::int64_t limit, const char* kind)
+{
+    std::int64_t size = 0;
+    if (!SysIsTooLargeToRead(path, limit, &size)) return false;
+    ImodelDisplayFILE_TOO_LARGE_MSG(path.c_str(), std::to_string(size).c_str(), std::to_string(limit).c_str(), kind);
+    return true;
 }
 
 bool ImodelImportsMissingFiles()

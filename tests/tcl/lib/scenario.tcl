@@ -208,6 +208,7 @@ proc design_and_open {} {
     puts "  opened: [expr {$design eq [dump_all_modules -tree true] ? {the same design} : {another design}}],\
         [expr {$saved eq [read_file alu.prj] ? {the same project file} : {another project file}}]"
 }
+
 # Saves the project `project` and shows the names of its member files as
 # its file list stores them, one a line.
 proc show_member_names {{project alu.prj}} {
@@ -217,4 +218,22 @@ proc show_member_names {{project alu.prj}} {
         if {$line eq "LIST FileManager"} { set inside 1 } elseif {$line eq "ENDLIST"} { set inside 0 }
         if {$inside && [regexp {^VALUE "([^"]+)"} $line -> name]} { puts "  $name" }
     }
+}
+
+# Every file below `folder`, with its bytes, and every symbolic link there
+# with its text: two snapshots are equal when nothing below the folder was
+# written, deleted or replaced.
+proc snapshot {folder} {
+    set out {}
+    foreach path [lsort [glob -nocomplain -directory $folder * .*]] {
+        if {[file tail $path] in {. ..}} continue
+        if {[file type $path] eq "link"} {
+            lappend out [list $path link [file readlink $path]]
+        } elseif {[file isdirectory $path]} {
+            lappend out {*}[snapshot $path]
+        } else {
+            lappend out [list $path file [read_file $path]]
+        }
+    }
+    return $out
 }

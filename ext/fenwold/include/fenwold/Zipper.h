@@ -21,16 +21,20 @@ public:
 
     // Adds the folder with everything below it, under the folder's own name
     // ("alu/alu.prj" for the folder ".../alu"), empty sub-folders included.
-    // Links are followed; a folder met again through a link is added once.
-    // The archive itself is never added, wherever it lies. False when the
-    // folder cannot be read or a name cannot be added; the archive then
-    // fails as a whole at CloseZip.
+    // A symbolic link below it is archived as a link (its text, marked as a
+    // link), never followed: what it leads to, a file or a folder anywhere,
+    // is not archived through it. The archive itself is never added. False
+    // when the folder cannot be read or a name cannot be added; the archive
+    // then fails as a whole at CloseZip.
     bool AddFolderToZip(const std::string& folder, int options);
-    // Writes the archive and puts it in place of any file of its name; true
-    // when the complete archive stands under its name. After a failure the
-    // old file of that name, if any, is untouched and no temporary file
-    // stays behind.
-    bool CloseZip();
+    // Writes the archive and puts it in place of any file of its name, or,
+    // with `replace` false, only where no file of its name is (not even one
+    // made meanwhile); true when the complete archive stands under its name.
+    // After a failure the old file of that name, if any, is untouched and no
+    // temporary file stays behind.
+    bool CloseZip(bool replace = true);
+    // How many symbolic links were archived as links.
+    int GetLinkCount() const { return m_links; }
 
     // Why the archive failed; empty while nothing failed.
     const std::string& GetError() const { return m_error; }
@@ -38,11 +42,14 @@ public:
 private:
     struct Archive;
     void Fail(const std::string& why);
+    // Adds the link at `path` as a link named `name`.
+    bool AddLink(const std::string& path, const std::string& name);
 
     std::string m_target;
     std::string m_temporary;
     std::unique_ptr<Archive> m_archive;
     std::string m_error;
+    int m_links = 0;
 };
 
 }  // namespace Fenwold

@@ -52,11 +52,19 @@ bool operator==(const SysStatInfo& a, const SysStatInfo& b);
 inline bool operator!=(const SysStatInfo& a, const SysStatInfo& b) { return !(a == b); }
 
 int SysPathStat(const std::string& path, SysStatInfo* info);
+// The status of the name itself: a symbolic link is not followed.
+int SysNameStat(const std::string& path, SysStatInfo* info);
 // Why the status of `path` cannot be read, in the system's words ("No such
 // file or directory", "Permission denied"); empty when it can be read.
 std::string SysPathStatFailure(const std::string& path);
 bool SysIsDirectory(const SysStatInfo& info);
 bool SysIsRegularFile(const SysStatInfo& info);
+bool SysIsSymbolicLink(const SysStatInfo& info);  // of SysNameStat
+// The text of the symbolic link `path`; false when it is none.
+bool SysReadLink(const std::string& path, std::string& text);
+// What the status describes, for a message: "a regular file", "a folder",
+// "a named pipe", "a socket", "a device", "a symbolic link".
+const char* SysDescribeFileKind(const SysStatInfo& info);
 bool UtlDoesFileExist(const std::string& path);        // a regular file (or a link to one)
 bool UtlDoesPathExist(const std::string& path);        // a folder
 bool UtlDoesDiskObjectExist(const std::string& path);  // anything
@@ -74,7 +82,8 @@ int SysSetReadOnlyAttr(const std::string& path, bool readOnly);
 // --- files and folders ----------------------------------------------------------
 
 // Copies a regular file with its permission bits (through a temporary file
-// renamed into place). When it fails, `error` (when given) gives the file
+// renamed into place; a symbolic link at `to` as SysWriteFileAtomically
+// takes it). When it fails, `error` (when given) gives the file
 // and the system's reason ("Cannot write <to>: No space left on device"),
 // or nothing when there is none to give (a source that is no regular file).
 int SysCopy(const std::string& from, const std::string& to, std::string* error = nullptr);
@@ -97,8 +106,9 @@ public:
     // written (nothing of it is left behind, and it is not in the batch;
     // `error`, when given, says why, as SysCopy's does).
     // A `to` that is a symbolic link is written where it points, unless
-    // `replaceLink`: then the copy takes the place of the link itself, and
-    // the file it pointed to stays as it was.
+    // `replaceLink`, or unless the project may not write there
+    // (SysIsForeignLink): then the copy takes the place of the link itself,
+    // and the file it pointed to stays as it was.
     int Add(const std::string& from, const std::string& to, bool replaceLink = false, std::string* error = nullptr);
     // The results of the copies waiting, in the order they were added (0 in
     // place, -1 failed: the target stays as it was); the batch is empty
@@ -121,6 +131,9 @@ bool SysIsSameFile(const std::string& a, const std::string& b);
 int SysDelete(const std::string& path);
 // Replaces an existing `to`; a regular file is also moved between file systems.
 int SysRename(const std::string& from, const std::string& to);
+// Gives `from` the name `to` only while nothing has that name, not even a
+// link (on one file system); -1, with `from` left as it is, otherwise.
+int SysRenameNew(const std::string& from, const std::string& to);
 // Creates one folder with the permission bits `mode` (less the umask); an
 // existing folder is success.
 int SysMkdir(const std::string& path, unsigned mode = 0777);
@@ -184,25 +197,41 @@ bool SysListFolderStatus(const std::string& path, std::vector<SysFolderEntry>& e
 // system. The old file stays when anything fails (`error`, when given, says
 // why), and keeps its permission bits otherwise; a file the caller may not
 // write is refused, as a plain write would be. A path that is a symbolic
-// link writes the file it points to. The temporary file is named after its
-// writer, so that one a killed writer left can be told from one being
-// written (foundation/SysTemporaries.h). The error
-// names the target and gives the system's reason ("Cannot write <path>: No
-// space left on device").
+// link writes the file it points to, unless the project may not write
+// there (SysIsForeignLink): the new file then takes the link's place. The
+// temporary file is named after its writer, so that one a killed writer
+// left can be told from one being written (foundation/SysTemporaries.h).
+// The error names the target and gives the system's reason ("Cannot write
+// <path>: No space left on device").
 // `beforeReplace`, when given, is asked right before the rename, with the
 // descriptor of the new file, whole and synced: false keeps the old file,
 // and the write fails with the reason it gives.
 using SysBeforeReplace = std::function<bool(int fd, std::string& reason)>;
 bool SysWriteFileAtomically(const std::string& path, const std::string& content, std::string* error = nullptr,
                             const SysBeforeReplace& beforeReplace = {});
+// Creates `path` holding `content`, flushed and synced, only where nothing
+// is: never over a file, a folder or a symbolic link of that name, not even
+// one made while the file is written. False, with `error` saying why, when
+// the name is taken or the file cannot be written; nothing is left behind.
+bool SysWriteNewFile(const std::string& path, const std::string& content, std::string* error = nullptr);
 // Whether `path` is a regular file holding exactly `content`: a writer that
 // finds it so leaves the file as it is. The file is read a slice at a time
 // into a buffer no larger than it, and not at all when its size differs: a
 // large file is not held twice to be compared.
 bool SysFileHolds(const std::string& path, std::string_view content);
-// The whole text of a regular file; false for anything else (a folder, a
-// device, a named pipe), which is not read.
-bool SysReadFile(const std::string& path, std::string& content);
+// The most of each kind of file the system reads whole: far above any real
+// file of its kind, far below what would exhaust a machine's memory (an
+// archive of a few kilobytes can unpack a sparse file of gigabytes).
+inline constexpr std::int64_t kSysMaxSourceBytes = std::int64_t{64} << 20;        // an HDL source, a schematic
+inline constexpr std::int64_t kSysMaxProjectFileBytes = std::int64_t{256} << 20;  // a project file
+inline constexpr std::int64_t kSysMaxReadBytes = std::int64_t{256} << 20;         // any other file
+// The whole text of a regular file of at most `maxBytes` bytes; false for
+// anything else (a folder, a device, a named pipe, a larger file), which is
+// not read.
+bool SysReadFile(const std::string& path, std::string& content, std::int64_t maxBytes = kSysMaxReadBytes);
+// Whether `path` is a regular file of more than `maxBytes` bytes (links
+// followed); its size goes to `size` then.
+bool SysIsTooLargeToRead(const std::string& path, std::int64_t maxBytes, std::int64_t* size = nullptr);
 // The status of a path and, when it is a regular file of at most `maxBytes`
 // bytes and `content` is given, its text, from one opening: the status is
 // taken from the open file before the text is read, so it is never newer
@@ -223,9 +252,85 @@ int SysSyncFile(const std::string& path);
 // the file's full name otherwise.
 bool SysWriteTemporaryFile(const std::string& prefix, const std::string& suffix, const std::string& content,
                            std::string& path, std::string* error = nullptr);
+// A folder of the process's own, made new in the temporary folder (named
+// `prefix` and six random characters, open to the user alone), for an
+// outside tool to work in; removed with everything in it when the object
+// goes. Path() is empty, and Error() says why, when none could be made.
+class SysPrivateFolder {
+public:
+    explicit SysPrivateFolder(const std::string& prefix);
+    ~SysPrivateFolder();
+    SysPrivateFolder(const SysPrivateFolder&) = delete;
+    SysPrivateFolder& operator=(const SysPrivateFolder&) = delete;
+    const std::string& Path() const { return m_path; }
+    const std::string& Error() const { return m_error; }
+    // Leaves the folder to a tool still working in it: the caller removes
+    // it later. Its path.
+    std::string Release() { return std::exchange(m_path, std::string()); }
+
+private:
+    std::string m_path;
+    std::string m_error;
+};
 std::string SysGetTemporaryDirectoryName();  // $TMPDIR or /tmp
 std::string UtlGetTempDir();                 // same, with a trailing "/"
 std::string CwdirGetCurrentDirectory();      // the process's folder; empty on failure
+
+// --- the project's folder ---------------------------------------------------------
+
+// A project may come from a stranger: nothing the system writes, copies
+// over, deletes or sweeps on its own account leaves the real folder of the
+// open project (its links resolved). The model names that folder here when
+// a project opens, and "" when it closes; with none named, writes follow
+// links as they stand and the deletes below refuse everything.
+// - A write or copy (SysWriteFileAtomically, SysCopy, SysCopyBatch) to a
+//   name that is a symbolic link in the project folder leading out of it,
+//   or to nothing, replaces the link by the new file and tells the hook
+//   below; the file it led to is not touched. A link to a file inside the
+//   folder is written through, and names outside the folder (the user's
+//   own, named in a command) are written as they stand.
+// - SysDeleteInProject, SysRemoveFolderInProject, SysRenameInProject and
+//   the sweep of stale temporaries (foundation/SysTemporaries.h) touch
+//   only what lies in the folder once every link on the way is followed.
+// The folder's real path is taken once; each check costs a look at the name
+// and, only where a link is met, a resolution of the path.
+void SysSetProjectFolder(const std::string& folder);
+// The real path of the named folder; "" when none is named (or it is not there).
+std::string SysGetRealProjectFolder();
+// Whether `path` lies in the real project folder once the links of its
+// folders are followed; a link at the name itself counts by its own place,
+// not by what it points to. `strictly`: the project folder itself does not
+// count. False when no folder is named, or when the path's folder is not
+// there.
+bool SysLiesInProjectFolder(const std::string& path, bool strictly = true);
+// Whether `path`, every link on its way and at its name followed, lies in
+// `folder` (its links followed too) or is that folder. False when either is
+// not there.
+bool SysResolvesInside(const std::string& path, const std::string& folder);
+// Whether `path` names a symbolic link in the project folder that leads out
+// of it (a link to nothing, or round in a loop, by where its text points):
+// the system replaces such a link when it writes the name, and never reads
+// through it a file it means to rewrite.
+bool SysIsForeignLink(const std::string& path);
+// Hears of each such link that a write replaced: its name, and where it led
+// (its text when it led nowhere). One hook for the process; null: none.
+using SysLinkReplacedHook = void (*)(const std::string& link, const std::string& target);
+void SysSetLinkReplacedHook(SysLinkReplacedHook hook);
+// What became of a path asked to go.
+enum class SysRemoval {
+    Removed,  // it went
+    Missing,  // there was nothing of that name
+    Outside,  // it lies outside the project folder (links followed): kept
+    Failed    // it could not be removed (errno says why)
+};
+// Deletes a file, or a symbolic link itself (never what it points to),
+// that lies in the project folder. A folder is not deleted (Failed).
+SysRemoval SysDeleteInProject(const std::string& path);
+// Removes a folder with everything below it when it lies strictly inside
+// the project folder; links below it are removed themselves.
+SysRemoval SysRemoveFolderInProject(const std::string& path);
+// SysRename, when both names lie in the project folder; -1 otherwise.
+int SysRenameInProject(const std::string& from, const std::string& to);
 
 // --- paths ----------------------------------------------------------------------
 
@@ -238,6 +343,11 @@ std::string UtlGetQualifiedPath(const std::string& path);
 // same file or folder exactly when their real paths are equal. Empty when
 // the path does not exist.
 std::string SysGetRealPath(const std::string& path);
+// Where `path` lies: the real path of its folder and its own name, which is
+// not followed (for a path not there yet, its deepest folder that is there,
+// resolved, and the rest). Empty when that cannot be told (a folder on the
+// way that is a link to nothing).
+std::string SysGetRealPlace(const std::string& path);
 // Joins a relative text to a folder and qualifies the result; an absolute
 // text is only qualified.
 std::string AcmdGetFullPath(const std::string& text, const std::string& folder);

@@ -50,9 +50,9 @@ bool SysReadTemporaryName(std::string_view name, SysTemporaryWriter* writer = nu
 // target's folder, with a count no earlier call of the process had.
 std::string SysNewTemporaryPath(const std::string& target);
 
-// Whether `name` may be a temporary's: of the pattern above, or of those
-// that earlier releases wrote (".<title>.tmp", ".<title>.<pid>.<count>.tmp"),
-// that is any hidden name that ends in ".tmp".
+// Whether `name` is a temporary's: of the pattern above (SysReadTemporaryName).
+// No other name is the system's: a user's ".notes.tmp", an editor's swap
+// file or an outside tool's temporary never is.
 bool SysIsTemporaryName(std::string_view name);
 
 // What becomes of a temporary found in a folder.
@@ -63,17 +63,15 @@ enum class SysTemporaryFate {
     NotRemoved      // its writer is gone, but it could not be removed
 };
 
-// Removes from `folder` the temporaries whose writer is gone, in one pass
-// over its names (which this thread remembers, see SysTemporaryPasses):
-// - of the pattern above: the writer's process has ended (its id names no
-//   process, or one started at another time, or it ran before the machine
-//   last booted); one of another machine, or process id namespace, is
-//   kept, as nothing here can tell whether its writer runs;
-// - ".<title>.tmp" of an earlier release (a title of at most 64 bytes),
-//   whose writer held it locked: when no process holds it locked;
-// - ".<title>.<pid>.<count>.tmp" of an earlier release, never locked: kept.
-// Only regular files are removed. Answers how many were removed; -1 when
-// the folder cannot be read.
+// Removes from `folder` the temporaries of the pattern above whose writer
+// is gone, in one pass over its names (which this thread remembers, see
+// SysTemporaryPasses): the writer's process has ended (its id names no
+// process, or one started at another time, or it ran before the machine
+// last booted); one of another machine, or process id namespace, is kept,
+// as nothing here can tell whether its writer runs. Only regular files are
+// removed, and only in a folder that lies, its links resolved, in the real
+// project folder (foundation/Sys.h). Answers how many were removed; -1 when
+// the folder cannot be read, or is not the project's.
 int SysRemoveStaleTemporaries(const std::string& folder);
 
 // The passes of a writer that writes into folders again and again (an
@@ -98,7 +96,9 @@ private:
 // (SysListFolderStatus) at or below `root` also removes the stale
 // temporaries of that folder, which the listing then leaves out: a walk
 // that lists the folders anyway sweeps them at no further pass. Folders
-// the walk did not list are swept with Sweep. Scopes nest; the innermost
+// the walk did not list are swept with Sweep. Only folders that lie in the
+// real `root` once their links are resolved are swept: a folder below it
+// by name that is a link to elsewhere is not. Scopes nest; the innermost
 // serves.
 class SysTemporarySweep {
 public:
@@ -117,15 +117,16 @@ public:
     int RemovedCount() const { return m_removed; }
 
     // For the listing, folder by folder: whether it sweeps the folder
-    // `path`, whose identity is `identity`; then, for each name that
-    // SysIsTemporaryName takes, what became of it in the open folder `fd`.
-    bool Covers(const std::string& path, SysFileIdentity identity);
+    // `path`, open as `fd`, whose identity is `identity`; then, for each
+    // name that SysIsTemporaryName takes, what became of it in `fd`.
+    bool Covers(const std::string& path, int fd, SysFileIdentity identity);
     SysTemporaryFate Judge(int fd, std::string_view name);
     // Once the listing of the open folder `fd` that it covers is done.
     void Passed(int fd);
 
 private:
     std::string m_root;
+    std::string m_realRoot;
     std::set<SysFileIdentity> m_swept;
     SysTemporaryWritersGone m_gone;
     int m_removed = 0;

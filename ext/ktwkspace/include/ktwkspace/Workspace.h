@@ -53,6 +53,10 @@ namespace Ktwkspace {
 
 class CatalogIf;
 
+// The most a workspace file may hold: far above any real one. A larger file
+// is not read.
+inline constexpr std::int64_t kMaxWorkspaceFileBytes = std::int64_t{4} << 20;
+
 // A workspace file written by another version of the library.
 class version_error : public std::runtime_error {
 public:
@@ -206,8 +210,11 @@ public:
     // there again; the number of components marked.
     int auditComponents(CatalogIf* catalog);
     // Takes the component out of the workspace (with `fromDisk` its
-    // definition and IXF files are deleted too); false when there is none.
-    bool RemoveComponent(const VyIfaces::ComponentID& id, bool fromDisk);
+    // definition and IXF files are deleted too, those that lie inside the
+    // project folder once links are followed: the others are kept and
+    // added to `keptOnDisk`); false when there is none.
+    bool RemoveComponent(const VyIfaces::ComponentID& id, bool fromDisk,
+                         std::vector<std::string>* keptOnDisk = nullptr);
     // Configures the core of that identity with the values, in order (a
     // name set twice keeps its last value). False, with nothing changed,
     // when there is no such core, a name is empty, a name or value cannot
