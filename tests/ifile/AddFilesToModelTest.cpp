@@ -292,6 +292,8 @@ TEST_F(AddFilesToModelTest, AMemberAwayKeepsItsStoredLinesAndIsToldOnceWithTheSy
         // A named pipe among them, now and then.
         const bool withPipe = pick(3) == 0;
         if (withPipe) {
+            // The folder holds no member on disk in some rounds.
+            ::mkdir((project / folder).c_str(), 0700);
             ASSERT_EQ(::mkfifo((project / (folder + "pipe.v")).c_str(), 0600), 0);
             members.push_back("VALUE \"<project>/" + folder + "pipe.v,hdl\"\n");
         }
