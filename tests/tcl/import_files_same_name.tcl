@@ -7,12 +7,11 @@
 # paths, loses nothing and comes in once. A later import of the second file
 # replaces the first after the question, as any import over a member does.
 # Templates, which go to the user's template folder, are held to the same.
+#
+# The user template folder is a setting of the user's options file, read
+# when the shell starts: the session runs in a shell started with it.
 source [file join [file dirname [info script]] lib scenario.tcl]
-if {![info exists env(SAME_NAME_SESSION)]} {
-    write_file options "TEMPLATE_DIR = [file join [pwd] templates]\n"
-    set env(QUORLANE_OPTIONS) [file join [pwd] options]
-    exit [run_again SAME_NAME_SESSION 1]
-}
+with_options SAME_NAME_SESSION "TEMPLATE_DIR = [file join [pwd] templates]\n"
 # The design, and what the project's copy of x.v defines.
 proc show {} {
     puts [dump_all_modules -tree true]

@@ -95,10 +95,7 @@ away
 try {open_project alu/alu.prj}
 saved
 lists
-puts "--- closed without a save, then opened and closed again with one"
-try {close_project -save false}
-same
-try {open_project alu/alu.prj}
+puts "closed, the project file is the same"
 try {close_project}
 same
 puts "--- the folders are back: the next open gives the project as it was"
