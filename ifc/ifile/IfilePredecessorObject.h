@@ -250,3 +250,8 @@ bool IfileCreatePredecessorObject(boost::shared_ptr<IfileObjectEx> file, const I
 // true when it did. Netlists read in another order than they came into the
 // project would otherwise leave the design the unit of another one.
 bool IfileBringInNetlistUnitOf(const VyIfaces::ComponentID& cell);
+// The design flow works out again the states of the unit that the file
+// stands for (the unit of a netlist's top cell, which gives it its
+// synthesis state): a file read while the project counts as being read (a
+// member back on disk after it was away) told the flow nothing.
+void IfileRestateUnitOf(const IfileObjectEx& file);

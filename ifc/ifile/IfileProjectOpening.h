@@ -14,12 +14,19 @@
 #include <vector>
 
 class Iconvert;
+class IfileManager;
 class IfileObject;
 class ImodelProjectFileStructure;
 
 // True while save-as reopens the copied project: a missing local file is
 // then not traced.
 bool& IfileSkipFileDoesNotExistMessage();
+
+// Keeps `member`, a member of the project folder whose file is away, the
+// chosen definition of `module` (of the files that define it), as the
+// project file says, for when the file is back; false, with nothing done,
+// for a file on disk or a link.
+bool IfileKeepChoiceOfMemberAway(IfileManager& files, const IfileObjectEx& member, const std::string& module);
 
 // The members of the project file that are no regular files (a device, a
 // named pipe, a folder), in the order the read met them: each is reported

@@ -181,3 +181,12 @@ bool IfileBringInNetlistUnitOf(const VyIfaces::ComponentID& cell)
     }
     return false;
 }
+
+void IfileRestateUnitOf(const IfileObjectEx& file)
+{
+    const IfilePredecessorObject* record = file.GetPredecessorObject();
+    ImodelModule* unit = record ? record->GetModulePtr() : nullptr;
+    if (!unit) return;
+    if (QuorlaneStateMachine* flow = Imodel::GetInstance().GetStateMachine())
+        flow->UpdateFileDependentStatesForModule(unit);
+}

@@ -38,6 +38,16 @@ bool& IfileSkipFileDoesNotExistMessage()
     return skip;
 }
 
+bool IfileKeepChoiceOfMemberAway(IfileManager& files, const IfileObjectEx& member, const std::string& module)
+{
+    // A member whose file is away defines nothing now.
+    if (!member.IsLocalFile() || member.IsFoundOnDisk()) return false;
+    IfileObjectEx chosen(member);
+    chosen.SetErrorFile(ImodelNoError, module);
+    files.KeepMissingMember(chosen);
+    return true;
+}
+
 std::vector<std::string>& IfileMembersNotRead()
 {
     static std::vector<std::string> members;
@@ -211,23 +221,25 @@ enum class OnDisk {
     kAway,      // kept as stored, not read
 };
 
-// A design source of the project folder (an HDL file, a schematic page)
-// that is not on disk is away for a moment (a folder not mounted yet, a
-// branch switch half done): it is told once with the system's reason and
-// kept as the project file stores it, so that the project is whole again
-// when the file is back. Other members that are missing (a tool's results,
-// a constraint file) are left out as before, and the flow with them. Not
-// so either when the switch of the tests imports missing files, nor for
-// the copy that save-as opens, whose files left out are meant to go.
+// A member of the project folder of any kind (a design source, a
+// constraint file, a test bench, a netlist) that is not on disk is away
+// for a moment (a folder not mounted yet, a branch switch half done): it
+// is told once with the system's reason and kept as the project file
+// stores it, with what the units and tools keep of it, so that the project
+// is whole again when the file is back. Not so when the switch of the
+// tests imports missing files, nor for the copy that save-as opens, whose
+// files left out are meant to go.
 bool IsAway(const IfileObjectEx& file, const std::string& name)
 {
-    if (!file.IsLocalFile() || !file.HasSourceFileType() || IfileSkipFileDoesNotExistMessage() ||
-        ImodelImportsMissingFiles())
-        return false;
+    if (!file.IsLocalFile() || IfileSkipFileDoesNotExistMessage() || ImodelImportsMissingFiles()) return false;
     const std::string reason = SysPathStatFailure(name);
     // Found on a second look: it is read as any other.
     if (reason.empty()) return false;
-    ImodelDisplayMEMBER_NOT_ON_DISK_MSG(name.c_str(), reason.c_str());
+    // Only a design source has units to wait for.
+    if (file.HasSourceFileType())
+        ImodelDisplayMEMBER_NOT_ON_DISK_MSG(name.c_str(), reason.c_str());
+    else
+        ImodelDisplayMEMBER_KEPT_NOT_ON_DISK_MSG(name.c_str(), reason.c_str());
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "src/ifile/ifileManagerImpl.h"
 
 #include "ievent/IeventClasses.h"
+#include "ifile/IfilePredecessorObject.h"
 #include "imodel/design/ImodelModule.h"
 #include "imodel/design/ImodelRemoveModules.h"
 #include "imodel/model/Imodel.h"
@@ -302,4 +303,8 @@ void ifileManagerImpl::UpdateProjectWithChanges(DetectedChanges& changes)
     // (its states excepted).
     for (const Entry& file : changes.changedFiles.Get())
         if (file && file->IsLocalFile()) ImodelModule::RestoreDeletedModuleInfoOfFile(file);
+    // A netlist of the project folder back on disk gives its unit its state
+    // again (a design source's units took theirs back above).
+    for (const Entry& file : changes.membersBack.Get())
+        if (!file->HasSourceFileType()) IfileRestateUnitOf(*file);
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -220,7 +221,10 @@ std::string DesignAndFiles()
 // A batch large enough for the sources to be read ahead of their parse
 // leaves what the same files imported one per command leave: the same units,
 // links, refused files and messages, and every file with the status it has
-// on disk.
+// on disk. A file of the batch bound for the place an earlier file of the
+// batch came to is refused and named, and the command fails; imported by a
+// command of its own it would replace that file, so the files one by one
+// leave it out.
 TEST_F(ImportBatchTest, ABatchReadAheadLeavesWhatTheSameFilesOneByOneLeave)
 {
     std::mt19937 random(29029);
@@ -244,8 +248,8 @@ TEST_F(ImportBatchTest, ABatchReadAheadLeavesWhatTheSameFilesOneByOneLeave)
     for (int i = 0; i < 6; ++i)
         outside.push_back(m_folder.Write("src/dup" + std::to_string(i) + ".vhd",
                                          Entity("b" + std::to_string(random() % kUnits), {})));
-    // Sources of another folder with the title of a source above: both are
-    // copied onto one target, the later one replacing the earlier.
+    // Sources of another folder with the title of a source above, bound for
+    // one target: the later one is refused.
     for (int i = 0; i < 4; ++i) {
         const std::string name = "b" + std::to_string(random() % kUnits);
         outside.push_back(m_folder.Write("other/" + name + ".vhd", Entity(name, {"b" + std::to_string(i)})));
@@ -262,22 +266,50 @@ TEST_F(ImportBatchTest, ABatchReadAheadLeavesWhatTheSameFilesOneByOneLeave)
             list += "{" + (order[i][0] == '@' ? folder + "/hdl" + order[i].substr(1) : order[i]) + "} ";
         return list;
     };
-    const auto messageTexts = [&](const std::string& folder) {
-        std::vector<std::string> texts;
-        for (std::string text : messages.Texts()) {
+    // The lines of the messages told, and of the errors of a command that
+    // failed (its result), in sorted order.
+    const auto messageLines = [&](const std::string& folder, const std::string& failed) {
+        std::vector<std::string> texts = messages.Texts();
+        if (!failed.empty()) texts.push_back(failed);
+        std::vector<std::string> lines;
+        for (std::string text : texts) {
             for (std::size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at))
                 text.replace(at, folder.size(), "<project>");
-            texts.push_back(text);
+            std::istringstream in(text);
+            for (std::string line; std::getline(in, line);) lines.push_back(line);
         }
-        std::sort(texts.begin(), texts.end());
-        return texts;
+        std::sort(lines.begin(), lines.end());
+        return lines;
     };
+
+    // The later files of a title, each named with the first file of it.
+    std::map<std::string, std::string> firstOfTitle;
+    std::map<std::string, std::string> refused;
+    for (const std::string& name : order) {
+        const std::string title = name.substr(name.rfind('/') + 1);
+        const auto [first, fresh] = firstOfTitle.emplace(title, name);
+        if (!fresh && first->second != name && name[0] != '@') refused.emplace(name, first->second);
+    }
+    ASSERT_FALSE(refused.empty());
 
     const std::string batchFolder = m_folder / "alu";
     for (const auto& [name, text] : inPlace) m_folder.Write("alu/hdl/" + name, text);
     messages.Clear();
-    ASSERT_EQ(Eval("import_files -hdl_source {" + listFor(batchFolder, 0, order.size()) + "}"), TCL_OK) << result;
-    const std::vector<std::string> batchMessages = messageTexts(batchFolder);
+    ASSERT_EQ(Eval("import_files -hdl_source {" + listFor(batchFolder, 0, order.size()) + "}"), TCL_ERROR) << result;
+    std::vector<std::string> batchMessages = messageLines(batchFolder, result);
+    std::vector<std::string> toldRefused;
+    for (const auto& [name, first] : refused)
+        toldRefused.push_back("'" + name + "' was not imported: it would replace '<project>/hdl/" +
+                              name.substr(name.rfind('/') + 1) + "', which this import brought in from '" + first +
+                              "'.");
+    std::sort(toldRefused.begin(), toldRefused.end());
+    std::vector<std::string> toldOthers;
+    std::erase_if(batchMessages, [&](const std::string& text) {
+        if (!std::binary_search(toldRefused.begin(), toldRefused.end(), text)) return false;
+        toldOthers.push_back(text);
+        return true;
+    });
+    EXPECT_EQ(toldOthers, toldRefused);
     const std::string batch = DesignAndFiles();
     // Every file in with the status it has on disk.
     const auto expectStatusesOnDisk = [] {
@@ -302,10 +334,10 @@ TEST_F(ImportBatchTest, ABatchReadAheadLeavesWhatTheSameFilesOneByOneLeave)
     // A file named twice in one command comes in once.
     std::unordered_set<std::string> named;
     for (std::size_t i = 0; i < order.size(); ++i) {
-        if (!named.insert(order[i]).second) continue;
+        if (!named.insert(order[i]).second || refused.contains(order[i])) continue;
         ASSERT_EQ(Eval("import_files -hdl_source {" + listFor(plainFolder, i, 1) + "}"), TCL_OK) << result;
     }
     EXPECT_EQ(DesignAndFiles(), batch);
-    EXPECT_EQ(messageTexts(plainFolder), batchMessages);
+    EXPECT_EQ(messageLines(plainFolder, std::string()), batchMessages);
     expectStatusesOnDisk();
 }

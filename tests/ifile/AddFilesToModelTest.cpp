@@ -238,12 +238,20 @@ TEST_F(AddFilesToModelTest, TheFilesNewerOnDiskAreThoseAWalkAfterEveryAddFinds)
 }
 
 // A member of the project folder whose file is not on disk (its folder away
-// for a moment) is kept as the project file stores it: its entry writes the
+// for a moment), of whatever kind (a design source, a test bench, a netlist,
+// a database), is kept as the project file stores it: its entry writes the
 // lines its block gave, stamps included, whatever it holds, and it is told
 // once, with the system's reason, and not read. The members on disk are
 // read as before, and one that is no regular file is still left out.
 TEST_F(AddFilesToModelTest, AMemberAwayKeepsItsStoredLinesAndIsToldOnceWithTheSystemsReason)
 {
+    struct Kind {
+        const char* extension;
+        const char* keyword;
+        bool source;  // whose units wait for the file
+    };
+    static constexpr Kind kKinds[] = {
+        {".v", "hdl", true}, {".vhd", "tb_hdl", false}, {".edn", "syn_edn", false}, {".cdb", "arm_db", false}};
     std::mt19937 random(20261212);
     const auto pick = [&random](int count) { return static_cast<int>(random() % static_cast<unsigned>(count)); };
     for (int round = 0; round < 40; ++round) {
@@ -258,8 +266,10 @@ TEST_F(AddFilesToModelTest, AMemberAwayKeepsItsStoredLinesAndIsToldOnceWithTheSy
         const int count = 1 + pick(12);
         for (int i = 0; i < count; ++i) {
             const bool page = pick(6) == 0;
-            const std::string name = "m" + std::to_string(i) + (page ? ".sch" : ".v");
-            std::string block = "VALUE \"<project>/" + folder + name + (page ? ",sch\"\n" : ",hdl\"\n");
+            const Kind& kind = kKinds[pick(static_cast<int>(std::size(kKinds)))];
+            const std::string name = "m" + std::to_string(i) + (page ? ".sch" : kind.extension);
+            std::string block =
+                "VALUE \"<project>/" + folder + name + "," + (page ? "sch" : kind.keyword) + "\"\n";
             block += pick(3) == 0 ? "STATE=\"ood\"\n" : "STATE=\"utd\"\n";
             if (pick(2) == 0)
                 block += "TIME=\"" + std::to_string(1'700'000'000'000'000'000 + pick(1000)) + "\"\nSIZE=\"" +
@@ -282,6 +292,8 @@ TEST_F(AddFilesToModelTest, AMemberAwayKeepsItsStoredLinesAndIsToldOnceWithTheSy
         // A named pipe among them, now and then.
         const bool withPipe = pick(3) == 0;
         if (withPipe) {
+            // The folder holds no member on disk in some rounds.
+            ::mkdir((project / folder).c_str(), 0700);
             ASSERT_EQ(::mkfifo((project / (folder + "pipe.v")).c_str(), 0600), 0);
             members.push_back("VALUE \"<project>/" + folder + "pipe.v,hdl\"\n");
         }
@@ -311,10 +323,12 @@ TEST_F(AddFilesToModelTest, AMemberAwayKeepsItsStoredLinesAndIsToldOnceWithTheSy
                 handed.push_back(name);
                 continue;
             }
+            const bool source = file.GetFileSpecificType() == zorpaFT_SCH || file.GetFileSpecificType() == zorpaFT_HDL;
             (file.GetFileSpecificType() == zorpaFT_SCH ? told : toldAfterThePages)
                 .push_back("Unable to find the file '" + file.GetFullFileName().GetString() +
-                           "': No such file or directory. It stays in the project, without its units until the "
-                           "file is back.");
+                           "': No such file or directory. It stays in the project, " +
+                           (source ? "without its units" : "as the project file stores it,") +
+                           " until the file is back.");
             EXPECT_FALSE(entry->IsFoundOnDisk()) << name;
             std::string expected;
             std::string kept;
@@ -327,7 +341,9 @@ TEST_F(AddFilesToModelTest, AMemberAwayKeepsItsStoredLinesAndIsToldOnceWithTheSy
         for (const RecordingCommandServices::AddCall& call : commands.adds) seen.push_back(call.name);
         EXPECT_EQ(seen, handed);
         std::vector<std::string> texts;
-        for (const MdbMessage& message : messages.WithId("MEMBER_NOT_ON_DISK")) texts.push_back(message.text);
+        for (const MdbMessage& message : messages.Messages())
+            if (message.id == "MEMBER_NOT_ON_DISK" || message.id == "MEMBER_KEPT_NOT_ON_DISK")
+                texts.push_back(message.text);
         EXPECT_EQ(texts, told);
         EXPECT_EQ(messages.WithId("MEMBER_NOT_A_FILE").size(), withPipe ? 1u : 0u);
         EXPECT_TRUE(parsed.GetFilesToDelete().empty());

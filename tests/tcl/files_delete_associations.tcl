@@ -3,8 +3,9 @@
 # the order of its ARM database files (organize_cdbs). delete_files takes
 # it out of every unit's lists at once, as opening the project again would,
 # so that saving, opening and saving again gives the same file. A database
-# file gone from disk while the project is closed is dropped at the open
-# in the same way.
+# file gone from disk while the project is closed stays a member at the
+# open, in the lists that name it, as any member away (its folder moved for
+# a moment) does; delete_files takes it out of them.
 source [file join [file dirname [info script]] lib scenario.tcl]
 # The associated files and the CDB order of each unit, as the saved
 # project file holds them.
@@ -88,10 +89,12 @@ puts "--- a file the units do not name leaves them as they are"
 try {delete_files -file dremmet/loose.cdb}
 lists
 
-puts "--- mem.cdb deleted on disk while the project is closed: the open drops it from mid's lists too"
+puts "--- mem.cdb deleted on disk while the project is closed: the open keeps it in mid's lists; delete_files takes it out"
 try {close_project}
 file delete dremmet/mem.cdb
 try {open_project alu.prj}
+lists
+try {delete_files -file dremmet/mem.cdb}
 lists
 named mem.cdb
 round_trip

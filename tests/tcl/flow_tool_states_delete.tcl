@@ -4,7 +4,8 @@
 # file it no longer holds, and a new file of the same name imported later
 # starts without a result. The results of the files still in the project
 # stay, also through a save and an open. A file missing from disk when the
-# project is opened is left out of the project, and its results with it.
+# project is opened (its folder away for a moment) stays in the project
+# with its results, as the project file stores them, until it is back.
 #
 # Results are kept per file where users choose the file a flow step works
 # on, a setting of the user's options file read when the shell starts: the
@@ -71,13 +72,13 @@ try {close_project}
 try {open_project alu.prj}
 results
 
-puts "--- top.edn's failure again; top.edn missing from disk when the project is opened: it is left out with its failure"
+puts "--- top.edn's failure again; top.edn missing from disk when the project is opened: it stays with its failure"
 try {close_project}
 add_results [list $failed]
 file rename synthesis/top.edn top.edn.away
 try {open_project alu.prj}
 results
-puts "--- back on disk, not in the project: closed and opened again, no result line comes back"
+puts "--- back on disk: closed and opened again, the same"
 file rename top.edn.away synthesis/top.edn
 try {close_project}
 try {open_project alu.prj}

@@ -4,10 +4,11 @@
 # file's name. A netlist of another unit is refused with the files that can
 # be used; the file in use chosen again changes nothing. The choice is kept
 # in the project file and comes back when the project is opened again.
-# A chosen netlist gone from disk while the project was closed leaves the
-# choice when the project is opened, as if delete_files had removed it: the
-# other netlist takes its place, and with none left the steps keep their
-# default names.
+# A chosen netlist missing from disk when the project is opened (its folder
+# away for a moment, or the file deleted) stays the choice, a member away as
+# the project file stores it; delete_files takes it out of the project and
+# of the choice: the other netlist takes its place, and with none left the
+# steps keep their default names.
 # Choosing needs the option that lets users choose flow files: without it
 # the command says so and fails.
 #
@@ -74,20 +75,23 @@ show_used
 try {use_file -file synthesis/top.edn -module top -pallador_view Impl1}
 show_used
 
-puts "--- the second netlist chosen, then deleted on disk while the project is closed: opened again, the first takes its place"
+puts "--- the second netlist chosen, then deleted on disk while the project is closed: opened again, it stays the choice"
 try {use_file -file synthesis/top_fast.edn -module top -pallador_view Impl1}
 try {close_project}
 file delete synthesis/top_fast.edn
 try {open_project alu.prj}
 show_used
-puts "--- closed and opened once more, the choice stays"
+puts "--- delete_files takes it out of the project: the first takes its place; closed and opened once more, the choice stays"
+try {delete_files -file synthesis/top_fast.edn}
+show_used
 try {close_project}
 try {open_project alu.prj}
 show_used
 
-puts "--- the first netlist deleted on disk as well: opened again, no netlist is chosen; the steps keep their default names (top.edn: where synthesis writes top's netlist), as delete_files leaves them"
+puts "--- the first netlist deleted on disk as well, and out of the project: no netlist is chosen; the steps keep their default names (top.edn: where synthesis writes top's netlist)"
 try {close_project}
 file delete synthesis/top.edn
 try {open_project alu.prj}
+try {delete_files -file synthesis/top.edn}
 show_used
 try {close_project}

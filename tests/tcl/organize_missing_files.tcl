@@ -1,9 +1,9 @@
-# A constraint file that is gone from disk when the project is opened is
-# dropped from the project, and from every list that names it as well:
-# the synthesis and physical-synthesis lists kept in the project file and
-# the place-and-route list beside the view's database. The lists end as
-# delete_files leaves them when the file is removed while the project is
-# open; saved again, the project file names the file nowhere.
+# A constraint file that is gone from disk when the project is opened (its
+# folder away for a moment, or the file deleted) stays in the project, and
+# in every list that names it: the synthesis and physical-synthesis lists
+# kept in the project file and the place-and-route list beside the view's
+# database. delete_files then lets it go from every list, as it does while
+# the file is there; saved again, the project file names the file nowhere.
 #
 # The tools' constraint extensions and the project's constraint kinds are
 # settings of the user's options file, read when the shell starts: the
@@ -48,11 +48,14 @@ puts "--- d.sdc removed from the project while it is open: every list lets it go
 try {delete_files -file constraint/d.sdc}
 lists {timing.sdc c.sdc} {pins.pdc c.sdc} {c.sdc pins.pdc}
 
-puts "--- c.sdc deleted on disk while the project is closed: opened again, every list lets it go as well"
+puts "--- c.sdc deleted on disk while the project is closed: opened again, every list keeps it"
 try {close_project}
 file delete constraint/c.sdc
 try {open_project alu.prj}
 wait_for_checks
+lists {timing.sdc c.sdc} {pins.pdc c.sdc} {c.sdc pins.pdc}
+puts "delete_files takes it out: every list lets it go as well"
+try {delete_files -file constraint/c.sdc}
 lists {timing.sdc} {pins.pdc} {pins.pdc}
 puts "saved, the project file names it nowhere"
 try {save_project}

@@ -30,6 +30,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -197,6 +198,11 @@ private:
     bool m_linkMode;
     bool m_updateState = true;
     Filters m_filters;
+    // The project places that the files of one run come to, each by its
+    // key (ImodelFileNameKey) with the full name of the file that came
+    // there: a second file of the run bound for the same place is refused,
+    // for it would replace the first.
+    std::unordered_map<std::string, std::string> m_landed;
 };
 
 // What add_file does for the design tree after each parse, done once for

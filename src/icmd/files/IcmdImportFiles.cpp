@@ -44,6 +44,38 @@
 namespace {
 
 using Filter = IcmdImportFiles::Filter;
+// The places the files of one run came to (IcmdImportFiles::m_landed).
+using Landed = std::unordered_map<std::string, std::string>;
+
+// The place of that key no longer holds what `source` brought (a copy that
+// failed): a later file of the run may come there.
+void Unland(Landed* landed, const std::string& key, const std::string& source)
+{
+    if (landed == nullptr) return;
+    const auto place = landed->find(key);
+    if (place != landed->end() && place->second == source) landed->erase(place);
+}
+
+// Two files of one run bound for one place (the same name, from two
+// folders): the second would replace the first, which would be lost. It is
+// refused and named, with the place and the file there. The same file
+// named twice (by two paths) loses nothing.
+bool TakenInThisRun(const Landed* landed, const std::string& key, const std::string& source,
+                    const std::string& destination)
+{
+    if (landed == nullptr) return false;
+    const auto place = landed->find(key);
+    if (place == landed->end() || place->second == source || SysIsSameFile(place->second, source)) return false;
+    ImodelDisplayIMPORT_SAME_PLACE_TWICE_MSG(source.c_str(), destination.c_str(), place->second.c_str());
+    return true;
+}
+
+// `source` comes to the place of that key (the first file there stays
+// the one the run brought).
+void Land(Landed* landed, const std::string& key, const std::string& source)
+{
+    if (landed != nullptr) landed->emplace(key, source);
+}
 
 void* ParentWindow(Imodel& model)
 {
@@ -146,17 +178,21 @@ bool ImportProfiles(Imodel& model, const IfileObject& file)
     return false;
 }
 
-bool ImportModelSimIni(const IfileObject& file)
+bool ImportModelSimIni(const IfileObject& file, Landed* landed)
 {
     ImodelFileName target;
     ImodelGetFullPathForFile(ImodelFileName("modelsim.ini"), zorpaFT_SIM, target);
     const std::string source = file.GetFullFileName().GetString();
-    return SysIsSameFile(source, target.GetString()) || CopyInto(source, target.GetString());
+    const std::string key = ImodelFileNameKey(target.GetString());
+    if (TakenInThisRun(landed, key, source, target.GetString())) return false;
+    if (!SysIsSameFile(source, target.GetString()) && !CopyInto(source, target.GetString())) return false;
+    Land(landed, key, source);
+    return true;
 }
 
 // A template goes to the user's template folder. A replace the user
 // declines is no failure; a copy that fails is.
-bool ImportTemplate(Imodel& model, const IfileObject& file, MdbQuery_result* answer)
+bool ImportTemplate(Imodel& model, const IfileObject& file, Landed* landed, MdbQuery_result* answer)
 {
     const std::string source = file.GetFullFileName().GetString();
     if (!UtlDoesFileExist(source)) return false;
@@ -169,12 +205,19 @@ bool ImportTemplate(Imodel& model, const IfileObject& file, MdbQuery_result* ans
     }
     if (target.back() != '/' && target.back() != '\\') target += SysGetDirChar();
     target += file.GetFileTitleAndExt();
-    if (SysIsSameFile(source, target)) return true;
+    const std::string key = ImodelFileNameKey(target);
+    if (TakenInThisRun(landed, key, source, target)) return false;
+    if (SysIsSameFile(source, target)) {
+        Land(landed, key, source);
+        return true;
+    }
     if (UtlDoesFileExist(target) &&
         ImodelDisplayFILE_ALREADY_EXISTS_QRY(ParentWindow(model), DefaultReplaceAnswer(), answer,
                                              file.GetFileTitleAndExt().c_str()) != MdbYES)
         return true;
-    return CopyInto(source, target);
+    if (!CopyInto(source, target)) return false;
+    Land(landed, key, source);
+    return true;
 }
 
 // The schematic editor's netlist beside a schematic or symbol: the "wir"
@@ -200,7 +243,9 @@ bool CompanionNetlist(const IfileObject& file, std::string& source, std::string&
 // the files added to the model, in that order, each at its target.
 class ImportBatch {
 public:
-    explicit ImportBatch(std::deque<IfileObject>& added) : m_added(added) {}
+    // `landed`: the places of the run, from which a copy that could not be
+    // put in place is taken out again.
+    ImportBatch(std::deque<IfileObject>& added, Landed* landed) : m_added(added), m_landed(landed) {}
     ~ImportBatch() { Flush(); }
     ImportBatch(const ImportBatch&) = delete;
     ImportBatch& operator=(const ImportBatch&) = delete;
@@ -268,6 +313,7 @@ public:
                 ReportCopyFailed(file.source, file.path,
                                  file.copy < reasons.size() ? reasons[file.copy] : std::string());
                 m_failed = true;
+                Unland(m_landed, ImodelFileNameKey(file.path), file.source);
                 continue;
             }
             // The file is on disk at its target now (linked, copied or
@@ -309,6 +355,7 @@ private:
     };
 
     std::deque<IfileObject>& m_added;
+    Landed* m_landed;
     SysCopyBatch m_copies;
     std::vector<Waiting> m_waiting;
     std::unordered_set<std::string> m_targets;
@@ -363,7 +410,7 @@ bool IsCaseTwin(Imodel& model, const IfileObject& target, const std::string& des
 }
 
 bool ImportOneFile(Imodel& model, const IfileObject& file, ImportBatch& batch, IcmdMemberIdentities& members,
-                   MdbQuery_result* answer, bool linkMode, bool updateState)
+                   Landed* landed, MdbQuery_result* answer, bool linkMode, bool updateState)
 {
     const zorpaFileManagerTypes type = file.GetFileSpecificType();
     QuorlaneCoreToolManager* coreTool = ItoolGetActiveCoreTool(type, model);
@@ -381,6 +428,9 @@ bool ImportOneFile(Imodel& model, const IfileObject& file, ImportBatch& batch, I
         destination = target.GetFullFileName().GetString();
         destinationKey = ImodelFileNameKey(destination);
     }
+    const std::string source = file.GetFullFileName().GetString();
+    // A link stays where it is: no two of them share a place.
+    if (plain && !linkMode && TakenInThisRun(landed, destinationKey, source, destination)) return false;
     if (!plain || batch.Waits(destinationKey)) batch.Flush();
     if (plain && IsCaseTwin(model, target, destination)) return false;
     if (plain && linkMode) {
@@ -395,9 +445,9 @@ bool ImportOneFile(Imodel& model, const IfileObject& file, ImportBatch& batch, I
     case zorpaFT_PROFILES:
         return ImportProfiles(model, file);
     case zorpaFT_MODELSIM_INI:
-        return ImportModelSimIni(file);
+        return ImportModelSimIni(file, landed);
     case zorpaFT_TEMPLATES:
-        return ImportTemplate(model, file, answer);
+        return ImportTemplate(model, file, landed, answer);
     default:
         break;
     }
@@ -408,7 +458,6 @@ bool ImportOneFile(Imodel& model, const IfileObject& file, ImportBatch& batch, I
     void* parent = ParentWindow(model);
     bool inPlace = false;
     bool placeTaken = false;
-    const std::string source = file.GetFullFileName().GetString();
     if (!coreTool && !linkMode) {
         placeTaken = UtlDoesFileExist(destination);
         if (placeTaken) {
@@ -438,7 +487,11 @@ bool ImportOneFile(Imodel& model, const IfileObject& file, ImportBatch& batch, I
             ImodelDisplayUNABLE_TO_ACCESS_FILE_MSG(destination.c_str());
             return false;
         }
-        if (copying && !batch.Copy(source, target, destination, std::move(destinationKey), updateState)) return false;
+        if (!linkMode) Land(landed, destinationKey, source);
+        if (copying && !batch.Copy(source, target, destination, destinationKey, updateState)) {
+            Unland(landed, destinationKey, source);
+            return false;
+        }
         if (companion && !SysIsSameFile(companionSource, companionTarget) &&
             !CopyReplacingLink(companionSource, companionTarget) && type == zorpaFT_SCH)
             ImodelDisplayNO_WIR_FILE_MSG(companionSource.c_str());
@@ -470,7 +523,8 @@ void IcmdImportFiles::ImportFileFilters::importFiles(AcmdEnum::Result& result, s
 {
     if (!m_param) return;
     MdbQuery_result answer = MdbNOANSWER;
-    ImportBatch batch(added);
+    Landed* const landed = m_owner ? &m_owner->m_landed : nullptr;
+    ImportBatch batch(added, landed);
     Imodel* const owner = GetModel();
     IcmdMemberIdentities members(owner ? owner->GetFileManager() : nullptr);
     for (const std::string& name : GetFiles()) {
@@ -501,7 +555,7 @@ void IcmdImportFiles::ImportFileFilters::importFiles(AcmdEnum::Result& result, s
             ImodelDisplayIMPORT_WRONG_EXTENSION_MSG(name.c_str(), extension.c_str());
             result = AcmdEnum::Failure;
         } else if (Imodel* model = GetModel(); model && !model->IsWizardInstance()) {
-            if (!ImportOneFile(*model, file, batch, members, &answer, linkMode, updateState))
+            if (!ImportOneFile(*model, file, batch, members, landed, &answer, linkMode, updateState))
                 result = AcmdEnum::Failure;
         } else {
             importFile(file, result, added, &answer, linkMode, updateState);
@@ -517,9 +571,10 @@ void IcmdImportFiles::ImportFileFilters::importFile(const IfileObject& file, Acm
     Imodel* model = GetModel();
     if (!model) return;
     if (!model->IsWizardInstance()) {
-        ImportBatch batch(added);
+        Landed* const landed = m_owner ? &m_owner->m_landed : nullptr;
+        ImportBatch batch(added, landed);
         IcmdMemberIdentities members(model->GetFileManager());
-        if (!ImportOneFile(*model, file, batch, members, answer, linkMode, updateState) || !batch.Flush())
+        if (!ImportOneFile(*model, file, batch, members, landed, answer, linkMode, updateState) || !batch.Flush())
             result = AcmdEnum::Failure;
         return;
     }
@@ -580,6 +635,8 @@ AcmdEnum::Result IcmdImportFiles::execDo()
     const unsigned started = ImodelStartLongProcess("Importing Files");
     Imodel& model = *m_model;
     ImodelDesignManager& design = *model.GetDesignManager();
+    // A file imported by an earlier run may be replaced, after the question.
+    m_landed.clear();
     Filters pending = m_filters;
     std::deque<IfileObject> added;
     AcmdEnum::Result result = AcmdEnum::Success;
@@ -668,6 +725,7 @@ AcmdEnum::Result IcmdImportFiles::execDo()
             }
         }
     }
+    m_landed.clear();
     ImodelEndLongProcess(started);
     return result;
 }

@@ -8,7 +8,10 @@
 #include "icmd/files/IcmdUseSourceFile.h"
 #include "ievent/IeventModuleRegistry.h"
 #include "ifile/IfileManager.h"
+#include "ifile/IfileManagerFilterParent.h"
 #include "ifile/IfileObjectEx.h"
+#include "ifile/IfilePredecessorObject.h"
+#include "ifile/IfileProjectOpening.h"
 #include "ifile/IfileReadAhead.h"
 #include "imodel/design/ImodelDesignManager.h"
 #include "imodel/design/ImodelModule.h"
@@ -24,8 +27,11 @@
 
 #include <foundation/Sys.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -33,6 +39,87 @@
 namespace {
 
 using Entry = IfileManager::Entry;
+
+// Whether a source of the project folder (or the netlist that brings in the
+// root's unit) is away, as a folder moved for a moment, a branch switch
+// half done leave it: told once with the system's reason, and marked as not
+// on disk, so that the file watcher reads it again once it is back.
+bool IsAway(const Entry& file)
+{
+    const std::string& name = file->GetFullFileName().GetString();
+    const std::string reason = SysPathStatFailure(name);
+    if (reason.empty()) return false;
+    ImodelDisplayMEMBER_NOT_ON_DISK_MSG(name.c_str(), reason.c_str());
+    file->StoreStatInfo();
+    return true;
+}
+
+// The sources of the project folder that are away. Those the watcher found
+// missing and those whose folder is not there are looked at: the disk is
+// not asked about every file once more.
+std::unordered_set<const IfileObjectEx*> SourcesAway(const std::vector<Entry>& schematics,
+                                                     const std::vector<Entry>& sources)
+{
+    std::unordered_set<const IfileObjectEx*> away;
+    // Whether each folder is there; the files of a folder mostly follow one
+    // another.
+    std::unordered_map<std::string, bool> folders;
+    std::string_view last;
+    bool lastThere = true;
+    for (const std::vector<Entry>* group : {&schematics, &sources})
+        for (const Entry& file : *group) {
+            if (!file->IsLocalFile()) continue;
+            const std::string& name = file->GetFullFileName().GetString();
+            const std::string_view folder(name.data(), std::min(name.rfind('/'), name.size()));
+            if (folder != last) {
+                const auto [known, fresh] = folders.try_emplace(std::string(folder), true);
+                if (fresh) known->second = folder.empty() || UtlDoesPathExist(known->first);
+                last = known->first;
+                lastThere = known->second;
+            }
+            if ((!lastThere || !file->IsFoundOnDisk()) && IsAway(file)) away.insert(file.get());
+        }
+    return away;
+}
+
+// Nothing makes the units of a file that is away again: the project keeps
+// what it holds of them (their lists, settings and views' states), as an
+// open does, and the root by name, until the file is back (the file
+// watcher, a refresh or the next open read it then).
+void KeepUnitsOfFilesAway(ImodelDesignManager& design, const std::unordered_set<const IfileObjectEx*>& away)
+{
+    if (away.empty()) return;
+    const auto inAway = [&away](const ImodelModule* unit) {
+        const Entry file = unit->GetModuleFile();
+        return file && away.contains(file.get());
+    };
+    const ImodelDesignManager::LibraryRange range = design.GetLibraries();
+    for (auto library = range.first; library != range.second; ++library)
+        if (*library && (*library)->GetModules())
+            for (ImodelModule* unit : *(*library)->GetModules())
+                if (inAway(unit)) ImodelModule::SaveDeletedModuleInfo(unit);
+    if (const ImodelModule* root = design.GetRootModule(); root && inAway(root))
+        design.SetRootThatWent(root->GetComponentID());
+}
+
+// The members of the project folder other than sources that were away
+// (when the project was read, or when the watcher last looked) and are back
+// on disk: read again below, as the file watcher reads them.
+std::vector<Entry> OthersBack(IfileManager& files)
+{
+    struct OthersAway : IfileManagerFilterParent {
+        bool operator()(boost::shared_ptr<IfileObjectEx> file) const override
+        {
+            return file && !file->IsFoundOnDisk() && file->IsLocalFile() && !file->HasSourceFileType();
+        }
+    };
+    std::vector<Entry> members;
+    const OthersAway away;
+    files.GetFiles(members, 0, &away);
+    std::erase_if(members,
+                  [](const Entry& file) { return !UtlDoesFileExist(file->GetFullFileName().GetString()); });
+    return members;
+}
 
 }  // namespace
 
@@ -45,6 +132,10 @@ AcmdEnum::Result IcmdRefresh::execDo()
     // The units the refresh made that took no states back (a name new to
     // its library, or one whose records went to another unit of the name).
     std::vector<ImodelModule*> fresh;
+    // The members other than sources that are back on disk, and those of
+    // them that changed meanwhile.
+    std::vector<Entry> back;
+    std::deque<IfileObject> changedBack;
     const bool processWasBlocked = Imodel::BlockProcessDisplay(true, true);
     {
         const ImodelSetAndRestoreModelFlagObject reading(Imodel::GetIsReadingProject(), true);
@@ -61,6 +152,11 @@ AcmdEnum::Result IcmdRefresh::execDo()
         std::vector<Entry> sources;
         files.GetFilesOfGlobalType(zorpaFT_SCH, schematics, 0, nullptr);
         files.GetFilesOfGlobalType(zorpaFT_HDL, sources, 0, nullptr);
+        std::unordered_set<const IfileObjectEx*> away = SourcesAway(schematics, sources);
+        // So is the netlist that brings in the root's unit.
+        if (netlistRoot && netlistRoot->IsLocalFile() && IsAway(netlistRoot)) away.insert(netlistRoot.get());
+        KeepUnitsOfFilesAway(design, away);
+        back = OthersBack(files);
 
         // Each library comes back empty, with all of its settings, and with
         // room for as many units as it held.
@@ -113,20 +209,36 @@ AcmdEnum::Result IcmdRefresh::execDo()
             for (const std::vector<Entry>* group : {&schematics, &sources})
                 for (std::size_t at = 0; at < group->size(); ++at) {
                     if (at + kAhead < group->size()) files.PrefetchEntryOf(*(*group)[at + kAhead]);
-                    IcmdDoAddFileToModel(*(*group)[at], false, true, false, nullptr, nullptr, false, nullptr, true,
-                                         false, nullptr);
+                    const Entry& file = (*group)[at];
+                    // One that went alone since the watcher last looked is
+                    // read again once it is back, its units without what
+                    // they held.
+                    if (!IcmdDoAddFileToModel(*file, false, true, false, nullptr, nullptr, false, nullptr, true,
+                                              false, nullptr) &&
+                        file->IsLocalFile() && file->IsFoundOnDisk())
+                        IsAway(file);
                 }
         }
-        if (netlistRoot)
+        for (const Entry& file : back) {
+            bool changed = false;
+            file->StoreStatInfo(changed, false, false);
+            IcmdDoAddFileToModel(*file, true, true, false, nullptr, nullptr, true, nullptr, true, false, nullptr);
+            if (changed) changedBack.push_back(*file);
+        }
+        if (netlistRoot && !away.contains(netlistRoot.get()))
             if (IprocessFileObject* node =
                     model.GetProcessManager()->GetFileObject(netlistRoot->GetFileSpecificType(), nullptr))
                 node->UpdateFile(netlistRoot, false);
         for (const auto& [module, file] : chosen) {
             // The chosen file is gone from disk: the name's other file
             // defines it now, and the user hears why the choice is not kept.
+            // A member of the project folder that is away stays the chosen
+            // one, as the project file says, for when it is back.
             const std::string name = file.GetFullFileName().GetString();
             if (!UtlDoesFileExist(name)) {
-                ImodelDisplayFILE_NOT_FOUND_MSG(name.c_str());
+                const Entry member = files.GetFile(file);
+                if (!member || !IfileKeepChoiceOfMemberAway(files, *member, module))
+                    ImodelDisplayFILE_NOT_FOUND_MSG(name.c_str());
                 continue;
             }
             IcmdDoUseDefinition(false, file, module, false, false);
@@ -151,8 +263,14 @@ AcmdEnum::Result IcmdRefresh::execDo()
     // state): it works them out now, as an open does. The other units took
     // their states back; asking the flow of every unit would cost a refresh
     // of a large design a third again.
-    if (QuorlaneStateMachine* flow = model.GetStateMachine())
+    if (QuorlaneStateMachine* flow = model.GetStateMachine()) {
         for (ImodelModule* unit : fresh) flow->UpdateFileDependentStatesForModule(unit);
+        // A member back on disk that changed while it was away is a change
+        // of the file, as the watcher would have found it.
+        if (!changedBack.empty()) flow->FilesModificationMessage(QuorlaneFilesChanged, changedBack);
+    }
+    // The unit of a netlist back on disk takes its state from it again.
+    for (const Entry& file : back) IfileRestateUnitOf(*file);
     return AcmdEnum::Success;
 }
 

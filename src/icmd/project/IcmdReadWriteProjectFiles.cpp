@@ -207,23 +207,11 @@ void IcmdReadWriteProjectImpl::RestoreUsedDefinition(const std::string& fileName
     if (files && !member) {
         const std::string full = file.GetFullFileName().GetString();
         if ((member = files->GetFileFor(IfileObject::IsSameFileName(full.c_str(), ImodelFMFull), 0))) {
-            if (!KeepChoiceOfMemberAway(*files, *member, module))
+            if (!IfileKeepChoiceOfMemberAway(*files, *member, module))
                 IcmdDoUseDefinition(false, std::move(member), module, true, true);
             return;
         }
     }
-    if (member && KeepChoiceOfMemberAway(*files, *member, module)) return;
+    if (member && IfileKeepChoiceOfMemberAway(*files, *member, module)) return;
     IcmdDoUseDefinition(false, file, module, true, true);
-}
-
-bool IcmdReadWriteProjectImpl::KeepChoiceOfMemberAway(IfileManager& files, const IfileObjectEx& member,
-                                                      const std::string& module)
-{
-    // A member whose file is away defines nothing now: it stays the unit's
-    // chosen definition, as the project file says, for when it is back.
-    if (!member.IsLocalFile() || member.IsFoundOnDisk()) return false;
-    IfileObjectEx chosen(member);
-    chosen.SetErrorFile(ImodelNoError, module);
-    files.KeepMissingMember(chosen);
-    return true;
 }

@@ -28,7 +28,6 @@
 #include <vector>
 
 class Iconvert;
-class IfileManager;
 class IfileObjectEx;
 class ImodelModule;
 template <class T>
@@ -180,9 +179,6 @@ private:
     void ReadMemberFiles(bool& found);
     void ReadFileBlock(const std::string& list, int defaultType, bool found);
     void RestoreUsedDefinition(const std::string& fileName, const std::string& module);
-    // Keeps `member` the chosen definition of `module` when its file is
-    // away; false, with nothing done, for a file on disk or a link.
-    static bool KeepChoiceOfMemberAway(IfileManager& files, const IfileObjectEx& member, const std::string& module);
 
     // --- per-module information (IcmdReadWriteProjectModules.cpp) ---
     // What a module has to write, as a set of these.
