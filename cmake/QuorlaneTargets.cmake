@@ -59,9 +59,10 @@ function(quorlane_ext_link target name)
 endfunction()
 
 # The standard and Boost headers that most sources include, parsed once per
-# target instead of once per source (QUORLANE_PRECOMPILED_HEADERS). Outside
-# headers only: a change to our own headers rebuilds only what includes them,
-# and no source sees one of our headers that it does not include itself.
+# target instead of once per source (QUORLANE_PRECOMPILED_HEADERS, the test
+# build only: the tsan build compiles each source as it is written, so that a
+# source missing an include fails CI). Outside headers only: a change to our
+# own headers rebuilds only what includes them.
 set(QUORLANE_PRECOMPILED
   <algorithm> <array> <atomic> <cstddef> <cstdint> <deque> <functional> <map> <memory> <mutex> <optional>
   <ostream> <set> <string> <string_view> <unordered_map> <unordered_set> <utility> <vector>
