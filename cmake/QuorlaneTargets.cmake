@@ -20,6 +20,13 @@ function(quorlane_ext_library name)
   endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  # The stand-ins, compiled alike, share the first one's precompiled headers.
+  if(NOT QUORLANE_EXT_LIBRARIES)
+    quorlane_precompile_headers(${name})
+  else()
+    list(GET QUORLANE_EXT_LIBRARIES 0 first)
+    quorlane_reuse_precompiled_headers(${name} ${first})
+  endif()
   set(stand_ins "")
   foreach(lib ${ARG_LIBS})
     if(lib IN_LIST QUORLANE_EXT_LIBRARIES)
@@ -52,9 +59,10 @@ function(quorlane_ext_link target name)
 endfunction()
 
 # The standard and Boost headers that most sources include, parsed once per
-# target instead of once per source (QUORLANE_PRECOMPILED_HEADERS). Outside
-# headers only: a change to our own headers rebuilds only what includes them,
-# and no source sees one of our headers that it does not include itself.
+# target instead of once per source (QUORLANE_PRECOMPILED_HEADERS, the test
+# build only: the tsan build compiles each source as it is written, so that a
+# source missing an include fails CI). Outside headers only: a change to our
+# own headers rebuilds only what includes them.
 set(QUORLANE_PRECOMPILED
   <algorithm> <array> <atomic> <cstddef> <cstdint> <deque> <functional> <map> <memory> <mutex> <optional>
   <ostream> <set> <string> <string_view> <unordered_map> <unordered_set> <utility> <vector>

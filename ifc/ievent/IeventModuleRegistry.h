@@ -45,6 +45,10 @@ public:
     // built there, for a registration or a question a little later: what is
     // done meanwhile hides the cache miss. Any thread, no lock taken.
     static void PrefetchCellOf(const void* address);
+    // The address of the cell PrefetchCellOf prefetches for `address`, 0
+    // for none: where a lookup would start in the table as last laid out.
+    // Any thread, no lock taken; the cell is not to be read.
+    static std::uintptr_t CellToPrefetch(const void* address);
     // Room for `count` more modules, made at once (a design read again).
     static void Reserve(std::size_t count);
     // The serial of the module's current registration; 0 when it has none.

@@ -104,12 +104,22 @@ void IeventModuleRegistry::Register(ImodelModule* module, Serial serial)
     registration = Registration(serial, false);
 }
 
-void IeventModuleRegistry::PrefetchCellOf(const void* address)
+namespace {
+
+std::uintptr_t HomeCellOf(const void* address)
 {
     const RegistrationTable::Layout layout = g_registry.layoutHint.load(std::memory_order_relaxed);
-    if (const std::uintptr_t cell = RegistrationTable::HomeCellIn(layout, static_cast<const ImodelModule*>(address)))
-        __builtin_prefetch(reinterpret_cast<const void*>(cell));
+    return RegistrationTable::HomeCellIn(layout, static_cast<const ImodelModule*>(address));
 }
+
+}  // namespace
+
+void IeventModuleRegistry::PrefetchCellOf(const void* address)
+{
+    if (const std::uintptr_t cell = HomeCellOf(address)) __builtin_prefetch(reinterpret_cast<const void*>(cell));
+}
+
+std::uintptr_t IeventModuleRegistry::CellToPrefetch(const void* address) { return HomeCellOf(address); }
 
 void IeventModuleRegistry::Reserve(std::size_t count)
 {

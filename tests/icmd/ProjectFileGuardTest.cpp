@@ -3,24 +3,26 @@
 // over, whatever comes in between; a file that holds the bytes already is
 // left as it is; a file removed meanwhile is written again. After an open,
 // the file as it was is kept once, before the first save that changes its
-// bytes. Two shells saving one project at the same time lose nothing that
-// either said it saved.
+// bytes. Two shells of this build, each a process of its own, saving one
+// project at the same time lose nothing that either said it saved.
 #include "IcmdTestSupport.h"
 
-#include "icmd/project/IcmdCloseProject.h"
 #include "src/icmd/project/IcmdProjectFileGuard.h"
 
+#include <foundation/Sys.h>
 #include <foundation/SysStamp.h>
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <future>
+#include <iterator>
 #include <random>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -224,38 +226,44 @@ TEST_F(ProjectFileGuard, AfterAnOpenTheFileAsItWasIsKeptOnceBeforeTheFirstSaveTh
 
 namespace {
 
-class TwoShells : public IcmdTest {
+// Shells of this build (`quorlane`), each a process of its own with a time
+// limit.
+class TwoShells : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        IcmdTest::SetUp();
-        LoadOnePartCatalogue();
-        ASSERT_EQ(RegisterCommands({"import_files", "save_project", "open_project", "close_project"}), 4);
-        ASSERT_TRUE(NewAluProject());
-    }
-    void TearDown() override
-    {
-        if (Design().IsProjectOpen()) IcmdDoCloseProject(false, true);
-        IcmdTest::TearDown();
-    }
+    static constexpr int kSaves = 12;
+    // Each shell's whole run, under the sanitizers too.
+    static constexpr int kTimeLimitMs = 120000;
 
-    // Imports its own files one at a time, saving after each; a save that
-    // is refused takes the other shell's project instead. Answers the files
-    // whose saves succeeded.
-    std::vector<std::string> Work(int shell, int saves, const std::string& project)
+    // Starts a shell on the script `name` of the test's folder with `args`,
+    // in that folder, with options of its own; `Finish` waits for it and
+    // answers what it printed.
+    std::future<SpnCaptureResult> Start(const std::string& name, const std::vector<std::string>& args) const
     {
-        std::vector<std::string> saved;
-        for (int round = 0; round < saves * 6 && static_cast<int>(saved.size()) < saves; ++round) {
-            const std::string name = "s" + std::to_string(shell) + "_" + std::to_string(round) + ".vhd";
-            if (Eval("import_files -hdl_source {../src/" + name + "}") != TCL_OK) continue;
-            if (Eval("save_project") == TCL_OK) {
-                saved.push_back(name);
-                continue;
-            }
-            Eval("close_project -save false");
-            Eval("open_project {" + project + "}");
+        std::vector<std::string> argv = {"env", "QUORLANE_OPTIONS=" + (m_folder / "options"),
+                                         "BRENNIC_SW_DIR=", QUORLANE_BINARY_DIR "/bin/quorlane", m_folder / name};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return std::async(std::launch::async,
+                          [argv, folder = m_folder.Path()] { return SpnRunCapture(argv, kTimeLimitMs, folder); });
+    }
+    static std::string Finish(std::future<SpnCaptureResult>& shell)
+    {
+        const SpnCaptureResult run = shell.get();
+        EXPECT_TRUE(run.started) << "no shell at " QUORLANE_BINARY_DIR "/bin/quorlane";
+        EXPECT_FALSE(run.timedOut) << "the shell did not end within its time limit:\n" << run.output;
+        EXPECT_EQ(run.exitStatus, 0) << run.output;
+        return run.output;
+    }
+    // The words after "<tag>:" on the line that starts with it.
+    static std::vector<std::string> Said(const std::string& output, const std::string& tag)
+    {
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.starts_with(tag + ":")) continue;
+            std::istringstream words(line.substr(tag.size() + 1));
+            return {std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
         }
-        return saved;
+        ADD_FAILURE() << "no " << tag << " in:\n" << output;
+        return {};
     }
 
     static std::set<std::string> Members(const std::string& text)
@@ -270,55 +278,69 @@ protected:
         }
         return members;
     }
+
+    TempFolder m_folder;
 };
+
+// Each shell opens the project, says it is ready and waits for the other
+// (a minute at most), then imports its own files one at a time, saving
+// after each. A save that is refused takes the other shell's project
+// instead. It prints the files whose saves succeeded and the saves refused.
+const char* const kSavingShell = R"(
+lassign $argv shell project sources saves
+open_project $project
+close [open ready$shell w]
+set other ready[expr {1 - $shell}]
+for {set waited 0} {![file exists $other] && $waited < 6000} {incr waited} { after 10 }
+set saved {}
+set refused 0
+for {set round 0} {$round < $saves * 6 && [llength $saved] < $saves} {incr round} {
+    set name s${shell}_$round.vhd
+    if {[catch {import_files -hdl_source [file join $sources $name]}]} continue
+    if {![catch save_project]} {
+        lappend saved $name
+        continue
+    }
+    incr refused
+    catch {close_project -save false}
+    catch {open_project $project}
+}
+puts "saved: $saved"
+puts "refused: $refused"
+)";
 
 }  // namespace
 
 TEST_F(TwoShells, ShellsSavingOneProjectAtOnceLoseNothingEitherSaidItSaved)
 {
-    constexpr int kSaves = 12;
     for (int shell = 0; shell < 2; ++shell)
         for (int round = 0; round < kSaves * 6; ++round) {
             const std::string unit = "s" + std::to_string(shell) + "_" + std::to_string(round);
             m_folder.Write("src/" + unit + ".vhd", "entity " + unit + " is end;\n");
         }
-    const std::string project = Design().GetProjectFileName().GetString();
-    ASSERT_EQ(Eval("save_project"), TCL_OK) << result;
+    m_folder.Write("new.tcl", "new_project -location alu -name alu -hdl VHDL -family TN4 -die tn4_15 -package cs64\n"
+                              "close_project\n");
+    auto maker = Start("new.tcl", {});
+    Finish(maker);
+    const std::string project = m_folder / "alu/alu.prj";
+    ASSERT_TRUE(UtlDoesFileExist(project));
 
-    int go[2];
-    int report[2];
-    ASSERT_EQ(::pipe(go), 0);
-    ASSERT_EQ(::pipe(report), 0);
-    const pid_t other = ::fork();
-    ASSERT_NE(other, -1);
-    if (other == 0) {
-        ::close(go[1]);
-        ::close(report[0]);
-        char start = 0;
-        if (::read(go[0], &start, 1) != 1) ::_exit(1);
-        std::string names;
-        for (const std::string& name : Work(1, kSaves, project)) names += name + "\n";
-        const bool told = ::write(report[1], names.data(), names.size()) == static_cast<ssize_t>(names.size());
-        ::_exit(told ? 0 : 1);
+    m_folder.Write("saving.tcl", kSavingShell);
+    std::future<SpnCaptureResult> shells[2];
+    for (int shell = 0; shell < 2; ++shell)
+        shells[shell] = Start("saving.tcl", {std::to_string(shell), project, m_folder / "src", std::to_string(kSaves)});
+    std::vector<std::string> saved;
+    int refused = 0;
+    for (auto& shell : shells) {
+        const std::string output = Finish(shell);
+        const std::vector<std::string> own = Said(output, "saved");
+        EXPECT_FALSE(own.empty()) << "a shell saved nothing:\n" << output;
+        saved.insert(saved.end(), own.begin(), own.end());
+        for (const std::string& count : Said(output, "refused")) refused += std::stoi(count);
     }
-    ::close(go[0]);
-    ::close(report[1]);
-    const char start = 1;
-    ASSERT_EQ(::write(go[1], &start, 1), 1);
-    ::close(go[1]);
-    std::vector<std::string> saved = Work(0, kSaves, project);
-    std::string told;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(report[0], buffer, sizeof buffer)) > 0;) told.append(buffer, got);
-    ::close(report[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(other, &status, 0), other);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    std::istringstream names(told);
-    const std::size_t own = saved.size();
-    for (std::string name; std::getline(names, name);) saved.push_back(name);
-    EXPECT_GT(own, 0u);
-    EXPECT_GT(saved.size(), own);
+    // Each shell opened the project before the other saved, and one of
+    // them saved after the other.
+    EXPECT_GT(refused, 0) << "no save was refused: the shells did not save one project at the same time";
 
     const std::set<std::string> members = Members(m_folder.Read("alu/alu.prj"));
     for (const std::string& name : saved) EXPECT_EQ(members.count(name), 1u) << name << " was saved, and is lost";

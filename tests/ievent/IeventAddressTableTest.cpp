@@ -1,10 +1,15 @@
 #include "ievent/IeventAddressTable.h"
+#include "ievent/IeventModuleRegistry.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <numeric>
 #include <random>
 #include <set>
 #include <thread>
@@ -104,41 +109,88 @@ TEST(AddressTable, ALayoutKeepsTheArrayAndTheShiftItWasGiven)
     EXPECT_EQ(Table::HomeCellIn(beyond, &key), 0u);
 }
 
-// The layout is published as the table is remade (grown through several
-// sizes, emptied, its array freed) and read on another thread without a
-// lock, as the prefetch of the module registry reads it: every layout read
-// is one that was published, never the array of one with the shift of
-// another.
+// The module registry lays its table out anew as it grows, as room is made
+// ahead and as it empties, and other threads read the layout without a lock
+// (PrefetchCellOf): every cell they find for an address is the one a layout
+// the registry had gives, never the array of one table with the shift of
+// another. A reader that pairs them catches a change between two reads, a
+// few times in ten thousand changes; the registry changes until the readers
+// have seen that many (or for twenty seconds, on a machine too busy to run
+// them beside it).
 TEST(AddressTable, ALayoutPublishedWhileTheTableIsRemadeIsReadWhole)
 {
-    std::atomic<Table::Layout> published{};
+    // The units' places; the registry keeps their addresses and never reads
+    // them.
+    std::vector<std::uint64_t> places(1024);
+    const auto unit = [&places](std::size_t i) { return reinterpret_cast<ImodelModule*>(&places[i]); };
+    // Where a lookup starts for a few addresses, registered or not, after
+    // each change of the registry on this thread.
+    constexpr std::size_t kProbes = 8;
+    const auto probe = [&unit](std::size_t i) { return unit(i * 97 % 1024); };
+    std::vector<std::set<std::uintptr_t>> laidOut(kProbes, std::set<std::uintptr_t>{0});
+    std::uintptr_t lastNoted[kProbes] = {};
+    const auto note = [&] {
+        for (std::size_t i = 0; i < kProbes; ++i) {
+            const std::uintptr_t cell = IeventModuleRegistry::CellToPrefetch(probe(i));
+            if (cell != lastNoted[i]) laidOut[i].insert(lastNoted[i] = cell);
+        }
+    };
+    note();
+
+    // Each reader keeps every cell it finds that differs from the one
+    // before it, up to a bound.
+    constexpr std::size_t kChangesToSee = 1 << 17;
+    constexpr std::size_t kKept = kChangesToSee;
+    std::atomic<std::size_t> changesSeen = 0;
     std::atomic<bool> done = false;
-    std::vector<std::pair<std::uintptr_t, int>> seen;
-    std::thread reader([&] {
-        seen.reserve(1 << 16);
-        while (!done.load()) {
-            const Table::Layout layout = published.load(std::memory_order_relaxed);
-            if (seen.size() < seen.capacity()) seen.emplace_back(layout.Cells(), layout.Shift());
+    std::vector<std::vector<std::pair<std::size_t, std::uintptr_t>>> found(2);
+    std::vector<std::thread> readers;
+    for (auto& cells : found)
+        readers.emplace_back([&done, &changesSeen, &probe, &cells] {
+            cells.reserve(kKept);
+            std::uintptr_t last[kProbes] = {};
+            while (!done.load(std::memory_order_relaxed))
+                for (std::size_t i = 0; i < kProbes; ++i) {
+                    const std::uintptr_t cell = IeventModuleRegistry::CellToPrefetch(probe(i));
+                    if (cell == last[i] || cells.size() == kKept) continue;
+                    cells.emplace_back(i, cell);
+                    last[i] = cell;
+                    changesSeen.fetch_add(1, std::memory_order_relaxed);
+                }
+        });
+
+    std::mt19937 random(20270114);
+    IeventModuleRegistry::Serial serial = 1u << 20;
+    std::vector<std::size_t> order;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int round = 0; changesSeen.load() < kChangesToSee && std::chrono::steady_clock::now() < until; ++round) {
+        // Units come, the table growing under them (many of them now and
+        // then), and room is made ahead for more, twice as much each time.
+        const std::size_t count = 1 + random() % (round % 16 == 0 ? places.size() : 4);
+        for (std::size_t i = 0; i < count; ++i) {
+            IeventModuleRegistry::Register(unit(i), ++serial);
+            note();
         }
-    });
-    std::set<std::pair<std::uintptr_t, int>> made = {{0, 64}};
-    std::vector<int> objects(5000);
-    for (int round = 0; round < 40; ++round) {
-        Table table;
-        const std::size_t count = 100 * (1 + round % 5) * (1 + round % 7);
-        for (std::size_t i = 0; i < std::min(count, objects.size()); ++i) {
-            table.FindOrAdd(&objects[i]);
-            const Table::Layout layout = table.GetLayout();
-            made.emplace(layout.Cells(), layout.Shift());
-            published.store(layout, std::memory_order_relaxed);
+        for (std::size_t more = 32 << random() % 3; more <= 512; more *= 2) {
+            IeventModuleRegistry::Reserve(more);
+            note();
         }
-        table.Clear();
-        published.store(table.GetLayout(), std::memory_order_relaxed);
+        // They go, in any order; the table empties with the last of them.
+        order.resize(count);
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::shuffle(order.begin(), order.end(), random);
+        for (const std::size_t i : order) {
+            IeventModuleRegistry::Destruction{unit(i)};
+            note();
+        }
     }
     done = true;
-    reader.join();
-    ASSERT_FALSE(seen.empty());
-    for (const auto& layout : seen) ASSERT_TRUE(made.contains(layout)) << layout.first << " " << layout.second;
+    for (std::thread& reader : readers) reader.join();
+
+    for (const auto& cells : found)
+        for (const auto& [i, cell] : cells)
+            ASSERT_TRUE(laidOut[i].contains(cell)) << "a cell no layout of the registry gives, for address " << i;
+    EXPECT_GT(changesSeen.load(), kProbes * 100) << "the readers saw the table laid out anew too seldom";
 }
 
 }  // namespace
