@@ -362,23 +362,35 @@ TEST_F(CoresCommandsTest, AScriptThePackagerWasOnlyStartedOnStaysForItUntilTheNe
         IcmdCreateCore command;
         return AcmdManager::GetInstance().Run(&command, false);
     };
+    // What a run leaves in the temporary folder: the script and the
+    // packager's working folder, both kept for the packager still at work.
+    const auto kept = [&temporary] {
+        std::pair<std::vector<std::string>, std::vector<std::string>> scriptsAndFolders;
+        for (const std::string& name : temporary.List())
+            (name.rfind("quorlane-packager-", 0) == 0 ? scriptsAndFolders.second : scriptsAndFolders.first)
+                .push_back(name);
+        return scriptsAndFolders;
+    };
     ASSERT_EQ(run(), AcmdEnum::Success);
     ASSERT_EQ(host.started.size(), 1u);
-    std::vector<std::string> left = temporary.List();
+    const auto [left, leftFolders] = kept();
     ASSERT_EQ(left.size(), 1u);
+    ASSERT_EQ(leftFolders.size(), 1u);
     // The packager is told to read the script it keeps.
     EXPECT_NE(host.started[0].find(temporary / left[0]), std::string::npos) << host.started[0];
     EXPECT_EQ(temporary.Read(left[0]).rfind("new_core -empty\n", 0), 0u);
 
-    // The next run's script takes its place.
+    // The next run's script and folder take their places.
     ASSERT_EQ(run(), AcmdEnum::Success);
-    const std::vector<std::string> next = temporary.List();
+    const auto [next, nextFolders] = kept();
     ASSERT_EQ(next.size(), 1u);
+    ASSERT_EQ(nextFolders.size(), 1u);
     EXPECT_NE(next[0], left[0]);
+    EXPECT_NE(nextFolders[0], leftFolders[0]);
     EXPECT_NE(host.started[1].find(temporary / next[0]), std::string::npos);
 
-    // A packager that did not start reads nothing: its script goes, and so
-    // does the one kept before.
+    // A packager that did not start reads nothing: its script and folder
+    // go, and so do those kept before.
     host.starts = false;
     EXPECT_EQ(run(), AcmdEnum::Failure);
     EXPECT_TRUE(temporary.List().empty());

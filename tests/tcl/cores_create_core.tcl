@@ -33,12 +33,14 @@ file mkdir tmp
 set env(TMPDIR) [file join [pwd] tmp]
 set env(KEEP_SCRIPT) [file join [pwd] kept.tcl]
 # Runs create_core with its words and shows the script the packager got;
-# afterwards the temporary folder holds the one script of the last start.
+# afterwards the temporary folder holds the script and the working folder
+# of the last start, kept for a packager the host started.
 proc packaged {args} {
     file delete kept.tcl
     try "create_core $args"
     if {[file exists kept.tcl]} { puts -nonewline [read_file kept.tcl] }
-    puts "  scripts left in the temporary folder: [llength [glob -nocomplain tmp/*]]"
+    puts "  left in the temporary folder: [llength [glob -nocomplain tmp/packager-*.tcl]] script(s),\
+        [llength [glob -nocomplain -types d tmp/quorlane-packager-*]] working folder(s)"
 }
 
 try {create_core}
