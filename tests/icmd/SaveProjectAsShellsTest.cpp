@@ -39,9 +39,10 @@ using Preparation = std::function<bool()>;
 constexpr int kNotPrepared = 122;
 
 // A quorlane shell running a script in a folder, its output kept in a file.
-class Shell {
+class ShellProcess {
 public:
-    Shell(const std::string& folder, const std::string& script, const std::string& log, const Preparation& prepare = {})
+    ShellProcess(const std::string& folder, const std::string& script, const std::string& log,
+                 const Preparation& prepare = {})
     {
         m_pid = ::fork();
         if (m_pid != 0) return;
@@ -56,9 +57,9 @@ public:
         ::execl(program.c_str(), "quorlane", script.c_str(), static_cast<char*>(nullptr));
         ::_exit(121);
     }
-    ~Shell() { Kill(); }
-    Shell(const Shell&) = delete;
-    Shell& operator=(const Shell&) = delete;
+    ~ShellProcess() { Kill(); }
+    ShellProcess(const ShellProcess&) = delete;
+    ShellProcess& operator=(const ShellProcess&) = delete;
 
     // Its exit status, once it ended within `limit`; killed otherwise (-2).
     int Wait(std::chrono::milliseconds limit = std::chrono::seconds(120))
@@ -157,8 +158,8 @@ TEST_F(SaveProjectAsShells, TwoShellsCopyingToOneFolderNeverBothSucceed)
         const std::string go = "go" + std::to_string(round);
         Forget("a");
         Forget("b");
-        Shell a(m_folder.Path(), Script("a", "copy", "first", go), m_folder / "a.log");
-        Shell b(m_folder.Path(), Script("b", "copy", "second", go), m_folder / "b.log");
+        ShellProcess a(m_folder.Path(), Script("a", "copy", "first", go), m_folder / "a.log");
+        ShellProcess b(m_folder.Path(), Script("b", "copy", "second", go), m_folder / "b.log");
         const Clock::time_point until = Clock::now() + std::chrono::seconds(60);
         while (!(Ready("a") && Ready("b")) && Clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -189,7 +190,7 @@ TEST_F(SaveProjectAsShells, AShellKilledWhileItCopiesLeavesNoCopyThatOpensShortA
     Forget("probe");
     Clock::time_point started;
     {
-        Shell probe(m_folder.Path(), Script("probe", "probe", "probe"), m_folder / "probe.log");
+        ShellProcess probe(m_folder.Path(), Script("probe", "probe", "probe"), m_folder / "probe.log");
         while (!Ready("probe")) std::this_thread::sleep_for(std::chrono::microseconds(200));
         started = Clock::now();
         ASSERT_EQ(probe.Wait(), 0) << m_folder.Read("probe.log");
@@ -204,7 +205,7 @@ TEST_F(SaveProjectAsShells, AShellKilledWhileItCopiesLeavesNoCopyThatOpensShortA
         SCOPED_TRACE("round " + std::to_string(round));
         Forget("kill");
         {
-            Shell killed(m_folder.Path(), Script("kill", "copy", "copy"), m_folder / "kill.log");
+            ShellProcess killed(m_folder.Path(), Script("kill", "copy", "copy"), m_folder / "kill.log");
             while (!Ready("kill")) std::this_thread::sleep_for(std::chrono::microseconds(200));
             std::this_thread::sleep_for(std::chrono::microseconds(random() % (copying.count() + 1)));
             killed.Kill();
@@ -219,7 +220,7 @@ TEST_F(SaveProjectAsShells, AShellKilledWhileItCopiesLeavesNoCopyThatOpensShortA
             EXPECT_EQ(UnitsOf(m_folder / "copy/copy.prj"), kUnits) << "a copy that opens opens whole";
         } else if (there && IcmdCopyClaim::IsHalfCopy(m_folder / "copy")) {
             ++half;
-            Shell again(m_folder.Path(), Script("again", "copy", "copy"), m_folder / "again.log");
+            ShellProcess again(m_folder.Path(), Script("again", "copy", "copy"), m_folder / "again.log");
             ASSERT_EQ(again.Wait(), 0) << m_folder.Read("again.log");
             EXPECT_EQ(UnitsOf(m_folder / "copy/copy.prj"), kUnits);
         } else if (there) {
@@ -249,7 +250,7 @@ TEST_F(SaveProjectAsShells, AShellWhoseProjectIsReadOnlyKeepsItsWorkInTheCopy)
     script += "save_project_as -location copy -name copy\n";
     const std::string file = m_folder.Write("readonly.tcl", script);
     const Preparation ownMounts = root ? Preparation(OwnMounts) : Preparation();
-    Shell shell(m_folder.Path(), file, m_folder / "readonly.log", ownMounts);
+    ShellProcess shell(m_folder.Path(), file, m_folder / "readonly.log", ownMounts);
     const int status = shell.Wait();
     ::chmod((m_folder / "alu").c_str(), 0755);
     ::chmod((m_folder / "alu/alu.prj").c_str(), 0644);
@@ -287,7 +288,7 @@ TEST_F(SaveProjectAsShells, AShellWhoseProjectIsOnAFullDiskKeepsItsWorkInTheCopy
         "catch { close $filler }\n"
         "save_project_as -location copy -name copy\n";
     const std::string file = m_folder.Write("full.tcl", script);
-    Shell shell(m_folder.Path(), file, m_folder / "full.log",
+    ShellProcess shell(m_folder.Path(), file, m_folder / "full.log",
                 [&] { return OwnMounts() && ::mount("quorlane-test", disk.c_str(), "tmpfs", 0, "size=512k") == 0; });
     const int status = shell.Wait();
     if (status == kNotPrepared) GTEST_SKIP() << "a small file system cannot be mounted here: a full disk is not tried";
