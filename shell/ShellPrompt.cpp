@@ -27,11 +27,26 @@ bool g_stopped = false;
 std::atomic<bool> g_closing{false};
 Tcl_AsyncHandler g_interrupt = nullptr;
 
+// The thread of the prompt's event loop.
+Tcl_ThreadId g_promptThread = nullptr;
+
+// Does nothing: being serviced, it makes the waiting event loop return.
+int Woken(Tcl_Event*, int) { return 1; }
+
 // Tcl's own marks take locks a signal handler may not take: the system
 // layer calls this on a thread of its own, which marks the interpreter's.
+// A mark alone stops a running script, but an event loop waiting for input
+// at the prompt sleeps on: an event wakes it, and its next turn runs the
+// mark's handler.
 void OnCtrlC()
 {
-    if (!g_closing) Tcl_AsyncMark(g_interrupt);
+    if (g_closing) return;
+    Tcl_AsyncMark(g_interrupt);
+    auto* event = static_cast<Tcl_Event*>(ckalloc(sizeof(Tcl_Event)));
+    event->proc = Woken;
+    event->nextPtr = nullptr;
+    Tcl_ThreadQueueEvent(g_promptThread, event, TCL_QUEUE_TAIL);
+    Tcl_ThreadAlert(g_promptThread);
 }
 
 // Runs on the interpreter's thread where Tcl may stop: inside a typed
@@ -151,6 +166,7 @@ void DropLine()
 
 void HearCtrlC()
 {
+    g_promptThread = Tcl_GetCurrentThread();
     g_interrupt = Tcl_AsyncCreate(Interrupt, nullptr);
     SysHearInterrupts(OnCtrlC);
 }

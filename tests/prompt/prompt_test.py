@@ -160,7 +160,13 @@ def run_sessions(shell, folder):
     user.type("puts dropped")
     user.type("\x03")
     check("Ctrl-C drops the line being typed and the prompt shows again", user.wait_for_prompt(), user)
+    # The terminal throws away a line the shell has not read yet when Ctrl-C
+    # comes, and with it what the shell writes meanwhile: Ctrl-C comes once
+    # the shell asks for the command's second line, as a user's would.
+    user.type("set tcl_prompt2 {puts -nonewline {more> }}\n")
+    check("the prompt of a command's next line is the user's", user.wait_for_prompt(), user)
     user.type("puts {first line\n")
+    check("a command not ended asks for its next line", user.wait_for("^more> "), user)
     user.type("\x03")
     check("Ctrl-C in a command's second line shows the prompt again", user.wait_for_prompt(), user)
     user.type("puts kept\n")
