@@ -24,7 +24,7 @@
 
 namespace {
 
-struct Database {
+struct OptionsDatabase {
     std::mutex mutex;
     DefContent defaults;
     std::map<std::string, std::string> user;
@@ -49,14 +49,14 @@ struct Database {
     std::mutex flushMutex;
 };
 
-Database& Db()
+OptionsDatabase& OptionsDb()
 {
-    static Database database;
+    static OptionsDatabase database;
     return database;
 }
 
 // Every answer may differ after a change (the caller holds the lock).
-void Changed(Database& db)
+void Changed(OptionsDatabase& db)
 {
     db.resolved.clear();
     db.changes.fetch_add(1, std::memory_order_acq_rel);
@@ -64,14 +64,14 @@ void Changed(Database& db)
 
 // --- lookups (the caller holds the lock) -------------------------------------
 
-const DefVariable* FindDefault(const Database& db, const std::string& name)
+const DefVariable* FindDefault(const OptionsDatabase& db, const std::string& name)
 {
     const auto found = db.defaults.variables.find(name);
     return found == db.defaults.variables.end() ? nullptr : &found->second;
 }
 
 // The override or the user value, else nothing.
-const std::string* UpperValue(const Database& db, const std::string& name)
+const std::string* UpperValue(const OptionsDatabase& db, const std::string& name)
 {
     if (const auto found = db.overrides.find(name); found != db.overrides.end()) return &found->second.back();
     if (const auto found = db.user.find(name); found != db.user.end()) return &found->second;
@@ -80,7 +80,7 @@ const std::string* UpperValue(const Database& db, const std::string& name)
 
 // The value a condition compares with: scoped defaults of the condition
 // variable itself are not consulted, so conditions never recurse.
-const std::string* ConditionValue(const Database& db, const std::string& name)
+const std::string* ConditionValue(const OptionsDatabase& db, const std::string& name)
 {
     if (const std::string* value = UpperValue(db, name)) return value;
     const DefVariable* variable = FindDefault(db, name);
@@ -91,7 +91,7 @@ const std::string* ConditionValue(const Database& db, const std::string& name)
     return nullptr;
 }
 
-bool ScopeMatches(const Database& db, const DefScope& scope)
+bool ScopeMatches(const OptionsDatabase& db, const DefScope& scope)
 {
     for (const DefCondition& condition : scope) {
         const std::string* value = ConditionValue(db, condition.name);
@@ -102,7 +102,7 @@ bool ScopeMatches(const Database& db, const DefScope& scope)
 
 // The most specific matching definition; among equals the one written last.
 template <class T>
-const T* Select(const Database& db, const std::vector<DefScoped<T>>& definitions)
+const T* Select(const OptionsDatabase& db, const std::vector<DefScoped<T>>& definitions)
 {
     const DefScoped<T>* best = nullptr;
     for (const auto& definition : definitions) {
@@ -112,7 +112,7 @@ const T* Select(const Database& db, const std::vector<DefScoped<T>>& definitions
     return best ? &best->data : nullptr;
 }
 
-std::optional<std::string> Resolve(const Database& db, const std::string& name)
+std::optional<std::string> Resolve(const OptionsDatabase& db, const std::string& name)
 {
     if (const std::string* value = UpperValue(db, name)) return *value;
     const DefVariable* variable = FindDefault(db, name);
@@ -123,7 +123,7 @@ std::optional<std::string> Resolve(const Database& db, const std::string& name)
 std::optional<std::string> Lookup(const char* name)
 {
     if (!name) return std::nullopt;
-    Database& db = Db();
+    OptionsDatabase& db = OptionsDb();
     std::lock_guard<std::mutex> lock(db.mutex);
     if (const auto found = db.resolved.find(std::string_view(name)); found != db.resolved.end()) return found->second;
     // Names asked for once (a script's typos) do not pile up.
@@ -138,7 +138,7 @@ std::optional<std::string> Lookup(const char* name)
 std::optional<DefWords> VisibleChoices(const char* name)
 {
     if (!name) return std::nullopt;
-    Database& db = Db();
+    OptionsDatabase& db = OptionsDb();
     std::lock_guard<std::mutex> lock(db.mutex);
     const DefVariable* variable = FindDefault(db, name);
     const DefWords* visible = variable ? Select(db, variable->visible) : nullptr;
@@ -154,7 +154,7 @@ std::optional<DefWords> VisibleChoices(const char* name)
 
 // --- conversions ---------------------------------------------------------------
 
-std::optional<int> ParseInt(std::string_view text)
+std::optional<int> ParseOptionInt(std::string_view text)
 {
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) return std::nullopt;
@@ -175,7 +175,7 @@ std::optional<int> ParseBool(const std::string& text)
     for (const auto& word : kWords) {
         if (UtlIsSameNoCase(text, word.word)) return word.value;
     }
-    return ParseInt(text);
+    return ParseOptionInt(text);
 }
 
 // Copies `text` whole into the buffer, else leaves the buffer empty.
@@ -195,7 +195,7 @@ int CopyToBuffer(const std::optional<std::string>& text, char* buffer, std::size
 void Report(const std::string& text) { SysPrintf("%s\n", text.c_str()); }
 
 // Reports the error where the caller asked for it, else on the debug print.
-void Deliver(const std::string& text, std::string* error)
+void DeliverError(const std::string& text, std::string* error)
 {
     if (error) {
         *error = text;
@@ -228,7 +228,7 @@ bool Storable(const char* what, const char* name, const char* value, const char*
 constexpr const char* kNewSettingsFile = "# Quorlane user settings, written by Quorlane.\n";
 
 // Notes a write of the user's value (the caller holds the lock).
-void Written(Database& db, const std::string& name)
+void Written(OptionsDatabase& db, const std::string& name)
 {
     db.written[name] = ++db.writes;
     Changed(db);
@@ -239,7 +239,7 @@ bool ParseOrReport(const std::string& text, const std::string& source, DefTextKi
 {
     std::string problem;
     if (DefTextParse(text, source, kind, content, problem)) return true;
-    Deliver(problem, error);
+    DeliverError(problem, error);
     return false;
 }
 
@@ -259,7 +259,7 @@ int DefGetBoolFL(const char* name, int* value, const char*, int)
 int DefGetIntFL(const char* name, int* value, const char*, int)
 {
     const std::optional<std::string> text = Lookup(name);
-    const std::optional<int> parsed = text ? ParseInt(*text) : std::nullopt;
+    const std::optional<int> parsed = text ? ParseOptionInt(*text) : std::nullopt;
     if (!parsed || !value) return 1;
     *value = *parsed;
     return 0;
@@ -280,7 +280,7 @@ int DefGetStrFL(const char* name, char* buffer, std::size_t size, const char*, i
 
 std::optional<std::string> DefGetFL(const char* name, const char*, int) { return Lookup(name); }
 
-std::uint64_t DefChangeCount() { return Db().changes.load(std::memory_order_acquire); }
+std::uint64_t DefChangeCount() { return OptionsDb().changes.load(std::memory_order_acquire); }
 
 int DefGetAllVisList(const char* name, std::vector<std::string>& values)
 {
@@ -299,7 +299,7 @@ int DefGetExtValue(const char* value, int flag, std::string& out)
 {
     out.clear();
     if (!value) return 1;
-    Database& db = Db();
+    OptionsDatabase& db = OptionsDb();
     std::lock_guard<std::mutex> lock(db.mutex);
     const std::map<std::string, std::string>& names = flag ? db.defaults.externalOf : db.defaults.internalOf;
     const auto found = names.find(value);
@@ -318,7 +318,7 @@ int DefGetExtValue(const char* value, int flag, char* buffer, std::size_t size)
 bool DefIsOptSupported(const char* name)
 {
     if (!name) return false;
-    Database& db = Db();
+    OptionsDatabase& db = OptionsDb();
     std::lock_guard<std::mutex> lock(db.mutex);
     return UpperValue(db, name) || FindDefault(db, name);
 }
@@ -328,7 +328,7 @@ bool DefIsOptSupported(const char* name)
 int DefSetFL(const char* name, const char* value, const char* file, int line)
 {
     if (!Storable("setting", name, value, file, line)) return 1;
-    Database& db = Db();
+    OptionsDatabase& db = OptionsDb();
     std::lock_guard<std::mutex> lock(db.mutex);
     db.user[name] = value;
     Written(db, name);
@@ -342,7 +342,7 @@ int DefSetBool(const char* name, bool value) { return DefSetFL(name, value ? "1"
 int DefUnset(const char* name)
 {
     if (!name) return 1;
-    Database& db = Db();
+    OptionsDatabase& db = OptionsDb();
     std::lock_guard<std::mutex> lock(db.mutex);
     db.user.erase(name);
     Written(db, name);
@@ -352,7 +352,7 @@ int DefUnset(const char* name)
 int DefOverRideFL(const char* name, const char* value, const char* file, int line)
 {
     if (!Storable("override", name, value, file, line)) return 1;
-    Database& db = Db();
+    OptionsDatabase& db = OptionsDb();
     std::lock_guard<std::mutex> lock(db.mutex);
     db.overrides[name].push_back(value);
     Changed(db);
@@ -362,7 +362,7 @@ int DefOverRideFL(const char* name, const char* value, const char* file, int lin
 int DefUnOverRide(const char* name)
 {
     if (!name) return 1;
-    Database& db = Db();
+    OptionsDatabase& db = OptionsDb();
     std::lock_guard<std::mutex> lock(db.mutex);
     const auto found = db.overrides.find(name);
     if (found == db.overrides.end()) return 1;
@@ -388,7 +388,7 @@ bool DefLoadDefaultsFromText(const std::string& text, std::string* error)
 {
     DefContent content;
     if (!ParseOrReport(text, "options text", DefTextKind::Defaults, content, error)) return false;
-    Database& db = Db();
+    OptionsDatabase& db = OptionsDb();
     std::lock_guard<std::mutex> lock(db.mutex);
     db.defaults = std::move(content);
     Changed(db);
@@ -401,17 +401,17 @@ bool DefLoadDefaults(const std::string& path, std::string* error)
     std::string problem;
     switch (DefFileRead(path, text, problem)) {
     case DefReadResult::Missing:
-        Deliver("Cannot open " + path + ": the file does not exist", error);
+        DeliverError("Cannot open " + path + ": the file does not exist", error);
         return false;
     case DefReadResult::Failed:
-        Deliver(problem, error);
+        DeliverError(problem, error);
         return false;
     case DefReadResult::Read:
         break;
     }
     DefContent content;
     if (!ParseOrReport(text, path, DefTextKind::Defaults, content, error)) return false;
-    Database& db = Db();
+    OptionsDatabase& db = OptionsDb();
     std::lock_guard<std::mutex> lock(db.mutex);
     db.defaults = std::move(content);
     Changed(db);
@@ -424,14 +424,14 @@ bool DefLoadUserSettings(const std::string& path, std::string* error)
     std::string problem;
     const DefReadResult read = DefFileRead(path, text, problem);
     if (read == DefReadResult::Failed) {
-        Deliver(problem, error);
+        DeliverError(problem, error);
         return false;
     }
     DefContent content;
     if (!ParseOrReport(text, path, DefTextKind::UserSettings, content, error)) return false;
     std::map<std::string, std::string> user;
     for (auto& [name, variable] : content.variables) user.emplace(name, std::move(variable.values.front().data));
-    Database& db = Db();
+    OptionsDatabase& db = OptionsDb();
     std::lock_guard<std::mutex> lock(db.mutex);
     db.user = std::move(user);
     Changed(db);
@@ -442,7 +442,7 @@ bool DefLoadUserSettings(const std::string& path, std::string* error)
 
 int DefFlush(std::string* error)
 {
-    Database& db = Db();
+    OptionsDatabase& db = OptionsDb();
     std::lock_guard<std::mutex> flushing(db.flushMutex);
     std::string path;
     // The writes to save, in the order they were made.
@@ -466,13 +466,13 @@ int DefFlush(std::string* error)
     std::string problem;
     const DefReadResult read = DefFileRead(path, old, problem);
     if (read == DefReadResult::Failed) {
-        Deliver("Error: the options were not saved. " + problem, error);
+        DeliverError("Error: the options were not saved. " + problem, error);
         return 1;
     }
     const std::string text = DefTextRewrite(read == DefReadResult::Read ? old : kNewSettingsFile, changes);
     const bool unchanged = read == DefReadResult::Read ? text == old : text == kNewSettingsFile;
     if (!unchanged && !(DefFileMakeFolderFor(path, problem) && SysWriteFileAtomically(path, text, &problem))) {
-        Deliver("Error: the options were not saved. " + problem, error);
+        DeliverError("Error: the options were not saved. " + problem, error);
         return 1;
     }
     // Saved: a write made meanwhile waits for the next save.
@@ -486,7 +486,7 @@ int DefFlush(std::string* error)
 
 void DefReset()
 {
-    Database& db = Db();
+    OptionsDatabase& db = OptionsDb();
     std::lock_guard<std::mutex> lock(db.mutex);
     db.defaults = DefContent();
     db.user.clear();

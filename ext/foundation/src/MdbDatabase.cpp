@@ -45,7 +45,7 @@ struct PendingArgs {
 constexpr std::size_t kSpareArgSets = 8;
 constexpr std::size_t kSpareTextRoom = 4096;
 
-struct Database {
+struct MessageDatabase {
     std::mutex stateLock;  // guards the argument sets, the handles and the scripted answers
     // In the order they were issued: nearly always none or one is pending,
     // and the newest is the one asked for.
@@ -59,9 +59,9 @@ struct Database {
     MdbSink* sink = nullptr;  // null: the console
 };
 
-Database& Db()
+MessageDatabase& MessageDb()
 {
-    static Immortal<Database> database;
+    static Immortal<MessageDatabase> database;
     return database.Get();
 }
 
@@ -116,7 +116,7 @@ bool DebugOn()
     return DefGetBoolFL("DEBUG_MSG", &on) == 0 && on == 1;
 }
 
-std::vector<PendingArgs>::iterator FindArgSet(Database& db, int handle)
+std::vector<PendingArgs>::iterator FindArgSet(MessageDatabase& db, int handle)
 {
     const auto found = std::find_if(db.argSets.rbegin(), db.argSets.rend(),
                                     [handle](const PendingArgs& pending) { return pending.handle == handle; });
@@ -124,7 +124,7 @@ std::vector<PendingArgs>::iterator FindArgSet(Database& db, int handle)
 }
 
 // The next free handle; 0 is never issued, also after the counter wraps.
-int IssueHandle(Database& db)
+int IssueHandle(MessageDatabase& db)
 {
     int handle = db.nextHandle;
     while (FindArgSet(db, handle) != db.argSets.end()) handle = handle == INT_MAX ? 1 : handle + 1;
@@ -134,7 +134,7 @@ int IssueHandle(Database& db)
 
 std::vector<MdbArg> TakeArgSet(int handle)
 {
-    Database& db = Db();
+    MessageDatabase& db = MessageDb();
     std::lock_guard lock(db.stateLock);
     const auto found = FindArgSet(db, handle);
     if (found == db.argSets.end()) return {};
@@ -149,7 +149,7 @@ void GiveBackArgs(std::vector<MdbArg> args)
     std::size_t room = 0;
     for (const MdbArg& arg : args) room += arg.text.capacity();
     if (args.capacity() == 0 || room > kSpareTextRoom) return;
-    Database& db = Db();
+    MessageDatabase& db = MessageDb();
     std::lock_guard lock(db.stateLock);
     if (db.spareArgs.size() < kSpareArgSets) db.spareArgs.push_back(std::move(args));
 }
@@ -157,7 +157,7 @@ void GiveBackArgs(std::vector<MdbArg> args)
 template <typename Setter>
 int SetArg(int handle, int index, Setter set)
 {
-    Database& db = Db();
+    MessageDatabase& db = MessageDb();
     std::lock_guard lock(db.stateLock);
     const auto found = FindArgSet(db, handle);
     if (found == db.argSets.end() || index < 0 || static_cast<std::size_t>(index) >= found->args.size()) {
@@ -169,7 +169,7 @@ int SetArg(int handle, int index, Setter set)
 
 std::optional<MdbQuery_result> PopScriptedAnswer(const std::string& id)
 {
-    Database& db = Db();
+    MessageDatabase& db = MessageDb();
     std::lock_guard lock(db.stateLock);
     const auto found = db.scriptedAnswers.find(id);
     if (found == db.scriptedAnswers.end()) return std::nullopt;
@@ -181,9 +181,9 @@ std::optional<MdbQuery_result> PopScriptedAnswer(const std::string& id)
 
 // Runs one call on the current sink under the output lock.
 template <typename Call>
-auto Deliver(Call call)
+auto CallSink(Call call)
 {
-    Database& db = Db();
+    MessageDatabase& db = MessageDb();
     std::lock_guard lock(db.outputLock);
     return call(db.sink ? *db.sink : static_cast<MdbSink&>(db.console));
 }
@@ -207,7 +207,7 @@ MdbMessage MakeMessage(int argSet, const void* module, const char* catalogue, co
 
 void ReleaseKept(std::vector<MdbMessage> kept)
 {
-    for (const MdbMessage& message : kept) Deliver([&](MdbSink& sink) { sink.Output(message); });
+    for (const MdbMessage& message : kept) CallSink([&](MdbSink& sink) { sink.Output(message); });
 }
 
 }  // namespace
@@ -216,7 +216,7 @@ void ReleaseKept(std::vector<MdbMessage> kept)
 
 MdbSink* MdbSetSink(MdbSink* sink)
 {
-    Database& db = Db();
+    MessageDatabase& db = MessageDb();
     std::lock_guard lock(db.outputLock);
     MdbSink* previous = db.sink ? db.sink : &db.console;
     db.sink = sink == &db.console ? nullptr : sink;
@@ -225,21 +225,21 @@ MdbSink* MdbSetSink(MdbSink* sink)
 
 MdbSink* MdbGetSink()
 {
-    Database& db = Db();
+    MessageDatabase& db = MessageDb();
     std::lock_guard lock(db.outputLock);
     return db.sink ? db.sink : &db.console;
 }
 
 void MdbFlush()
 {
-    Deliver([](MdbSink& sink) { sink.Flush(); });
+    CallSink([](MdbSink& sink) { sink.Flush(); });
 }
 
 // --- argument sets ----------------------------------------------------------------
 
 int MdbArgSetInit(int count)
 {
-    Database& db = Db();
+    MessageDatabase& db = MessageDb();
     int dropped = 0;
     int handle = 0;
     {
@@ -329,7 +329,7 @@ int MdbOutput(int argSet, const void* module, const char* catalogue, const char*
         captures->kept.push_back(std::move(message));
         return 0;
     }
-    Deliver([&](MdbSink& sink) { sink.Output(message); });
+    CallSink([&](MdbSink& sink) { sink.Output(message); });
     GiveBackArgs(std::move(message.args));
     return 0;
 }
@@ -356,7 +356,7 @@ MdbQuery_result MdbQuery(void* parent, int argSet, const void* module, const cha
     MdbQuery_result answer = defaultAnswer;
     if (MdbDontShowAgainManager::GetInstance().IsShown(message.dontShowAgainKey)) {
         message.scriptedAnswer = PopScriptedAnswer(message.id);
-        const MdbQuery_result given = Deliver([&](MdbSink& sink) { return sink.Query(message); });
+        const MdbQuery_result given = CallSink([&](MdbSink& sink) { return sink.Query(message); });
         answer = message.scriptedAnswer.value_or(given);
     }
     if (answerPointer) *answerPointer = answer;
@@ -366,14 +366,14 @@ MdbQuery_result MdbQuery(void* parent, int argSet, const void* module, const cha
 
 void MdbPushScriptedAnswer(const std::string& id, MdbQuery_result answer)
 {
-    Database& db = Db();
+    MessageDatabase& db = MessageDb();
     std::lock_guard lock(db.stateLock);
     db.scriptedAnswers[id].push_back(answer);
 }
 
 void MdbClearScriptedAnswers()
 {
-    Database& db = Db();
+    MessageDatabase& db = MessageDb();
     std::lock_guard lock(db.stateLock);
     db.scriptedAnswers.clear();
 }
@@ -386,7 +386,7 @@ int MdbMeterInit(void* parent, int argSet, const void* module, const char* catal
     MdbMessage message = MakeMessage(argSet, module, catalogue, id, severity, kind, text, number, 0);
     message.parent = parent;
     message.title = Text(title);
-    Deliver([&](MdbSink& sink) { sink.MeterInit(message); });
+    CallSink([&](MdbSink& sink) { sink.MeterInit(message); });
     GiveBackArgs(std::move(message.args));
     return 0;
 }
@@ -395,13 +395,13 @@ void MdbMeterUpdate(const void*, const char* catalogue, std::uint32_t number, un
 {
     const std::string name = Text(catalogue);
     const unsigned percent = std::min(value, kMaxMeterValue);
-    Deliver([&](MdbSink& sink) { sink.MeterUpdate(name, number, percent); });
+    CallSink([&](MdbSink& sink) { sink.MeterUpdate(name, number, percent); });
 }
 
 void MdbMeterKill(const void*, const char* catalogue, std::uint32_t number)
 {
     const std::string name = Text(catalogue);
-    Deliver([&](MdbSink& sink) { sink.MeterKill(name, number); });
+    CallSink([&](MdbSink& sink) { sink.MeterKill(name, number); });
 }
 
 // --- capture ----------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <sys/stat.h>
 
 // Paths may come with "\" (projects written on Windows).
 inline std::string SysNativePath(std::string path) { return UtlSetValidSeparator(path); }
@@ -23,6 +24,12 @@ inline std::int64_t SysNanoseconds(const struct timespec& ts)
         return ts.tv_sec < 0 ? INT64_MIN : INT64_MAX;
     }
     return ns;
+}
+
+// What tells one file from another: its device and inode.
+inline SysFileIdentity SysIdentityOf(const struct stat& st)
+{
+    return SysFileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
 // The error text of a failed step: what failed, the path, why.

@@ -301,11 +301,6 @@ void StoreStatus(const struct stat& st, SysStatInfo* info)
     info->size = static_cast<std::int64_t>(st.st_size);
 }
 
-SysFileIdentity IdentityOf(const struct stat& st)
-{
-    return SysFileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-}
-
 // The rest of an open file, appended to `text`; false on a read error.
 // Read straight into the text's room when it has some (the callers make it
 // at the file's size), so that the bytes do not pass through a second
@@ -789,8 +784,8 @@ bool ListWithStatuses(const std::string& path, std::vector<SysFolderEntry>& entr
     if (self || sweep) {
         struct stat st;
         if (::fstat(fd, &st) != 0) return false;
-        if (self) *self = IdentityOf(st);
-        sweeping = sweep && sweep->Covers(path, fd, IdentityOf(st));
+        if (self) *self = SysIdentityOf(st);
+        sweeping = sweep && sweep->Covers(path, fd, SysIdentityOf(st));
     }
     // The names first, in order: the statuses are then taken, or asked
     // of `known`, in the order they are handed out.
@@ -819,7 +814,7 @@ bool ListWithStatuses(const std::string& path, std::vector<SysFolderEntry>& entr
         SysFolderEntry& listed = found.emplace_back();
         listed.name = std::move(named.name);
         StoreStatus(st, &listed.info);
-        listed.identity = IdentityOf(st);
+        listed.identity = SysIdentityOf(st);
     }
     if (sweeping) sweep->Passed(fd);
     entries = std::move(found);
@@ -1015,7 +1010,7 @@ SysFileIdentity SysGetFileIdentity(const std::string& path)
 {
     struct stat st;
     if (!StatPath(path, st)) return SysFileIdentity();
-    return IdentityOf(st);
+    return SysIdentityOf(st);
 }
 
 bool SysGetNameStatus(const std::string& path, SysNameStatus& status)
@@ -1023,7 +1018,7 @@ bool SysGetNameStatus(const std::string& path, SysNameStatus& status)
     struct stat st;
     if (!StatPath(path, st)) return false;
     struct stat own;
-    status.identity = IdentityOf(st);
+    status.identity = SysIdentityOf(st);
     status.links = static_cast<std::uint64_t>(st.st_nlink);
     status.changed = SysNanoseconds(st.st_ctim);
     // The name itself: a link that is gone between the two looks counts as one.
@@ -1037,7 +1032,7 @@ bool SysListFolderLinks(const std::string& path, std::vector<std::string>& names
     const int fd = folder.Descriptor();
     struct stat st;
     if (fd < 0 || ::fstat(fd, &st) != 0) return false;
-    self.identity = IdentityOf(st);
+    self.identity = SysIdentityOf(st);
     self.links = static_cast<std::uint64_t>(st.st_nlink);
     self.symbolic = false;
     self.changed = SysNanoseconds(st.st_ctim);

@@ -26,11 +26,6 @@ void StampOf(const struct stat& st, SysFileStamp& stamp)
     stamp.regular = S_ISREG(st.st_mode);
 }
 
-SysFileIdentity IdentityOf(const struct stat& st)
-{
-    return SysFileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-}
-
 }  // namespace
 
 bool SysGetFileStamp(const std::string& path, SysFileStamp& stamp)
@@ -153,7 +148,7 @@ LockSeen Look(const std::string& lock)
     seen.state = SysLockState::Unknown;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
         static_cast<std::size_t>(st.st_size) <= kLockBytes) {
-        seen.identity = IdentityOf(st);
+        seen.identity = SysIdentityOf(st);
         char buffer[kLockBytes + 1];
         std::size_t got = 0;
         for (;;) {
@@ -208,7 +203,7 @@ bool NamesFile(const std::string& path, SysFileIdentity identity)
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st;
-    const bool same = ::fstat(fd, &st) == 0 && IdentityOf(st) == identity;
+    const bool same = ::fstat(fd, &st) == 0 && SysIdentityOf(st) == identity;
     ::close(fd);
     return same;
 }
@@ -236,7 +231,7 @@ bool SysTakeStaleLock(const std::string& lock, std::string& movedTo)
     const std::string moved = SysNewTemporaryPath(native);
     if (::rename(native.c_str(), moved.c_str()) != 0) return false;
     struct stat st;
-    if (::lstat(moved.c_str(), &st) == 0 && IdentityOf(st) == seen.identity) {
+    if (::lstat(moved.c_str(), &st) == 0 && SysIdentityOf(st) == seen.identity) {
         movedTo = moved;
         return true;
     }
@@ -303,7 +298,7 @@ int SysLockFile::Make(const std::string& content)
         ::unlink(temporary.c_str());
         return -1;
     }
-    m_identity = IdentityOf(st);
+    m_identity = SysIdentityOf(st);
     int result = 1;
     if (::link(temporary.c_str(), m_lock.c_str()) != 0) {
         const int code = errno;
@@ -321,7 +316,7 @@ int SysLockFile::Make(const std::string& content)
             if (own >= 0) {
                 struct stat made;
                 result = WriteText(own, content) && ::fstat(own, &made) == 0 ? 1 : -1;
-                if (result > 0) m_identity = IdentityOf(made);
+                if (result > 0) m_identity = SysIdentityOf(made);
                 ::close(own);
                 if (result < 0) ::unlink(m_lock.c_str());
             } else {

@@ -203,16 +203,11 @@ ModificationTime ModificationTimeOf(const struct stat& st)
     return {static_cast<std::int64_t>(st.st_mtim.tv_sec), static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
 }
 
-SysFileIdentity IdentityOf(const struct stat& st)
-{
-    return SysFileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-}
-
 // Notes the open folder `fd` as passed over now.
 void NotePassed(int fd)
 {
     struct stat st;
-    if (::fstat(fd, &st) == 0) t_passed.insert_or_assign(IdentityOf(st), ModificationTimeOf(st));
+    if (::fstat(fd, &st) == 0) t_passed.insert_or_assign(SysIdentityOf(st), ModificationTimeOf(st));
 }
 
 }  // namespace
@@ -346,7 +341,7 @@ void SysTemporaryPasses::Before(const std::string& folder)
     if (!first) return;
     struct stat st;
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
-    const auto passed = t_passed.find(IdentityOf(st));
+    const auto passed = t_passed.find(SysIdentityOf(st));
     asked->second = (passed != t_passed.end() && passed->second == ModificationTimeOf(st)) ||
                     SysRemoveStaleTemporaries(folder) >= 0;
 }
@@ -358,7 +353,7 @@ void SysTemporaryPasses::After()
     struct stat st;
     for (const auto& [folder, passed] : m_folders)
         if (passed && ::stat(folder.c_str(), &st) == 0)
-            t_passed.insert_or_assign(IdentityOf(st), ModificationTimeOf(st));
+            t_passed.insert_or_assign(SysIdentityOf(st), ModificationTimeOf(st));
 }
 
 SysTemporarySweep::SysTemporarySweep(std::string root) : m_root(std::move(root)), m_outer(t_sweep)

@@ -14,8 +14,6 @@
 
 #include <fstream>
 
-using namespace xercesc;
-
 namespace {
 
 // Initialised once per process and never terminated: documents may live in
@@ -25,9 +23,9 @@ bool EnsureXercesInitialised(std::string& error)
 {
     static const std::string failure = [] {
         try {
-            XMLPlatformUtils::Initialize();
+            xercesc::XMLPlatformUtils::Initialize();
             return std::string();
-        } catch (const XMLException& e) {
+        } catch (const xercesc::XMLException& e) {
             return "cannot initialise the XML parser: " + UlvToUtf8(e.getMessage());
         } catch (...) {
             return std::string("cannot initialise the XML parser");
@@ -38,16 +36,16 @@ bool EnsureXercesInitialised(std::string& error)
 }
 
 // Keeps the first error of a parse as text; warnings are not errors.
-class CollectingErrorHandler : public ErrorHandler {
+class CollectingErrorHandler : public xercesc::ErrorHandler {
 public:
-    void warning(const SAXParseException&) override {}
-    void error(const SAXParseException& e) override { Record(e); }
-    void fatalError(const SAXParseException& e) override { Record(e); }
+    void warning(const xercesc::SAXParseException&) override {}
+    void error(const xercesc::SAXParseException& e) override { Record(e); }
+    void fatalError(const xercesc::SAXParseException& e) override { Record(e); }
     void resetErrors() override { m_error.clear(); }
     const std::string& GetError() const { return m_error; }
 
 private:
-    void Record(const SAXParseException& e)
+    void Record(const xercesc::SAXParseException& e)
     {
         if (m_error.empty()) {
             m_error = "line " + std::to_string(e.getLineNumber()) + ", column " + std::to_string(e.getColumnNumber()) +
@@ -62,9 +60,10 @@ private:
 // scanned.
 struct DoctypeRefused {};
 
-class NoDoctypeParser : public XercesDOMParser {
+class NoDoctypeParser : public xercesc::XercesDOMParser {
 public:
-    void doctypeDecl(const DTDElementDecl&, const XMLCh* const, const XMLCh* const, const bool, const bool) override
+    void doctypeDecl(const xercesc::DTDElementDecl&, const XMLCh* const, const XMLCh* const, const bool,
+                     const bool) override
     {
         throw DoctypeRefused{};
     }
@@ -149,9 +148,9 @@ char32_t DecodeUtf8(const std::string& text, std::size_t& pos)
 
 namespace {
 
-void Configure(XercesDOMParser& parser)
+void Configure(xercesc::XercesDOMParser& parser)
 {
-    parser.setValidationScheme(XercesDOMParser::Val_Never);
+    parser.setValidationScheme(xercesc::XercesDOMParser::Val_Never);
     parser.setDoNamespaces(false);
     parser.setDoSchema(false);
     parser.setLoadSchema(false);
@@ -175,7 +174,7 @@ std::unique_ptr<NoDoctypeParser>& IdleParser()
 struct UlvXmlDocument::Impl {
     CollectingErrorHandler errors;
     // Taken from the parser, which then serves the next document.
-    DOMDocument* document = nullptr;
+    xercesc::DOMDocument* document = nullptr;
     std::string error;
 
     Impl() = default;
@@ -200,8 +199,8 @@ struct UlvXmlDocument::Impl {
         bool parsed = false;
         try {
             const std::u16string id = UlvFromUtf8(name);
-            const MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), id.c_str(),
-                                           false);
+            const xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(),
+                                                    id.c_str(), false);
             if (!parser) {
                 parser = std::make_unique<NoDoctypeParser>();
                 Configure(*parser);
@@ -211,13 +210,13 @@ struct UlvXmlDocument::Impl {
             parsed = true;
         } catch (const DoctypeRefused&) {
             error = "has a document type declaration (<!DOCTYPE ...>), which is not allowed: this file needs none";
-        } catch (const XMLException& e) {
+        } catch (const xercesc::XMLException& e) {
             error = UlvToUtf8(e.getMessage());
-        } catch (const SAXException& e) {
+        } catch (const xercesc::SAXException& e) {
             error = UlvToUtf8(e.getMessage());
-        } catch (const DOMException& e) {
+        } catch (const xercesc::DOMException& e) {
             error = UlvToUtf8(e.getMessage());
-        } catch (const OutOfMemoryException&) {
+        } catch (const xercesc::OutOfMemoryException&) {
             error = "out of memory";
         } catch (...) {
             error = "unexpected failure of the XML parser";
@@ -236,7 +235,7 @@ struct UlvXmlDocument::Impl {
         return false;
     }
 
-    DOMElement* Root() const { return document ? document->getDocumentElement() : nullptr; }
+    xercesc::DOMElement* Root() const { return document ? document->getDocumentElement() : nullptr; }
 };
 
 UlvXmlDocument::UlvXmlDocument() : m_impl(std::make_unique<Impl>()) {}
@@ -252,7 +251,7 @@ bool UlvXmlDocument::ParseFile(const std::string& path, std::int64_t maxSize)
 
 bool UlvXmlDocument::ParseText(const std::string& text, const std::string& name) { return m_impl->Parse(text, name); }
 
-DOMElement* UlvXmlDocument::GetRoot() const { return m_impl->Root(); }
+xercesc::DOMElement* UlvXmlDocument::GetRoot() const { return m_impl->Root(); }
 
 const std::string& UlvXmlDocument::GetError() const { return m_impl->error; }
 
@@ -325,45 +324,48 @@ bool UlvIsStrEqualNoCase(const std::string& a, const std::string& b) { return Ut
 
 // --- elements ------------------------------------------------------------------
 
-std::string UlvGetName(const DOMElement* element) { return element ? UlvToUtf8(element->getTagName()) : std::string(); }
+std::string UlvGetName(const xercesc::DOMElement* element)
+{
+    return element ? UlvToUtf8(element->getTagName()) : std::string();
+}
 
-bool UlvGetAttribute(const DOMElement* element, const std::string& name, std::string& value)
+bool UlvGetAttribute(const xercesc::DOMElement* element, const std::string& name, std::string& value)
 {
     if (!element) return false;
     const std::u16string key = UlvFromUtf8(name);
-    const DOMAttr* attribute = element->getAttributeNode(key.c_str());
+    const xercesc::DOMAttr* attribute = element->getAttributeNode(key.c_str());
     if (!attribute) return false;
     value = UlvToUtf8(attribute->getValue());
     return true;
 }
 
-std::vector<DOMElement*> UlvGetChildElements(const DOMElement* element)
+std::vector<xercesc::DOMElement*> UlvGetChildElements(const xercesc::DOMElement* element)
 {
-    std::vector<DOMElement*> children;
+    std::vector<xercesc::DOMElement*> children;
     if (!element) return children;
-    for (DOMElement* child = element->getFirstElementChild(); child; child = child->getNextElementSibling()) {
+    for (xercesc::DOMElement* child = element->getFirstElementChild(); child; child = child->getNextElementSibling()) {
         children.push_back(child);
     }
     return children;
 }
 
-DOMElement* UlvFindChildElement(const DOMElement* element, const std::string& name)
+xercesc::DOMElement* UlvFindChildElement(const xercesc::DOMElement* element, const std::string& name)
 {
     if (!element) return nullptr;
     const std::u16string key = UlvFromUtf8(name);
-    for (DOMElement* child = element->getFirstElementChild(); child; child = child->getNextElementSibling()) {
+    for (xercesc::DOMElement* child = element->getFirstElementChild(); child; child = child->getNextElementSibling()) {
         if (key == child->getTagName()) return child;
     }
     return nullptr;
 }
 
-std::string UlvGetText(const DOMElement* element)
+std::string UlvGetText(const xercesc::DOMElement* element)
 {
     std::string text;
     if (!element) return text;
-    for (const DOMNode* child = element->getFirstChild(); child; child = child->getNextSibling()) {
+    for (const xercesc::DOMNode* child = element->getFirstChild(); child; child = child->getNextSibling()) {
         const auto type = child->getNodeType();
-        if (type == DOMNode::TEXT_NODE || type == DOMNode::CDATA_SECTION_NODE) {
+        if (type == xercesc::DOMNode::TEXT_NODE || type == xercesc::DOMNode::CDATA_SECTION_NODE) {
             text += UlvToUtf8(child->getNodeValue());
         }
     }

@@ -1,5 +1,7 @@
 #include "vy/VyLoaderFactory.h"
 
+#include "VyBlank.h"
+
 #include <foundation/Sys.h>
 #include <foundation/UtlAscii.h>
 
@@ -17,7 +19,6 @@ bool LessNoCase(const std::string& a, const std::string& b) { return UtlCompareN
 
 bool IsIdentifierStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool IsIdentifierChar(char c) { return IsIdentifierStart(c) || (c >= '0' && c <= '9') || c == '$'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
 // Finds the names of the modules declared in Verilog text, in file order,
 // in one pass: comments, strings and escaped identifiers are stepped over

@@ -5,6 +5,8 @@
 // except by the evaluator, whose depth is bounded.
 #include "vy/VyLoaderFactory.h"
 
+#include "VyBlank.h"
+
 #include <foundation/Sys.h>
 #include <foundation/UtlAscii.h>
 
@@ -37,7 +39,6 @@ struct Token {
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
 std::string Lower(std::string text)
 {
