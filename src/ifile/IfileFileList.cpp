@@ -62,7 +62,7 @@ void IfileReadFileList(const std::vector<std::string>& lines, std::deque<IfileOb
 
 namespace {
 
-bool IsOnDisk(const IfileObject& file)
+bool IsListedFileOnDisk(const IfileObject& file)
 {
     SysStatInfo status;
     return SysPathStat(file.GetFullFileName().GetString(), &status) == 0;
@@ -96,8 +96,8 @@ void IfileReadFileList(const std::vector<std::string>& lines, std::deque<IfileOb
         // there is the member, in the first one's place. The disk is asked
         // only for such a pair.
         IfileObjectEx& first = files[static_cast<std::size_t>(kept)];
-        if (first.GetInternalFileName().GetString() == file.GetInternalFileName().GetString() || IsOnDisk(first) ||
-            !IsOnDisk(file))
+        if (first.GetInternalFileName().GetString() == file.GetInternalFileName().GetString() ||
+            IsListedFileOnDisk(first) || !IsListedFileOnDisk(file))
             continue;
         if (replaced) replaced->emplace_back(first.GetFullFileName().GetString(), file.GetFullFileName().GetString());
         first = std::move(file);

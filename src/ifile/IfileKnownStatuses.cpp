@@ -8,7 +8,7 @@
 
 namespace {
 
-thread_local const IfileKnownStatuses* t_current = nullptr;
+thread_local const IfileKnownStatuses* t_currentKnownStatuses = nullptr;
 
 }  // namespace
 
@@ -16,14 +16,14 @@ IfileKnownStatuses::IfileKnownStatuses(std::size_t files)
     : m_slots(std::bit_ceil(files * 2 + 1)),
       m_folder(Imodel::GetInstance().GetDesignManager()->GetProjectFolder().GetString())
 {
-    if (t_current) return;  // an idle set inside another
-    t_current = this;
+    if (t_currentKnownStatuses) return;  // an idle set inside another
+    t_currentKnownStatuses = this;
     m_current = true;
 }
 
 IfileKnownStatuses::~IfileKnownStatuses()
 {
-    if (m_current) t_current = nullptr;
+    if (m_current) t_currentKnownStatuses = nullptr;
 }
 
 void IfileKnownStatuses::Add(const IfileObject& file, std::uint64_t hash, const SysStatInfo& info)
@@ -48,5 +48,5 @@ const SysStatInfo* IfileKnownStatuses::Find(const IfileObject& file) const
 
 const SysStatInfo* IfileKnownStatuses::Current(const IfileObject& file)
 {
-    return t_current ? t_current->Find(file) : nullptr;
+    return t_currentKnownStatuses ? t_currentKnownStatuses->Find(file) : nullptr;
 }

@@ -19,18 +19,17 @@ namespace {
 
 using Entry = boost::shared_ptr<IfileObjectEx>;
 
-IfileManager* Manager() { return Imodel::GetInstance().GetFileManager(); }
+IfileManager* FileManager() { return Imodel::GetInstance().GetFileManager(); }
 
 // The project's entry that has `name` as its full name, else empty.
 Entry FileNamed(const std::string& name)
 {
-    IfileManager* files = Manager();
+    IfileManager* files = FileManager();
     return files ? files->GetFileFor(IfileObject::IsSameFileName(name.c_str(), ImodelFMFull), 0) : Entry();
 }
 
 // The folder below the project folder that holds the place-and-route
 // views' folders, and the start of each view folder's name.
-const std::string kViewsFolder = "pallador";
 const std::string kViewFolderStart = "impl";
 
 // The file's name relative to the project folder; false outside it.
@@ -44,7 +43,7 @@ bool RelativeName(const IfileObject& file, ImodelFileName& out)
 
 Entry IfileManagerGetRealObject(const IfileObject& file, bool create)
 {
-    IfileManager* files = Manager();
+    IfileManager* files = FileManager();
     Entry entry = files ? files->GetFile(file) : Entry();
     // A value without a name (one the project file could not hold) names no file.
     if (!entry && create && !file.GetInternalFileName().empty())
@@ -56,7 +55,7 @@ Entry IfileManagerGetRealObject(const ImodelFileName& name, ImodelFMStringFileTy
                                 bool create, bool allowLink)
 {
     // The name index answers whether there is one; only then is it fetched.
-    IfileManager* files = Manager();
+    IfileManager* files = FileManager();
     Entry entry = files && files->HasFileNamed(name, form, 0)
                       ? files->GetFileFor(IfileObject::IsSameFileName(name.c_str(), form), 0)
                       : Entry();
@@ -69,7 +68,7 @@ Entry IfileManagerGetRealObject(const ImodelFileName& name, ImodelFMStringFileTy
 void IfileManagerGetRealObjects(const std::deque<IfileObject>& files, std::deque<IfileObjectEx>& out, bool warn)
 {
     out.clear();
-    IfileManager* manager = Manager();
+    IfileManager* manager = FileManager();
     for (const IfileObject& file : files) {
         if (const Entry entry = manager ? manager->GetFile(file) : Entry()) {
             out.push_back(*entry);
@@ -109,7 +108,7 @@ void IfileManagerGetSimpleObjects(const std::vector<Entry>& files, std::deque<If
 
 void IfileFindAllPagesOfSchematic(Entry& page, int& first, int& last)
 {
-    IfileManager* files = Manager();
+    IfileManager* files = FileManager();
     if (!page || page->GetFileSpecificType() != zorpaFT_SCH || !files) return;
     const std::string name = page->GetFullFileName();
     const std::size_t dot = name.rfind('.');
@@ -166,7 +165,7 @@ void IfileGetFileToUseInDH(Entry& file)
 
 bool IfileGetFileNameInRev(const IfileObject& file, int revision, ImodelFileName& out, ImodelFMStringFileType form)
 {
-    const std::string prefix = kViewsFolder + SysGetDirChar() + kViewFolderStart;
+    const std::string prefix = kIfileViewsFolder + SysGetDirChar() + kViewFolderStart;
     ImodelFileName relative;
     if (!RelativeName(file, relative)) return false;
     const std::string& name = relative;

@@ -21,7 +21,6 @@
 
 namespace {
 
-const std::string kViewsFolder = "pallador";
 const std::string kViewPrefix = "impl";
 
 std::size_t LastSeparator(const std::string& name) { return name.find_last_of("/\\"); }
@@ -362,16 +361,16 @@ int IfileObject::GetRevNum() const
     // Most files lie elsewhere: they are told without building names.
     if (!ifileStartsWithProjectToken(m_name.GetString())) return -1;
     const std::string_view relative = ifileStripProjectToken(m_name.GetString());
-    if (relative.size() <= kViewsFolder.size() + 1 ||
-        !UtlIsSameNoCase(relative.substr(0, kViewsFolder.size()), kViewsFolder))
+    if (relative.size() <= kIfileViewsFolder.size() + 1 ||
+        !UtlIsSameNoCase(relative.substr(0, kIfileViewsFolder.size()), kIfileViewsFolder))
         return -1;
     ImodelFileName folder;
     if (!GetRelativeFolder(folder)) return -1;
     const std::string& text = folder;
-    if (text.size() <= kViewsFolder.size() + 1 || !BeginsWithName(text, kViewsFolder) ||
-        !ifileIsSeparator(text[kViewsFolder.size()]))
+    if (text.size() <= kIfileViewsFolder.size() + 1 || !BeginsWithName(text, kIfileViewsFolder) ||
+        !ifileIsSeparator(text[kIfileViewsFolder.size()]))
         return -1;
-    std::string view = text.substr(kViewsFolder.size() + 1);
+    std::string view = text.substr(kIfileViewsFolder.size() + 1);
     const std::size_t separator = LastSeparator(view);
     if (separator != std::string::npos && separator > 0) view.erase(separator);
     if (view.size() <= kViewPrefix.size() || !BeginsWithName(view, kViewPrefix)) return -1;

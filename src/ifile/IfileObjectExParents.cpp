@@ -41,7 +41,7 @@ bool CheckProfiles(const IfileObjectEx::type_Filter& filter)
     return true;
 }
 
-std::string Joined(const std::set<std::string>& profiles)
+std::string JoinedProfiles(const std::set<std::string>& profiles)
 {
     std::string text;
     for (auto profile = profiles.begin(); profile != profiles.end(); ++profile)
@@ -390,8 +390,9 @@ std::string IfileObjectEx::GetUseForToolDebugStr(char separator) const
         std::string keyword;
         ImodelWriteToolNameString(constraint.toolKind, keyword);
         text += "Used for " + keyword;
-        if (!constraint.usedProfiles.empty()) text += " if profile [" + Joined(constraint.usedProfiles) + "]";
-        if (!constraint.skippedProfiles.empty()) text += " if not profile [" + Joined(constraint.skippedProfiles) + "]";
+        if (!constraint.usedProfiles.empty()) text += " if profile [" + JoinedProfiles(constraint.usedProfiles) + "]";
+        if (!constraint.skippedProfiles.empty())
+            text += " if not profile [" + JoinedProfiles(constraint.skippedProfiles) + "]";
     }
     return text.empty() ? "Not used by any tool" : text;
 }

@@ -49,6 +49,10 @@ VyIfaces::IComponent* ifileComponentDefinedBy(const IfileObject& file);
 
 // Whether the character separates folders ("\" too, for names read as given).
 inline bool ifileIsSeparator(char c) { return c == '/' || c == '\\'; }
+
+// The folder of the place-and-route views, in the project folder.
+inline const std::string kIfileViewsFolder = "pallador";
+
 // Whether the text begins with the project token "<project>".
 bool ifileStartsWithProjectToken(std::string_view name);
 // The text after the project token and one separator following it.

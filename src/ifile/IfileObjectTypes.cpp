@@ -39,7 +39,7 @@ constexpr OldKeyword kOldKeywords[] = {
 bool InTable(int type) { return type >= 0 && type < imodelFileManagerTypesCount; }
 
 // Whether the name holds `suffix`, ".", `extension` (case-sensitive, anywhere).
-bool Holds(const std::string& name, const char* suffix, const char* extension)
+bool HoldsSuffixedExtension(const std::string& name, const char* suffix, const char* extension)
 {
     return name.find(std::string(suffix) + "." + extension) != std::string::npos;
 }
@@ -111,12 +111,12 @@ zorpaFileManagerTypes IfileObject::GetConstrFileType(const ImodelFileName& name)
     const std::string& text = name;
     switch (type) {
     case zorpaFT_SDC:
-        if (Holds(text, "_sdc", "sdc")) return zorpaFT_SYN_SDC;
-        return Holds(text, "_zevoru", "sdc") ? zorpaFT_ZEVORU_SDC : type;
+        if (HoldsSuffixedExtension(text, "_sdc", "sdc")) return zorpaFT_SYN_SDC;
+        return HoldsSuffixedExtension(text, "_zevoru", "sdc") ? zorpaFT_ZEVORU_SDC : type;
     case zorpaFT_GCF:
-        return Holds(text, "_zevoru", "gcf") ? zorpaFT_ZEVORU_GCF : type;
+        return HoldsSuffixedExtension(text, "_zevoru", "gcf") ? zorpaFT_ZEVORU_GCF : type;
     case zorpaFT_PDC:
-        return Holds(text, "_zevoru", "pdc") ? zorpaFT_ZEVORU_PDC : type;
+        return HoldsSuffixedExtension(text, "_zevoru", "pdc") ? zorpaFT_ZEVORU_PDC : type;
     default:
         return type;
     }

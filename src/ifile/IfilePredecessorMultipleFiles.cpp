@@ -56,7 +56,7 @@ ifileReadCache<ProgrammingFiles>& ProgrammingProjects()
 }
 
 // The text after the last dot of a name's title.
-std::string ExtensionOf(const std::string& name)
+std::string ExtensionOfName(const std::string& name)
 {
     const std::size_t separator = name.find_last_of("/\\");
     const std::size_t dot = name.rfind('.');
@@ -269,7 +269,7 @@ bool IfilePredecessorObjectTorvixProject::GetFileList(Inputs& inputs)
     for (const std::string& name : *files) {
         if (name.empty()) continue;
         // A programming file of an input node's extension, once.
-        const std::string extension = ExtensionOf(name);
+        const std::string extension = ExtensionOfName(name);
         const auto node = std::find_if(nodes.begin(), nodes.end(), [&extension](const IprocessFileObject* candidate) {
             return ImodelIsSameFileName(extension, candidate->GetExt());
         });

@@ -25,7 +25,7 @@ std::string ReadToken(const std::string& text, std::size_t& position)
 
 // The keyword and its first argument of the list that opens at `open` (a
 // "("); `position` is left behind the argument.
-std::pair<std::string, std::string> ReadList(const std::string& text, std::size_t open, std::size_t& position)
+std::pair<std::string, std::string> ReadEdifList(const std::string& text, std::size_t open, std::size_t& position)
 {
     position = open + 1;
     std::string keyword = ReadToken(text, position);
@@ -48,18 +48,18 @@ VyIfaces::ComponentID IfilePredecessorObjectEdif::ScanTopCell(const std::string&
     std::size_t open = text.find('(');
     while (open != std::string::npos) {
         std::size_t position = 0;
-        const auto [keyword, design] = ReadList(text, open, position);
+        const auto [keyword, design] = ReadEdifList(text, open, position);
         std::size_t next = position;
         if (keyword == "design" && !design.empty()) {
             // The list that follows the design's name must be its cell.
             const std::size_t cellOpen = text.find('(', position);
             if (cellOpen == std::string::npos) break;
-            const auto [cellKeyword, cell] = ReadList(text, cellOpen, position);
+            const auto [cellKeyword, cell] = ReadEdifList(text, cellOpen, position);
             if (cellKeyword == "cellRef" && !cell.empty()) {
                 id.name = cell;
                 const std::size_t libraryOpen = withLibrary ? text.find('(', position) : std::string::npos;
                 if (libraryOpen != std::string::npos) {
-                    const auto [libraryKeyword, library] = ReadList(text, libraryOpen, position);
+                    const auto [libraryKeyword, library] = ReadEdifList(text, libraryOpen, position);
                     if (libraryKeyword == "libraryRef" && !library.empty()) id.library = library;
                 }
                 return id;

@@ -133,7 +133,7 @@ private:
 
 namespace {
 
-thread_local IfileReadAhead::Impl* t_current = nullptr;
+thread_local IfileReadAhead::Impl* t_currentReadAhead = nullptr;
 
 }  // namespace
 
@@ -402,33 +402,33 @@ void IfileReadAhead::Impl::Recycle(std::string&& text)
 
 IfileReadAhead::IfileReadAhead(Files files, const Limits& limits)
 {
-    if (t_current) return;  // an idle read-ahead inside another
+    if (t_currentReadAhead) return;  // an idle read-ahead inside another
     m_impl = std::make_unique<Impl>(std::move(files), limits);
-    t_current = m_impl.get();
+    t_currentReadAhead = m_impl.get();
 }
 
 IfileReadAhead::~IfileReadAhead()
 {
-    if (m_impl && t_current == m_impl.get()) t_current = nullptr;
+    if (m_impl && t_currentReadAhead == m_impl.get()) t_currentReadAhead = nullptr;
 }
 
 int IfileStatPath(const std::string& path, SysStatInfo* info)
 {
-    if (t_current)
-        if (const std::size_t index = t_current->IndexOf(path); index != IfileReadAhead::Impl::kNotListed)
-            return t_current->Stat(index, info);
+    if (t_currentReadAhead)
+        if (const std::size_t index = t_currentReadAhead->IndexOf(path); index != IfileReadAhead::Impl::kNotListed)
+            return t_currentReadAhead->Stat(index, info);
     return SysPathStat(path, info);
 }
 
 void IfileRecycleText(std::string&& text)
 {
-    if (t_current) t_current->Recycle(std::move(text));
+    if (t_currentReadAhead) t_currentReadAhead->Recycle(std::move(text));
 }
 
 bool IfileReadPath(const std::string& path, std::string& text)
 {
-    if (t_current)
-        if (const std::size_t index = t_current->IndexOf(path); index != IfileReadAhead::Impl::kNotListed)
-            return t_current->Read(index, text);
+    if (t_currentReadAhead)
+        if (const std::size_t index = t_currentReadAhead->IndexOf(path); index != IfileReadAhead::Impl::kNotListed)
+            return t_currentReadAhead->Read(index, text);
     return SysReadFile(path, text, kSysMaxSourceBytes);
 }

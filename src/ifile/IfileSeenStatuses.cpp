@@ -7,18 +7,18 @@
 
 namespace {
 
-thread_local IfileSeenStatuses* t_current = nullptr;
+thread_local IfileSeenStatuses* t_currentSeenStatuses = nullptr;
 
 }  // namespace
 
 IfileSeenStatuses::IfileSeenStatuses()
 {
-    if (!t_current) t_current = this;  // else an idle set inside another
+    if (!t_currentSeenStatuses) t_currentSeenStatuses = this;  // else an idle set inside another
 }
 
 IfileSeenStatuses::~IfileSeenStatuses()
 {
-    if (t_current == this) t_current = nullptr;
+    if (t_currentSeenStatuses == this) t_currentSeenStatuses = nullptr;
     // A node per member of a large project: freed off the caller's path.
     if (m_index.size() >= kImodelFreedLaterFrom)
         ImodelFreeLaterWhole(std::move(m_index), std::move(m_found), std::move(m_names));
@@ -47,11 +47,11 @@ void IfileSeenStatuses::Add(std::string_view name, const SysStatInfo& info)
         m_found[at->second].second = info;
 }
 
-IfileSeenStatuses* IfileSeenStatuses::Current() { return t_current; }
+IfileSeenStatuses* IfileSeenStatuses::Current() { return t_currentSeenStatuses; }
 
 const SysStatInfo* IfileSeenStatuses::Find(std::string_view path)
 {
-    IfileSeenStatuses* seen = t_current;
+    IfileSeenStatuses* seen = t_currentSeenStatuses;
     if (!seen) return nullptr;
     std::size_t at = seen->m_next;
     if (at >= seen->m_found.size() || seen->m_found[at].first != path) {

@@ -11,7 +11,7 @@ namespace {
 
 // The entries of a folder that match the pattern, in name order; files or
 // folders as asked.
-std::vector<std::string> Entries(const std::string& folder, const char* pattern, bool folders)
+std::vector<std::string> MatchingEntries(const std::string& folder, const char* pattern, bool folders)
 {
     std::vector<std::string> names;
     std::vector<std::string> matching;
@@ -40,8 +40,8 @@ std::vector<std::string> ifileDescriptionPreRead::ListDatabases(const std::strin
     std::vector<std::string> databases;
     if (projectFolder.empty()) return databases;
     const std::string base = projectFolder + SysGetDirChar() + "pallador";
-    for (const std::string& view : Entries(base, "impl*", true))
-        for (const std::string& description : Entries(view, "*.ide_pld", false))
+    for (const std::string& view : MatchingEntries(base, "impl*", true))
+        for (const std::string& description : MatchingEntries(view, "*.ide_pld", false))
             databases.push_back(DatabaseOf(description));
     return databases;
 }

@@ -87,7 +87,7 @@ void IfileRenamesInCase::Apply(IfileObject& file)
 
 namespace {
 
-std::unordered_map<std::string, std::string>& NamesInCopy()
+std::unordered_map<std::string, std::string>& NamesInProjectCopy()
 {
     static std::unordered_map<std::string, std::string> names;
     return names;
@@ -97,10 +97,10 @@ std::unordered_map<std::string, std::string>& NamesInCopy()
 
 IfileNamesInCopy::IfileNamesInCopy(std::unordered_map<std::string, std::string> names) : m_outer(std::move(names))
 {
-    m_outer.swap(NamesInCopy());
+    m_outer.swap(NamesInProjectCopy());
 }
 
-IfileNamesInCopy::~IfileNamesInCopy() { m_outer.swap(NamesInCopy()); }
+IfileNamesInCopy::~IfileNamesInCopy() { m_outer.swap(NamesInProjectCopy()); }
 
 // Without the folder the key keeps "<project>": the copy's folder is not
 // the one the names were made under.
@@ -108,7 +108,7 @@ std::string IfileNamesInCopy::Key(const std::string& name) { return ImodelFileNa
 
 void IfileNamesInCopy::Apply(IfileObject& file)
 {
-    const auto& names = NamesInCopy();
+    const auto& names = NamesInProjectCopy();
     if (names.empty()) return;
     const auto found = names.find(Key(file.GetInternalFileName().GetString()));
     if (found != names.end() && found->second != file.GetInternalFileName().GetString())
@@ -195,8 +195,8 @@ using ChildrenOf = std::unordered_map<std::string, std::vector<std::size_t>>;
 // such a rename while the project is open: it keeps its units and their
 // data rather than being dropped. The files that name it as a parent, read
 // or still to read, name it so too. The key of the name is the same.
-void FollowRenameInCase(ifileManagerImpl& manager, std::deque<IfileObjectEx>& files, std::size_t i,
-                        const ChildrenOf& childrenOf, const std::string& folder, ImodelCaseOnDisk& disk)
+void FollowRenameInCaseOnDisk(ifileManagerImpl& manager, std::deque<IfileObjectEx>& files, std::size_t i,
+                              const ChildrenOf& childrenOf, const std::string& folder, ImodelCaseOnDisk& disk)
 {
     IfileObjectEx& file = files[i];
     const std::string old = file.GetFullFileName().GetString();
@@ -229,7 +229,7 @@ enum class OnDisk {
 // is whole again when the file is back. Not so when the switch of the
 // tests imports missing files, nor for the copy that save-as opens, whose
 // files left out are meant to go.
-bool IsAway(const IfileObjectEx& file, const std::string& name)
+bool IsAwayWhenAdded(const IfileObjectEx& file, const std::string& name)
 {
     if (!file.IsLocalFile() || IfileSkipFileDoesNotExistMessage() || ImodelImportsMissingFiles()) return false;
     const std::string reason = SysPathStatFailure(name);
@@ -261,9 +261,9 @@ OnDisk LookAtMember(ifileManagerImpl& manager, std::deque<IfileObjectEx>& files,
             IfileMembersNotRead().push_back(name);
             return OnDisk::kNotAFile;
         }
-        FollowRenameInCase(manager, files, i, childrenOf, folder, disk);
+        FollowRenameInCaseOnDisk(manager, files, i, childrenOf, folder, disk);
         const std::string& name = file.GetFullFileName().GetString();
-        if (IfileStatPath(name, &status) != 0 && IsAway(file, name)) return OnDisk::kAway;
+        if (IfileStatPath(name, &status) != 0 && IsAwayWhenAdded(file, name)) return OnDisk::kAway;
         return OnDisk::kReadable;
     }
     if (SysIsRegularFile(status)) return OnDisk::kReadable;

@@ -30,7 +30,7 @@ using Entry = IfileManager::Entry;
 using Entries = std::vector<Entry>;
 
 // A list of entries that answers whether it holds one without a walk.
-class EntryList {
+class HeldEntryList {
 public:
     void Add(const Entry& entry)
     {
@@ -91,13 +91,13 @@ struct ifileManagerImpl::DetectedChanges {
     const bool workspaceWatches;
     const ItimerManager* const watcher;
 
-    EntryList workspaceFiles;
-    EntryList changedCores;
-    EntryList changedFiles;
-    EntryList coreHdlFiles;
-    EntryList restoredLinks;
-    EntryList brokenCoreSources;
-    EntryList membersBack;
+    HeldEntryList workspaceFiles;
+    HeldEntryList changedCores;
+    HeldEntryList changedFiles;
+    HeldEntryList coreHdlFiles;
+    HeldEntryList restoredLinks;
+    HeldEntryList brokenCoreSources;
+    HeldEntryList membersBack;
 };
 
 // One file being looked at. Its status is read once, by the first kind of

@@ -58,7 +58,7 @@ Entry FirstPassing(const Range& range, const FilterListParent& passes)
     return Entry();
 }
 
-int CurrentRevision()
+int CurrentRevisionNumber()
 {
     ImodelRevisionManager* revisions = Imodel::GetInstance().GetRevisionManager();
     return revisions ? revisions->GetCurrentRevisionNumber() : 0;
@@ -310,7 +310,7 @@ void ifileManagerImpl::GetFilesOfGlobalType(int globalType, std::deque<IfileObje
 
 void ifileManagerImpl::GetFilesOfCurrentRevision(std::deque<IfileObjectEx>& out)
 {
-    GetFilesOfRevision(CurrentRevision(), out);
+    GetFilesOfRevision(CurrentRevisionNumber(), out);
 }
 
 void ifileManagerImpl::GetFilesOfRevision(int revision, std::deque<IfileObjectEx>& out)

@@ -7,7 +7,7 @@ namespace {
 
 // Chunks grow from a few nodes (the small maps of a removal) to this size;
 // larger blocks would have the allocator sort its free lists when given back.
-constexpr std::size_t kLargestChunk = 32 * 1024;
+constexpr std::size_t kLargestNodeChunk = 32 * 1024;
 constexpr std::size_t kFirstChunkNodes = 8;
 
 }  // namespace
@@ -39,7 +39,7 @@ void* ifileNodePool::Take(std::size_t size)
         return block;
     }
     if (of.next.get() == of.end.get()) {
-        const std::size_t bytes = ImodelNextChunkBytes(of.heldBytes, kFirstChunkNodes * of.size, kLargestChunk);
+        const std::size_t bytes = ImodelNextChunkBytes(of.heldBytes, kFirstChunkNodes * of.size, kLargestNodeChunk);
         // Room first: a chunk is never held by nothing.
         if (of.chunks.size() == of.chunks.capacity()) of.chunks.reserve(std::max<std::size_t>(8, 2 * of.chunks.size()));
         std::byte* const chunk = static_cast<std::byte*>(::operator new(bytes));

@@ -68,7 +68,7 @@ private:
     std::unordered_set<const ImodelModule*> m_checked;
 };
 
-ImodelModule* RootModule()
+ImodelModule* RootModuleIfAny()
 {
     ImodelDesignManager* design = Imodel::GetInstance().GetDesignManager();
     return design ? design->GetRootModule() : nullptr;
@@ -127,12 +127,12 @@ bool IprocessCheckModule(ImodelModule* module, IprocessComponentCheck check, Ipr
 bool IprocessCheckFlowForSourceFiles(const std::string& action)
 {
     IprocessComponentQuestions questions;
-    return IprocessCheckModule(RootModule(), &IprocessCheckFlowForModule, questions, action);
+    return IprocessCheckModule(RootModuleIfAny(), &IprocessCheckFlowForModule, questions, action);
 }
 
 bool IprocessCheckRootHasDSP()
 {
-    ImodelModule* root = RootModule();
+    ImodelModule* root = RootModuleIfAny();
     if (!root) return false;
     IprocessComponentQuestions unused;
     // The walk stops at the first DSP component, the root's own last.

@@ -31,7 +31,7 @@ bool IsProjectVHDL()
 
 // The revision an operation works in: a revision context as given, the
 // unit's module context standing for its current revision.
-ImodelRevContextImpl* RevisionOf(ImodelModule* module, ImodelRevContext* revision)
+ImodelRevContextImpl* RevContextOf(ImodelModule* module, ImodelRevContext* revision)
 {
     ImodelContextImpl* context = module ? module->GetContext() : nullptr;
     if (context && revision == context) return context->GetCurRevContext();
@@ -305,7 +305,7 @@ IprocessFileObject::Entry IprocessFileObject::GetFileManagerObject(const std::st
 IprocessFileObject::Entry IprocessFileObject::GetFileManagerObject(ImodelModule* module, ImodelRevContext* revision,
                                                                    bool create, bool notInProject, bool numbered) const
 {
-    ImodelRevContextImpl* current = RevisionOf(module, revision);
+    ImodelRevContextImpl* current = RevContextOf(module, revision);
     if (!current) return Entry();
 
     if (ImodelUserCanSelectFlowFileToUse()) {

@@ -102,15 +102,15 @@ private:
 
 // The key two file values share when they are equal, as the design's file
 // index keys a unit's file: the stored name, "<project>" left as it stands.
-std::string FileKey(const IfileObject& file)
+std::string RoutingKey(const IfileObject& file)
 {
     return ImodelFileNameKey(file.GetInternalFileName().GetString(), std::string());
 }
 
-iprocessFileKeys KeysOf(const std::deque<IfileObject>& files)
+iprocessFileKeys RoutingKeysOf(const std::deque<IfileObject>& files)
 {
     iprocessFileKeys keys;
-    for (const IfileObject& file : files) keys.Add(FileKey(file));
+    for (const IfileObject& file : files) keys.Add(RoutingKey(file));
     return keys;
 }
 
@@ -230,13 +230,13 @@ void iprocessManagerImpl::FilesModificationMessage(QuorlaneStateMachineMultipleF
 {
     if (files.empty() || IsReading()) return;
     if (m_deferrals == 0) {
-        RouteSourceChange(kind, files, KeysOf(files));
+        RouteSourceChange(kind, files, RoutingKeysOf(files));
         return;
     }
     if (m_deferred && m_deferred->kind != kind) RouteDeferred();
     if (!m_deferred) m_deferred.emplace(Deferred{kind, {}, {}});
     for (const IfileObject& file : files)
-        if (m_deferred->keys.Add(FileKey(file))) m_deferred->files.push_back(file);
+        if (m_deferred->keys.Add(RoutingKey(file))) m_deferred->files.push_back(file);
 }
 
 void iprocessManagerImpl::DeferSourceChanges(bool defer)
@@ -333,12 +333,12 @@ bool IsConcerned(ImodelModule* module, QuorlaneStateMachineMultipleFilesMessages
 {
     const Entry own = module->GetModuleFile();
     if (!own) return false;
-    if (kind == QuorlaneFilesRemoved && listed.keys.Contains(FileKey(*own))) return false;
+    if (kind == QuorlaneFilesRemoved && listed.keys.Contains(RoutingKey(*own))) return false;
     ImodelModule::FileEntries hdl;
     ImodelGetHdlFileNames(hdl, module, ideSYNTHESIS, nullptr, false);
     return std::any_of(hdl.begin(), hdl.end(), [&](const Entry& file) {
         if (!file) return false;
-        if (listed.keys.Contains(FileKey(*file))) return true;
+        if (listed.keys.Contains(RoutingKey(*file))) return true;
         ImodelFileName folder;
         return !listed.schematicTitles.empty() && file->GetRelativeFolder(folder) && folder.GetString() == "viewdraw" &&
                listed.schematicTitles.count(TitleKey(*file));
@@ -449,7 +449,7 @@ private:
             const Gather gather(*m_included);
             project.GetFiles(none, 0, &gather);
         }
-        return m_included->contains(FileKey(file));
+        return m_included->contains(RoutingKey(file));
     }
 
     // A filter that takes note of the files each source includes and lets
@@ -460,7 +460,7 @@ private:
         bool operator()(boost::shared_ptr<IfileObjectEx> file) const override
         {
             if (file)
-                for (const IfileObject& included : file->GetIncludedFiles()) m_keys.insert(FileKey(included));
+                for (const IfileObject& included : file->GetIncludedFiles()) m_keys.insert(RoutingKey(included));
             return false;
         }
 
@@ -584,7 +584,7 @@ void iprocessManagerImpl::RouteSourceChange(QuorlaneStateMachineMultipleFilesMes
 std::vector<ImodelModule*> iprocessManagerImpl::CollectModulesForFiles(QuorlaneStateMachineMultipleFilesMessages kind,
                                                                        const std::deque<IfileObject>& files) const
 {
-    const iprocessFileKeys keys = KeysOf(files);
+    const iprocessFileKeys keys = RoutingKeysOf(files);
     return CollectConcerned(kind, ListedFiles(files, keys));
 }
 
@@ -592,7 +592,7 @@ std::optional<std::vector<ImodelModule*>>
 iprocessManagerImpl::CollectModulesForFiles(QuorlaneStateMachineMultipleFilesMessages kind,
                                             const std::deque<IfileObject>& files, bool above) const
 {
-    const iprocessFileKeys keys = KeysOf(files);
+    const iprocessFileKeys keys = RoutingKeysOf(files);
     return CollectConcerned(kind, ListedFiles(files, keys), above);
 }
 
@@ -600,7 +600,7 @@ std::vector<ImodelModule*>
 iprocessManagerImpl::CollectModulesForFilesByWalk(QuorlaneStateMachineMultipleFilesMessages kind,
                                                   const std::deque<IfileObject>& files) const
 {
-    const iprocessFileKeys keys = KeysOf(files);
+    const iprocessFileKeys keys = RoutingKeysOf(files);
     return CollectByWalk(kind, ListedFiles(files, keys));
 }
 

@@ -23,6 +23,7 @@
 #include "itool/QuorlaneCoreToolManager.h"
 #include "src/itool/itoolCreator.h"
 #include "src/itool/itoolNames.h"
+#include "src/itool/itoolProject.h"
 
 #include <vy/IComponent.h>
 
@@ -33,11 +34,9 @@ namespace {
 using Entry = boost::shared_ptr<IfileObjectEx>;
 using Entries = std::vector<Entry>;
 
-IprocessManager& Processes() { return *Imodel::GetInstance().GetProcessManager(); }
-
 IprocessToolObject* ToolNode(ImodelFunctionType tool, ImodelModule* module)
 {
-    IprocessFlow* flow = Processes().GetFlowForModule(module);
+    IprocessFlow* flow = itoolProcesses().GetFlowForModule(module);
     return flow ? flow->GetToolObject(tool) : nullptr;
 }
 
@@ -153,7 +152,7 @@ void ItoolCreatedBy(const IfileObjectEx& file, ImodelModule* module, std::string
 {
     creator = "User";
     parentName.clear();
-    if (const IprocessFileObject* node = Processes().GetFileObject(file.GetFileSpecificType(), module)) {
+    if (const IprocessFileObject* node = itoolProcesses().GetFileObject(file.GetFileSpecificType(), module)) {
         const std::string tool = itoolCreatorOfNode(*node);
         if (!tool.empty()) creator = tool;
     }
@@ -260,7 +259,7 @@ void ItoolGetAllTCF(ImodelFunctionType tool, ImodelModule* module, ImodelRevCont
     int highestLevel = imodelConstraintFlowOther;
     if (!constraints || !constraints->GetToolFileKind(highestLevel)) return;
     if (module && revision) {
-        if (const IprocessFlow* flow = Processes().GetFlowForModule(module)) {
+        if (const IprocessFlow* flow = itoolProcesses().GetFlowForModule(module)) {
             for (IprocessFileObject* node : flow->GetFileObjects()) {
                 const int level = node->GetOptionalConstraintFileLevel();
                 if (!IsFlowConstraintLevel(level) || level > highestLevel || !node->IsObjectUsed(module, revision))
@@ -356,6 +355,6 @@ bool ItoolGetAdbFileName(ImodelModule* module, ImodelRevContext* revision, Imode
                          ImodelFMStringFileType form, bool existingOnly, bool numbered)
 {
     if (!module || !revision) return false;
-    const IprocessFileObject* node = Processes().GetFileObject(zorpaFT_ADB, module);
+    const IprocessFileObject* node = itoolProcesses().GetFileObject(zorpaFT_ADB, module);
     return node && node->GetFlowFileName(out, module, revision, form, !existingOnly, numbered);
 }

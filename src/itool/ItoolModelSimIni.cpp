@@ -19,6 +19,7 @@
 #include "imodel/options/ImodelGlobalFlowOptions.h"
 #include "iprofile/IprofileManager.h"
 #include "itool/ItoolModelSimPathOptions.h"
+#include "src/itool/itoolProject.h"
 #include "src/itool/itoolSetupFileText.h"
 
 #include <foundation/Sys.h>
@@ -28,13 +29,9 @@
 
 namespace {
 
-const char* const kIniName = "modelsim.ini";
+const char* const kModelSimIniName = "modelsim.ini";
 const char* const kMeminitName = "meminit.dat";
 const char* const kLibraryHeader = "[Library]";
-
-bool HasProjectFolder() { return !Imodel::GetInstance().GetDesignManager()->GetProjectFolder().empty(); }
-bool ProjectIsVHDL() { return Imodel::GetInstance().GetDesignManager()->IsDefaultVHDL(); }
-std::string ProjectFamily() { return Imodel::GetInstance().GetDeviceManager()->GetDevice().GetFamily(); }
 
 std::string InSimulationFolder(const char* name)
 {
@@ -47,9 +44,9 @@ std::string InSimulationFolder(const char* name)
 // the library path is unknown.
 std::string FamilyLine()
 {
-    const std::string family = ProjectFamily();
+    const std::string family = itoolProjectFamily();
     std::string line;
-    ItoolModelSimPathOptions::GetModelLibPathLine(line, ProjectIsVHDL(), family.empty() ? nullptr : &family);
+    ItoolModelSimPathOptions::GetModelLibPathLine(line, itoolProjectIsVHDL(), family.empty() ? nullptr : &family);
     return line;
 }
 
@@ -71,7 +68,7 @@ std::string LibraryNameOf(const std::string& family)
 {
     std::string name;
     std::string subdir;
-    ItoolModelSimPathOptions::GetModelSimFam(name, subdir, ProjectIsVHDL(), family.empty() ? nullptr : &family);
+    ItoolModelSimPathOptions::GetModelSimFam(name, subdir, itoolProjectIsVHDL(), family.empty() ? nullptr : &family);
     return name;
 }
 
@@ -172,13 +169,14 @@ std::string StateFolderFromSimulationFolder(imodelSolvatoState state)
 
 void ItoolCopyMeminit()
 {
-    if (!HasProjectFolder()) return;
+    if (!itoolHasProjectFolder()) return;
     // On this platform an executable carries no extension: the name is
     // searched for as the profile gives it.
     std::string executable = SimulatorExecutable();
     if (!ImodelGetFullExePath(executable)) return;
     const std::string install = FolderOf(FolderOf(executable));
-    const std::string source = install + "/brennic/" + (ProjectIsVHDL() ? "vhdl" : "vlog") + "/src/" + kMeminitName;
+    const std::string source =
+        install + "/brennic/" + (itoolProjectIsVHDL() ? "vhdl" : "vlog") + "/src/" + kMeminitName;
     if (!UtlDoesFileExist(source)) return;
     const std::string target = InSimulationFolder(kMeminitName);
     if (SysCopy(source, target) != 0) ImodelDisplayUNABLE_TO_COPY_MSG(source.c_str(), target.c_str());
@@ -186,20 +184,20 @@ void ItoolCopyMeminit()
 
 void ItoolCreateModelSim()
 {
-    if (!HasProjectFolder()) return;
+    if (!itoolHasProjectFolder()) return;
     ItoolCopyMeminit();
     itoolLines lines = {kLibraryHeader, "others = $MODEL_TECH/../"};
-    lines.back() += kIniName;
+    lines.back() += kModelSimIniName;
     if (const std::string family = FamilyLine(); !family.empty()) lines.push_back(family);
     if (const std::string vendor = VendorLibrary().Line(); !vendor.empty()) lines.push_back(vendor);
     lines.insert(lines.end(), {"", "[vcom]", "VHDL93 = 1", "", "[vsim]", "IterationLimit = 5000"});
-    WriteOrWarn(InSimulationFolder(kIniName), lines);
+    WriteOrWarn(InSimulationFolder(kModelSimIniName), lines);
 }
 
 void ItoolUpdateModelSim(bool repoint, const std::string& oldFamily)
 {
-    if (!HasProjectFolder()) return;
-    const std::string path = InSimulationFolder(kIniName);
+    if (!itoolHasProjectFolder()) return;
+    const std::string path = InSimulationFolder(kModelSimIniName);
     if (!itoolSetupFileIsThere(path)) {
         ItoolCreateModelSim();
         return;
@@ -215,7 +213,7 @@ void ItoolUpdateModelSim(bool repoint, const std::string& oldFamily)
     const std::string familyLine = FamilyLine();
     const VendorLibrary vendor;
     const std::string vendorLine = vendor.Line();
-    const std::string familyLibrary = LibraryNameOf(ProjectFamily());
+    const std::string familyLibrary = LibraryNameOf(itoolProjectFamily());
     const std::string oldFamilyLibrary = oldFamily.empty() ? std::string() : LibraryNameOf(oldFamily);
     struct Repointed {
         const char* word;
@@ -265,10 +263,10 @@ void ItoolUpdateModelSim(bool repoint, const std::string& oldFamily)
 
 bool ItoolAddModelSimVMap(const std::string& library, const std::string& libraryPath)
 {
-    if (!HasProjectFolder() || library.empty()) return false;
+    if (!itoolHasProjectFolder() || library.empty()) return false;
     if (library.find_first_of("\r\n") != std::string::npos || libraryPath.find_first_of("\r\n") != std::string::npos)
         return false;
-    const std::string path = InSimulationFolder(kIniName);
+    const std::string path = InSimulationFolder(kModelSimIniName);
     if (!itoolSetupFileIsThere(path)) ItoolCreateModelSim();
     itoolLines old;
     std::string held;

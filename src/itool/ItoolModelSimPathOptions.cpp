@@ -1,5 +1,7 @@
 #include "itool/ItoolModelSimPathOptions.h"
 
+#include "src/itool/itoolProject.h"
+
 #include "ifile/IfileObjectEx.h"
 #include "imodel/design/ImodelDesignManager.h"
 #include "imodel/device/ImodelDevice.h"
@@ -18,10 +20,6 @@
 #include <vector>
 
 namespace {
-
-// The project's family ("" without a device) and language.
-std::string ProjectFamily() { return Imodel::GetInstance().GetDeviceManager()->GetDevice().GetFamily(); }
-bool ProjectIsVHDL() { return Imodel::GetInstance().GetDesignManager()->IsDefaultVHDL(); }
 
 // The user's remembered path; false when there is none.
 bool RememberedPath(const std::string& family, bool vhdl, std::string& path)
@@ -70,7 +68,7 @@ void ItoolModelSimPathOptions::ReadFromProject(const std::string& key, const std
         m_useCustomPath = value == "TRUE";
     } else if (key == "LibraryPath") {
         m_libraryPath = value;
-        if (value.empty()) RememberedPath(ProjectFamily(), ProjectIsVHDL(), m_libraryPath);
+        if (value.empty()) RememberedPath(itoolProjectFamily(), itoolProjectIsVHDL(), m_libraryPath);
     }
 }
 
@@ -147,9 +145,9 @@ bool ItoolModelSimPathOptions::GetModelLibPathLine(std::string& out, bool vhdl, 
 
 void ItoolModelSimPathOptions::SaveCustomPath(bool& saved) const
 {
-    const std::string family = ProjectFamily();
+    const std::string family = itoolProjectFamily();
     if (family.empty()) return;
-    const bool vhdl = ProjectIsVHDL();
+    const bool vhdl = itoolProjectIsVHDL();
     std::string pathVar;
     std::string useVar;
     GetDefVarName(pathVar, useVar, family, vhdl);

@@ -3,6 +3,8 @@
 // stop.
 #include "itool/ItoolVeyrun.h"
 
+#include "src/itool/itoolProject.h"
+
 #include "ifile/IfileManager.h"
 #include "ifile/IfileObjectEx.h"
 #include "imodel/design/ImodelDesignManager.h"
@@ -32,8 +34,6 @@
 #include <stdexcept>
 
 namespace {
-
-Ktwkspace::Workspace* Workspace() { return Imodel::GetInstance().GetCurrentWorkspace(); }
 
 // A setting read with its default placed first: 1 is on.
 bool SettingOr(const char* name, bool fallback)
@@ -185,7 +185,7 @@ bool ItoolVeyrun::OpenCore(const IfileObject& file) { return OpenCore(IdentityOf
 
 bool ItoolVeyrun::OpenCore(const VyIfaces::ComponentID& id, const std::string&, const std::string&)
 {
-    Ktwkspace::Workspace* workspace = Workspace();
+    Ktwkspace::Workspace* workspace = itoolWorkspace();
     return workspace != nullptr && workspace->OpenComponent(id);
 }
 
@@ -235,7 +235,7 @@ void ItoolVeyrun::LeaveFormerDescription(VyIfaces::IComponent* component, const 
 
 bool ItoolVeyrun::RemoveCore(const IfileObjectEx& file, bool fromDisk)
 {
-    Ktwkspace::Workspace* workspace = Workspace();
+    Ktwkspace::Workspace* workspace = itoolWorkspace();
     if (workspace == nullptr) return false;
     // Every component the description defines goes: one left behind would
     // bring the core back at the next open.
@@ -296,7 +296,7 @@ bool ItoolVeyrun::StopTool()
 
 std::pair<bool, Brndesign::CoreStatus> ItoolVeyrun::GetCoreState(boost::shared_ptr<IfileObjectEx> file)
 {
-    Ktwkspace::Workspace* workspace = Workspace();
+    Ktwkspace::Workspace* workspace = itoolWorkspace();
     if (workspace == nullptr || !file) return {false, Brndesign::CoreStatus()};
     const Brndesign::DesignBase* design = DesignOf(workspace->FindComponent(IdentityOfFile(*file)));
     if (design == nullptr) return {false, Brndesign::CoreStatus()};
@@ -305,7 +305,7 @@ std::pair<bool, Brndesign::CoreStatus> ItoolVeyrun::GetCoreState(boost::shared_p
 
 std::pair<bool, VyIfaces::IComponent*> ItoolVeyrun::CreateNewVeyrun(const std::string& name)
 {
-    Ktwkspace::Workspace* workspace = Workspace();
+    Ktwkspace::Workspace* workspace = itoolWorkspace();
     if (workspace == nullptr) return {false, nullptr};
     const Ktwkspace::Workspace::CreateResult made = workspace->CreateVeyrun(name);
     return {made.success && made.component != nullptr, made.component};
@@ -334,7 +334,7 @@ ImodelModule* ItoolVeyrun::FindModule(VyIfaces::IComponent* component)
 std::vector<VyIfaces::IComponent*> ItoolVeyrun::FindComponentsFromDefFile(const IfileObject& file)
 {
     std::vector<VyIfaces::IComponent*> found;
-    const Ktwkspace::Workspace* workspace = Workspace();
+    const Ktwkspace::Workspace* workspace = itoolWorkspace();
     if (workspace == nullptr) return found;
     const ImodelFileName fullName = file.GetFullFileName();
     for (const auto& [id, component] : workspace->GetComponentCollection())
@@ -370,7 +370,7 @@ boost::shared_ptr<IfileObjectEx> ItoolVeyrun::GetComponentFileObject(VyIfaces::I
 
 VyIfaces::IComponent* ItoolVeyrun::FindComponent(ImodelModule* module)
 {
-    const Ktwkspace::Workspace* workspace = Workspace();
+    const Ktwkspace::Workspace* workspace = itoolWorkspace();
     if (module == nullptr || workspace == nullptr) return nullptr;
     // Identities are the workspace's keys: one component at most has the
     // unit's, found at once.
@@ -391,7 +391,7 @@ VyIfaces::IComponent* ItoolVeyrun::FindComponent(ImodelModule* module)
 bool ItoolVeyrun::IsNewDeviceCompatible(const ImodelDevice& device, void* parent,
                                         VyIfaces::IComponent::VyModuleType* skip)
 {
-    const Ktwkspace::Workspace* workspace = Workspace();
+    const Ktwkspace::Workspace* workspace = itoolWorkspace();
     if (workspace == nullptr) return true;
     IIDEObject* environment = HostIDEObject();
     const BrnDevice target = device.GetAsBrnDevice();

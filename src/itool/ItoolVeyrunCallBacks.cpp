@@ -2,6 +2,8 @@
 // news passed on to the workspace.
 #include "itool/ItoolVeyrun.h"
 
+#include "src/itool/itoolProject.h"
+
 #include "ievent/IeventClasses.h"
 #include "ifile/IfileManager.h"
 #include "ifile/IfileManagerFilterParent.h"
@@ -26,21 +28,16 @@
 
 namespace {
 
-Imodel& Model() { return Imodel::GetInstance(); }
-
-Ktwkspace::Workspace* Workspace() { return Model().GetCurrentWorkspace(); }
-
 bool IsHDLComponent(const VyIfaces::IComponent* component)
 {
     return component->GetModuleType() == VyIfaces::IComponent::HDL;
 }
 
-void Send(boost::shared_ptr<Ievent> event) { Model().SendEvent(std::move(event), true); }
-
 // The project's core descriptions follow their components.
-void UpdateCoreFiles() { Model().GetFileManager()->UpdateFiles(IfileManagerFilterSameFileType(zorpaFT_OMBRIX_CXF)); }
-
-bool IsDebugMsg() { return Model().IsDebugMsg(); }
+void UpdateCoreFiles()
+{
+    itoolModel().GetFileManager()->UpdateFiles(IfileManagerFilterSameFileType(zorpaFT_OMBRIX_CXF));
+}
 
 }  // namespace
 
@@ -48,17 +45,17 @@ void ItoolVeyrun::VYAddComponent(VyIfaces::IComponent* component)
 {
     if (component == nullptr || Imodel::GetIsConvertingProject()) return;
     if (IsHDLComponent(component)) {
-        Send(boost::make_shared<IeventComponentAdded>(component));
+        itoolNotify(boost::make_shared<IeventComponentAdded>(component));
         return;
     }
     if (GetComponentFileObject(component)) {
-        if (IsDebugMsg())
+        if (itoolIsDebugMsg())
             SysDebugPrintf("ERROR: in VYAddComponent, %s is already in the project\n",
                            component->GetDefinitionFileName().c_str());
         return;
     }
     MyAddCoreToProject(component->GetDefinitionFileName(), component, true);
-    Send(boost::make_shared<IeventComponentAdded>(component));
+    itoolNotify(boost::make_shared<IeventComponentAdded>(component));
     UpdateCoreFiles();
 }
 
@@ -67,7 +64,7 @@ void ItoolVeyrun::VYModifyComponent(VyIfaces::IComponent* component, bool repars
     if (component == nullptr) return;
     if (const boost::shared_ptr<IfileObjectEx> entry = GetComponentFileObject(component)) {
         if (ImodelTrackCXFChange(*entry)) {
-            if (IsHDLComponent(component)) Send(boost::make_shared<IeventComponentModified>(component));
+            if (IsHDLComponent(component)) itoolNotify(boost::make_shared<IeventComponentModified>(component));
             return;
         }
         if (reparse) {
@@ -76,13 +73,13 @@ void ItoolVeyrun::VYModifyComponent(VyIfaces::IComponent* component, bool repars
                 commands->UpdateProjectContent({entry}, {entry}, zorpaSaveRestoreParams{true, false, true});
             UpdateCoreFiles();
             // The update may have replaced the component.
-            Ktwkspace::Workspace* workspace = Workspace();
+            Ktwkspace::Workspace* workspace = itoolWorkspace();
             component = workspace ? workspace->FindComponent(id) : nullptr;
             if (component == nullptr) return;
         }
-        Send(boost::make_shared<IeventComponentModified>(component));
+        itoolNotify(boost::make_shared<IeventComponentModified>(component));
     }
-    Model().GetStateMachine()->ComponentChanged(component, message);
+    itoolModel().GetStateMachine()->ComponentChanged(component, message);
 }
 
 void ItoolVeyrun::VYRemoveComponent(VyIfaces::IComponent* component)
@@ -90,22 +87,22 @@ void ItoolVeyrun::VYRemoveComponent(VyIfaces::IComponent* component)
     if (component == nullptr) return;
     if (m_removing.count(component) != 0) {
         // The project is taking the core out already: the views hear of it.
-        Send(boost::make_shared<IeventComponentRemoved>(component));
+        itoolNotify(boost::make_shared<IeventComponentRemoved>(component));
         return;
     }
     if (IsHDLComponent(component)) {
-        Send(boost::make_shared<IeventComponentRemoved>(component));
+        itoolNotify(boost::make_shared<IeventComponentRemoved>(component));
         if (ImodelModule* module = ImodelFindModule(component->GetComponentID())) module->UnreferenceComponent();
         return;
     }
     if (const boost::shared_ptr<IfileObjectEx> entry = GetComponentFileObject(component)) {
         if (ImodelCommandServices* commands = ImodelCommandServices::Get())
             commands->RemoveFiles({entry}, false, false, true);
-        Send(boost::make_shared<IeventComponentRemoved>(component));
+        itoolNotify(boost::make_shared<IeventComponentRemoved>(component));
         UpdateCoreFiles();
         return;
     }
-    if (IsDebugMsg())
+    if (itoolIsDebugMsg())
         SysDebugPrintf("ERROR: in VYRemoveComponent, %s is not in the project\n",
                        component->GetDefinitionFileName().c_str());
 }
@@ -115,7 +112,7 @@ void ItoolVeyrun::VYGetUsedPackages(const std::string& fileName,
 {
     packages.clear();
     const boost::shared_ptr<IfileObjectEx> entry =
-        Model().GetFileManager()->GetFileFor(IfileObject::IsSameFileName(fileName.c_str(), ImodelFMFull), 0);
+        itoolModel().GetFileManager()->GetFileFor(IfileObject::IsSameFileName(fileName.c_str(), ImodelFMFull), 0);
     if (!entry) return;
     std::deque<std::string> searched;
     const IfileObjectEx::PackageRange used = entry->GetUsedPackages();
@@ -132,7 +129,7 @@ void ItoolVeyrun::VYGetUsedPackages(const std::string& fileName,
 
 void ItoolVeyrun::NewConstraintFileAdded(const std::string& fileName, const VyIfaces::ComponentID& id)
 {
-    Imodel& model = Model();
+    Imodel& model = itoolModel();
     IfileManager& files = *model.GetFileManager();
     // The watcher takes in what the constraint folders hold now, by its
     // own rules (the family's constraint kinds, files it is to pass over,
@@ -143,8 +140,9 @@ void ItoolVeyrun::NewConstraintFileAdded(const std::string& fileName, const VyIf
     const boost::shared_ptr<IfileObjectEx> entry = files.GetFile(file);
     ImodelModule* module = ImodelFindModule(id);
     if (module == nullptr || !entry) {
-        if (module == nullptr && IsDebugMsg()) SysDebugPrintf("Error: Invalid module: %s\n", id.ToString().c_str());
-        if (!entry && IsDebugMsg()) SysDebugPrintf("Error: Invalid file: %s\n", fileName.c_str());
+        if (module == nullptr && itoolIsDebugMsg())
+            SysDebugPrintf("Error: Invalid module: %s\n", id.ToString().c_str());
+        if (!entry && itoolIsDebugMsg()) SysDebugPrintf("Error: Invalid file: %s\n", fileName.c_str());
         return;
     }
     if (entry->GetFileSpecificType() != zorpaFT_PDC) return;
@@ -153,7 +151,7 @@ void ItoolVeyrun::NewConstraintFileAdded(const std::string& fileName, const VyIf
     entry->SetUseForTool(IfileObjectEx::type_Filter(idePALLADOR, std::string()));
     entry->SetUsedByAllTools(false);
     module->AddAssociatedFile(*entry);
-    if (IsDebugMsg())
+    if (itoolIsDebugMsg())
         SysDebugPrintf("Associated %s to %s\n", entry->GetFileTitleAndExt().c_str(), module->GetName().c_str());
 
     std::vector<boost::shared_ptr<IfileObjectEx>> databases;

@@ -3,6 +3,8 @@
 // of an older project generation.
 #include "itool/ItoolVeyrun.h"
 
+#include "src/itool/itoolProject.h"
+
 #include "ievent/IeventClasses.h"
 #include "ifile/IfileManager.h"
 #include "ifile/IfileObjectEx.h"
@@ -65,8 +67,6 @@ private:
 
 bool IsDescriptionExtension(const std::string& extension) { return extension == "cxf" || extension == "qvp"; }
 
-void Notify(boost::shared_ptr<Ievent> event) { Imodel::GetInstance().SendEvent(std::move(event), true); }
-
 // add_file, parsed; true when the file joined the project.
 bool AddFile(const IfileObject& file)
 {
@@ -109,13 +109,13 @@ IxmlSPIRITCoreParser* ItoolVeyrun::BatchParser(VyIfaces::IComponent* component, 
 bool ItoolVeyrun::MyAddCoreToProject(const std::string& fileName, VyIfaces::IComponent* component, bool localCopies)
 {
     if (fileName.empty()) {
-        Notify(boost::make_shared<IeventFilePreParse>(boost::shared_ptr<IfileObjectEx>()));
+        itoolNotify(boost::make_shared<IeventFilePreParse>(boost::shared_ptr<IfileObjectEx>()));
         if (component == nullptr) return false;
         ImodelModule* module = nullptr;
         const VyIfaces::ComponentID& id = component->GetComponentID();
         const bool made = IxmlSPIRITCoreParser::CreateUndefinedModule({}, id.name, id.library, component, module);
         if (module != nullptr)
-            Notify(boost::make_shared<IeventFileAndModulePostParse>(boost::shared_ptr<IfileObjectEx>(), module));
+            itoolNotify(boost::make_shared<IeventFileAndModulePostParse>(boost::shared_ptr<IfileObjectEx>(), module));
         return made;
     }
     IfileObject file(ImodelFileName(fileName), GetCoreType(), ImodelFMFull, false, true);
@@ -131,7 +131,7 @@ bool ItoolVeyrun::AddDescribedCore(const IfileObject& file, VyIfaces::IComponent
 {
     Imodel& model = Imodel::GetInstance();
     const auto entry = boost::make_shared<IfileObjectEx>(file, false);
-    Notify(boost::make_shared<IeventFilePreParse>(entry));
+    itoolNotify(boost::make_shared<IeventFilePreParse>(entry));
     ImodelFileName workspaceFile;
     model.GetWorkspaceFileName(workspaceFile);
     bool readOnly = ImportCoreFilesInReadOnly();
@@ -188,7 +188,7 @@ void ItoolVeyrun::CompleteCore(const IfileObject& file, VyIfaces::IComponent* co
             const std::string library = defining ? defining->GetComponentID().library : std::string();
             ImodelModule* module = only;
             result = IxmlSPIRITCoreParser::CreateUndefinedModule(files.GetFile(file), name, library, defining, module);
-            if (module != nullptr) Notify(boost::make_shared<IeventFileAndModulePostParse>(entry, module));
+            if (module != nullptr) itoolNotify(boost::make_shared<IeventFileAndModulePostParse>(entry, module));
         }
     }
 

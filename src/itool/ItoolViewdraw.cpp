@@ -10,6 +10,7 @@
 #include "imodel/names/ImodelProcess.h"
 #include "imodel/names/imodelUtl.h"
 #include "imodel/options/ImodelGlobalFlowOptions.h"
+#include "src/itool/itoolProject.h"
 #include "src/itool/itoolSetupFileText.h"
 
 #include <foundation/Sys.h>
@@ -20,7 +21,7 @@
 
 namespace {
 
-const char* const kIniName = "viewdraw.ini";
+const char* const kViewdrawIniName = "viewdraw.ini";
 const char* const kProjectListName = "project.lst";
 const char* const kCellsTail = "/cells (brenniccells)";
 const char* const kBuiltinTail = "/asicbin (builtin)";
@@ -92,8 +93,6 @@ constexpr std::array<const char*, 60> kSettings = {
 
 std::string PreserveCaseLine(bool preserveCase) { return preserveCase ? "PRESERVE_CASE    1 " : "PRESERVE_CASE    0 "; }
 
-bool HasProjectFolder() { return !Imodel::GetInstance().GetDesignManager()->GetProjectFolder().empty(); }
-
 std::string FolderOfKind(int kind)
 {
     ImodelFileName folder;
@@ -103,7 +102,7 @@ std::string FolderOfKind(int kind)
 
 std::string ViewdrawFolder() { return FolderOfKind(zorpaFT_GROUP_VIEWDRAW); }
 
-std::string Option(const char* name)
+std::string OptionText(const char* name)
 {
     std::string value;
     ImodelDefGetStr(name, value);
@@ -122,7 +121,7 @@ std::string InstallFolder()
 // The three folder lines: the project's, the vendor cells' and the
 // built-in symbols'.
 std::string ProjectDirLine() { return "DIR [pw] " + ViewdrawFolder(); }
-std::string CellsDirLine(const std::string& tail) { return "DIR [rm] " + Option("IDE_BRENNIC_LIBVD") + tail; }
+std::string CellsDirLine(const std::string& tail) { return "DIR [rm] " + OptionText("IDE_BRENNIC_LIBVD") + tail; }
 std::string BuiltinDirLine(const std::string& tail) { return "DIR [rm] " + InstallFolder() + "/lib/libvd" + tail; }
 
 bool WriteProjectList()
@@ -134,7 +133,7 @@ bool WriteProjectList()
     return false;
 }
 
-std::string Lower(std::string text)
+std::string LowerText(std::string text)
 {
     ImodelMakeLower(text);
     return text;
@@ -155,7 +154,7 @@ std::string ProjectAlias(const std::string& line)
 
 void ItoolCreateViewdraw(bool preserveCase)
 {
-    if (!HasProjectFolder()) return;
+    if (!itoolHasProjectFolder()) return;
     const std::string folder = ViewdrawFolder();
     ImodelValidateOrCreateDirectory(ImodelFileName(folder));
     itoolLines lines;
@@ -164,7 +163,7 @@ void ItoolCreateViewdraw(bool preserveCase)
     lines.push_back(ProjectDirLine());
     lines.push_back(CellsDirLine(kCellsTail));
     lines.push_back(BuiltinDirLine(kBuiltinTail));
-    const std::string path = folder + SysGetDirChar() + kIniName;
+    const std::string path = folder + SysGetDirChar() + kViewdrawIniName;
     if (!itoolWriteLines(path, lines)) ImodelDisplayNO_WRITE_ACCESS_MSG(path.c_str());
     for (int kind : {zorpaFT_GROUP_VIEWDRAW_VF, zorpaFT_SCH, zorpaFT_SYM, zorpaFT_GROUP_VIEWDRAW_WIR})
         ImodelValidateOrCreateDirectory(ImodelFileName(FolderOfKind(kind)));
@@ -173,9 +172,9 @@ void ItoolCreateViewdraw(bool preserveCase)
 
 void ItoolUpdateViewdraw(bool preserveCase)
 {
-    if (!HasProjectFolder()) return;
+    if (!itoolHasProjectFolder()) return;
     if (Imodel::GetInstance().GetGlobalFlowOptions()->UpdateViewDrawIni) {
-        const std::string path = ViewdrawFolder() + SysGetDirChar() + kIniName;
+        const std::string path = ViewdrawFolder() + SysGetDirChar() + kViewdrawIniName;
         if (!itoolSetupFileIsThere(path)) {
             // A new file starts without preserve case, whatever was asked;
             // the creation writes the project list too.
@@ -193,7 +192,7 @@ void ItoolUpdateViewdraw(bool preserveCase)
             bool builtinSeen = false;
             for (std::string& line : lines) {
                 ImodelSecureCommandLine(line);
-                const std::string lower = Lower(line);
+                const std::string lower = LowerText(line);
                 if (lower.rfind("preserve_case", 0) == 0) {
                     line = PreserveCaseLine(preserveCase);
                 } else if (lower.rfind("dir [pw]", 0) == 0) {

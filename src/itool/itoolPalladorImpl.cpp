@@ -16,6 +16,7 @@
 #include "iprocess/IprocessManager.h"
 #include "itool/ItoolFunctions.h"
 #include "src/itool/itoolNames.h"
+#include "src/itool/itoolProject.h"
 
 #include <foundation/Sys.h>
 #include <kemlet/KemletIde_pldFileManagerIf.h>
@@ -27,8 +28,6 @@ namespace {
 
 using Entry = boost::shared_ptr<IfileObjectEx>;
 using Entries = std::vector<Entry>;
-
-IprocessManager& Processes() { return *Imodel::GetInstance().GetProcessManager(); }
 
 // The kinds of file the records use, by specific type.
 int KindOfType(zorpaFileManagerTypes type)
@@ -99,7 +98,7 @@ bool LooksLikeNodeFile(const IfileObject& file, const IprocessFileObject& node)
 zorpaFileManagerTypes ResolveByNode(const IfileObject& file, std::initializer_list<zorpaFileManagerTypes> candidates,
                                     zorpaFileManagerTypes fallback)
 {
-    const IprocessFlow* flow = Processes().GetFlowForModule(nullptr);
+    const IprocessFlow* flow = itoolProcesses().GetFlowForModule(nullptr);
     for (zorpaFileManagerTypes type : candidates) {
         const IprocessFileObject* node = flow ? flow->GetFileObject(type) : nullptr;
         if (node && LooksLikeNodeFile(file, *node)) return type;
@@ -120,7 +119,7 @@ std::vector<ImodelRevContextImpl*>*& ItoolPallador::GetConstraintFilesNeeded()
 bool ItoolPallador::GetBAFiles(std::vector<IprocessFileObject*>& nodes, ImodelModule* module)
 {
     nodes.clear();
-    const IprocessFlow* flow = module ? Processes().GetFlowForModule(module) : nullptr;
+    const IprocessFlow* flow = module ? itoolProcesses().GetFlowForModule(module) : nullptr;
     if (!flow) return false;
     for (zorpaFileManagerTypes type : {zorpaFT_BA_SDF, zorpaFT_BA_HDL})
         if (IprocessFileObject* node = flow->GetFileObject(type); node && IprocessFileObject::IsBAFiles(type))
@@ -191,7 +190,7 @@ zorpaFileManagerTypes itoolPalladorImpl::GetRecordType(const KemletFileRecord& r
     case -1: {
         // A list that does not say (the tool's own): the flow's nodes, else
         // the constraint files by extension.
-        const IprocessFlow* flow = Processes().GetFlowForModule(nullptr);
+        const IprocessFlow* flow = itoolProcesses().GetFlowForModule(nullptr);
         if (flow)
             for (const IprocessFileObject* node : flow->GetFileObjects())
                 if (node->GetFileType() != zorpaFT_HDL && LooksLikeNodeFile(file, *node)) return node->GetFileType();
@@ -280,7 +279,7 @@ void itoolPalladorImpl::ConstraintFileChanged(ImodelModule* module, const Entry&
                                               IprocessToolObject* tool)
 {
     if (!module || !file || !tool) return;
-    const IprocessFileObject* databases = Processes().GetFileObject(zorpaFT_ADB, module);
+    const IprocessFileObject* databases = itoolProcesses().GetFileObject(zorpaFT_ADB, module);
     if (!databases) return;
     const std::string name = file->GetFullFileName().GetString();
     for (const Entry& database : databases->GetKnownFiles()) {
@@ -298,7 +297,7 @@ bool itoolPalladorImpl::GetUnitsNamingConstraintFile(const IfileObject&, std::ve
 {
     // The lists lie in the databases' files, one read each: with any
     // database in the project the units are asked one by one.
-    const IprocessFileObject* databases = Processes().GetFileObject(zorpaFT_ADB, nullptr);
+    const IprocessFileObject* databases = itoolProcesses().GetFileObject(zorpaFT_ADB, nullptr);
     if (databases && databases->KnowsAnyFile()) return false;
     Entries known;
     Imodel::GetInstance().GetFileManager()->GetFilesOfSpecificType(zorpaFT_ADB, known, 0, nullptr);

@@ -37,7 +37,7 @@ constexpr const char* kDescriptionKind = "Dremmet 1.0 to 1.2 Project";
 using FileSetName = IxmlSPIRITCoreParser::FileSetName;
 using ViewReaderStruct = IxmlSPIRITCoreParser::ViewReaderStruct;
 
-bool IsOptionOn(const char* name)
+bool IsSpiritOptionOn(const char* name)
 {
     int value = 0;
     return DefGetBoolFL(name, &value, __FILE__, __LINE__) == 0 && value == 1;
@@ -104,7 +104,7 @@ void SetReadOnlyInProject(const IfileObject& file, bool readOnly)
 }
 
 // The name of a file in a path, or empty when the path ends in no name.
-std::string LastName(std::string path)
+std::string LastSpiritPathName(std::string path)
 {
     ImodelSetValidSeparator(path, false);
     const std::size_t slash = path.find_last_of('/');
@@ -443,7 +443,7 @@ private:
     std::optional<IfileObjectEx> LocalCopy(const IfileObject& sourceFile, zorpaFileManagerTypes type,
                                            const IfileObject& xmlFile, bool& held)
     {
-        const std::string title = LastName(sourceFile.GetFullFileName().GetString());
+        const std::string title = LastSpiritPathName(sourceFile.GetFullFileName().GetString());
         if (title.empty()) return std::nullopt;
         const IfileObject destinationFile(ImodelFileName(title), type, ImodelFMShort, false, true);
         const std::string source = sourceFile.GetFullFileName().GetString();
@@ -554,7 +554,7 @@ IxmlSPIRITCoreParser::~IxmlSPIRITCoreParser() = default;
 void IxmlSPIRITCoreParser::SetComponentChoices(VyIfaces::IComponent* component, bool readOnlyImport, bool localCopies)
 {
     SetComponent(component);
-    m_readOnlyImport = readOnlyImport && !IsOptionOn("IDE_CORE_IMPORT_DISABLE_READONLY");
+    m_readOnlyImport = readOnlyImport && !IsSpiritOptionOn("IDE_CORE_IMPORT_DISABLE_READONLY");
     m_localCopies = localCopies;
 }
 
@@ -615,7 +615,7 @@ void IxmlSPIRITCoreParser::initViewReader()
                      std::vector<std::string>{"v", "vhd", "log", "ufc", "efc", "gen"}, false);
     AddNewViewReader(Reader("COMPONENT_FILESET", "", GetCoreFile().GetFileSpecificType(), ideHDLEDITOR, true, false),
                      "cxf", false);
-    if (IsOptionOn("IDE_CORE_IMPORT_DISABLE_READONLY")) m_readOnlyImport = false;
+    if (IsSpiritOptionOn("IDE_CORE_IMPORT_DISABLE_READONLY")) m_readOnlyImport = false;
 }
 
 bool IxmlSPIRITCoreParser::ReadTree(const IfileObject& file, const IfileObject* referring, bool quiet)

@@ -18,8 +18,6 @@ namespace {
 
 using File = boost::shared_ptr<IfileObjectEx>;
 
-bool StartsWithProjectToken(const std::string& text) { return text.rfind(ImodelProjectToken, 0) == 0; }
-
 // A stored name holds the project token only at its start, where it stands
 // for the project folder: a path with the token inside names no file the
 // project can keep.
@@ -47,7 +45,7 @@ File IcmdGetFileObjectFromTCLArgValue(const std::string& value, const std::strin
     std::string name = value;
     ImodelSetValidSeparator(name, false);
     const char separator = SysGetDirChar();
-    if (allowProjectToken && StartsWithProjectToken(name)) {
+    if (allowProjectToken && name.starts_with(ImodelProjectToken)) {
         std::string relative = name.substr(std::string(ImodelProjectToken).size());
         relative.erase(0, relative.find_first_not_of(separator));
         // "<project>" alone names the folder, not a file.
@@ -71,7 +69,7 @@ std::string IcmdGetFullPathFromTCLArgValue(const std::string& value)
 {
     std::string name = value;
     ImodelSetValidSeparator(name, false);
-    if (!StartsWithProjectToken(name)) {
+    if (!name.starts_with(ImodelProjectToken)) {
         return name.empty() ? name
                             : SysGetQualifiedPath(AcmdGetFullPath(name, AcmdManager::GetInstance().GetCurrentFolder()));
     }
@@ -117,8 +115,9 @@ bool IcmdTCLFileArg::GetObjectFromString(const char* text, File& out, bool repor
     out.reset();
     if (given.empty()) return true;
     // A "<project>" text never depends on the folder the command runs in.
-    const std::string path =
-        StartsWithProjectToken(given) ? given : AcmdGetFullPath(given, AcmdManager::GetInstance().GetCurrentFolder());
+    const std::string path = given.starts_with(ImodelProjectToken)
+                                 ? given
+                                 : AcmdGetFullPath(given, AcmdManager::GetInstance().GetCurrentFolder());
     // A name the project file could not hold is refused for what it is,
     // not as a file that cannot be found.
     if (!IfileIsStorableName(path)) {

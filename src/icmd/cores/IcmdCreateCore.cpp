@@ -79,7 +79,7 @@ const char* FileTypeWord(const IfileObject& file)
     return isVHDL ? kVHDLSource : kVerilogSource;
 }
 
-ImodelModule* RootModule() { return Imodel::GetInstance().GetDesignManager()->GetRootModule(); }
+ImodelModule* ProjectRootModule() { return Imodel::GetInstance().GetDesignManager()->GetRootModule(); }
 
 // Appends " -bus ..." for the kind of port.
 class IcmdAddPortInCreateCoreVisitor : public Vymodel::VyPortVisitor {
@@ -230,7 +230,7 @@ AcmdEnum::Result IcmdCreateCore::execDo()
 void IcmdCreateCore::addCoreCreation(std::ostream& out)
 {
     Option(out << kNewCore, kEmpty) << '\n';
-    if (const ImodelModule* root = RootModule()) Option(out << kModifyCore, kName, root->GetName()) << '\n';
+    if (const ImodelModule* root = ProjectRootModule()) Option(out << kModifyCore, kName, root->GetName()) << '\n';
     Option(out << kSetCoreType, kType, kUserIP) << '\n';
     const bool vhdl = Imodel::GetInstance().GetDesignManager()->IsDefaultVHDL();
     Option(out << kSetLanguage, kLanguage, vhdl ? kVHDL : kVerilog) << '\n';
@@ -240,7 +240,7 @@ void IcmdCreateCore::addCoreCreation(std::ostream& out)
 
 void IcmdCreateCore::addPorts(std::ostream& out)
 {
-    const ImodelModule* root = RootModule();
+    const ImodelModule* root = ProjectRootModule();
     Ktwkspace::Workspace* workspace = Imodel::GetInstance().GetWorkspace();
     if (root == nullptr || workspace == nullptr) return;
     const boost::shared_ptr<Vymodel::VyModule> module =
@@ -257,7 +257,7 @@ void IcmdCreateCore::addPorts(std::ostream& out)
 void IcmdCreateCore::addSourceFiles(std::ostream& out)
 {
     ImodelModule::FileEntries files;
-    ImodelGetHdlFileNames(files, RootModule(), idePACKAGER, nullptr, true);
+    ImodelGetHdlFileNames(files, ProjectRootModule(), idePACKAGER, nullptr, true);
     for (const boost::shared_ptr<IfileObjectEx>& file : files) {
         if (!file) continue;
         Option(Option(out << kAddFile, kFileset, "HDL_FILESET"), kName, PathOf(*file));
@@ -268,7 +268,7 @@ void IcmdCreateCore::addSourceFiles(std::ostream& out)
 
 void IcmdCreateCore::addAssociatedFiles(std::ostream& out)
 {
-    const ImodelModule* root = RootModule();
+    const ImodelModule* root = ProjectRootModule();
     if (root == nullptr) return;
     std::unordered_set<std::string> written;
     for (const IfileObject& file : root->GetStimulusList()) {
@@ -285,7 +285,7 @@ void IcmdCreateCore::addAssociatedFiles(std::ostream& out)
 
 void IcmdCreateCore::addPalladorConstraintFiles(std::ostream& out)
 {
-    ImodelModule* root = RootModule();
+    ImodelModule* root = ProjectRootModule();
     ItoolPallador* pallador = Imodel::GetInstance().GetPalladorTool();
     if (root == nullptr || pallador == nullptr) return;
     const boost::shared_ptr<IfileObjectEx> database = IprocessGetCurrentFile(root, zorpaFT_ADB, true, false);

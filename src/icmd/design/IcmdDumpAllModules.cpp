@@ -1,5 +1,7 @@
 #include "icmd/design/IcmdDumpAllModules.h"
 
+#include "src/icmd/icmdManagers.h"
+
 #include "imodel/design/ImodelDesignManager.h"
 #include "imodel/design/ImodelModule.h"
 #include "imodel/design/ImodelModuleTree.h"
@@ -8,8 +10,6 @@
 #include <foundation/AcmdMessages.h>
 
 namespace {
-
-ImodelDesignManager& Design() { return *Imodel::GetInstance().GetDesignManager(); }
 
 // The units of a link list, each on its own line four blanks in.
 void DumpLinks(std::ostream& out, const ImodelLinkList* links)
@@ -39,7 +39,7 @@ AcmdEnum::Result IcmdDumpAllModules::DoDump(std::ostream& out)
 {
     const std::string name = GetLibraryName();
     if (!name.empty()) {
-        const ImodelDesignManager::LibraryPtr library = Design().FindLibraryByName(name);
+        const ImodelDesignManager::LibraryPtr library = icmdDesign().FindLibraryByName(name);
         if (!library) {
             AcmdDisplayArgNotFoundErrorMessage("library", name);
             return AcmdEnum::Failure;
@@ -47,7 +47,7 @@ AcmdEnum::Result IcmdDumpAllModules::DoDump(std::ostream& out)
         DumpLibrary(out, library);
         return AcmdEnum::Success;
     }
-    const auto [first, last] = Design().GetLibraries();
+    const auto [first, last] = icmdDesign().GetLibraries();
     for (auto library = first; library != last; ++library) {
         if (!*library) continue;
         out << "Library: " << (*library)->GetName() << '\n';
@@ -59,8 +59,8 @@ AcmdEnum::Result IcmdDumpAllModules::DoDump(std::ostream& out)
 void IcmdDumpAllModules::DumpLibrary(std::ostream& out, const ImodelDesignManager::LibraryPtr& library) const
 {
     if (m_tree.GetObject()) {
-        Design().UpdateTopModules(library);
-        ImodelDumpTree(out, "   ", Design().GetTopModules(library), library->GetName());
+        icmdDesign().UpdateTopModules(library);
+        ImodelDumpTree(out, "   ", icmdDesign().GetTopModules(library), library->GetName());
         return;
     }
     if (!library->GetModules()) return;

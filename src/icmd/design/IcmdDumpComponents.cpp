@@ -1,5 +1,7 @@
 #include "icmd/design/IcmdDumpComponents.h"
 
+#include "src/icmd/icmdText.h"
+
 #include "imodel/design/ImodelModule.h"
 #include "imodel/model/Imodel.h"
 #include "itool/ItoolVeyrun.h"
@@ -13,12 +15,6 @@
 #include <vector>
 
 namespace {
-
-std::string Upper(std::string text)
-{
-    ZorpaMakeUpper(text);
-    return text;
-}
 
 const char* StateWord(int state)
 {
@@ -48,7 +44,7 @@ AcmdEnum::Result IcmdDumpComponents::DoDump(std::ostream& out)
     using Key = std::tuple<std::string, std::string, std::string>;
     std::vector<std::pair<Key, VyIfaces::IComponent*>> components;
     for (const auto& [id, component] : workspace->GetComponentCollection())
-        components.emplace_back(Key(Upper(id.name), Upper(id.library), Upper(id.package)), component);
+        components.emplace_back(Key(icmdUpper(id.name), icmdUpper(id.library), icmdUpper(id.package)), component);
     std::stable_sort(components.begin(), components.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [key, component] : components) {

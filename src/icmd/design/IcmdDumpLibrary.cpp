@@ -16,7 +16,8 @@ std::string FileTitle(const std::string& fileName)
     return cut == std::string::npos ? fileName : fileName.substr(cut + 1);
 }
 
-void DumpUnit(std::ostream& out, const std::string& indent, const ImodelModule& module, const std::string& library)
+void DumpLibraryUnit(std::ostream& out, const std::string& indent, const ImodelModule& module,
+                     const std::string& library)
 {
     out << indent << (module.IsPackage() ? "Package: " : "") << module.GetName() << ' ';
     const std::string definedIn = module.GetDefinedInLibrary();
@@ -39,7 +40,7 @@ AcmdEnum::Result IcmdDumpLibrary::DoDump(std::ostream& out)
         if (const std::deque<ImodelModule*>* top = design.GetTopModules(*library))
             ImodelDumpHierarchy(out, "   ", top, false,
                                 [&](std::ostream& to, const std::string& indent, const ImodelModule& module) {
-                                    DumpUnit(to, indent, module, name);
+                                    DumpLibraryUnit(to, indent, module, name);
                                 });
     }
     return AcmdEnum::Success;

@@ -1,6 +1,8 @@
 // add_file: a file made a member of the project and parsed into design units.
 #include "icmd/files/IcmdAddFileToModel.h"
 
+#include "src/icmd/icmdManagers.h"
+
 #include "icmd/IcmdDoCommand.h"
 #include "icmd/args/IcmdComponentIDText.h"
 #include "icmd/design/IcmdSetRoot.h"
@@ -48,14 +50,10 @@ std::unique_ptr<std::deque<IfileObject>>& AddedFileList()
     return list;
 }
 
-Imodel& Model() { return Imodel::GetInstance(); }
-IfileManager& Files() { return *Model().GetFileManager(); }
-ImodelDesignManager& Design() { return *Model().GetDesignManager(); }
-
 // The unit of that name in the file's library, of any kind.
 ImodelModule* FindInLibraryOf(const IfileObjectEx& file, const std::string& name)
 {
-    const ImodelDesignManager::LibraryPtr library = Design().FindLibraryByName(file.GetLibraryName());
+    const ImodelDesignManager::LibraryPtr library = icmdDesign().FindLibraryByName(file.GetLibraryName());
     return library ? ImodelFindModuleInLib(library, name, zorpaMODULE_UNKNOWN, "") : nullptr;
 }
 
@@ -135,8 +133,8 @@ int IcmdAddFileToModel::SetFile(const IfileObjectEx& file)
 bool IcmdAddFileToModel::NeedDelayedExecution()
 {
     if (!m_file) return true;
-    if (Files().GetFile(*m_file)) return false;
-    if (Model().IsDebugMsg()) SysDebugPrintf("add_file: the file is not in the project yet\n");
+    if (icmdFiles().GetFile(*m_file)) return false;
+    if (icmdModel().IsDebugMsg()) SysDebugPrintf("add_file: the file is not in the project yet\n");
     return true;
 }
 
@@ -149,7 +147,7 @@ std::deque<IfileObject>* IcmdAddFileToModel::GetAddedFiles() { return AddedFileL
 AcmdEnum::Result IcmdAddFileToModel::execDo()
 {
     if (!m_file) return AcmdEnum::Failure;
-    Imodel& model = Model();
+    Imodel& model = icmdModel();
     const bool source = m_file->IsASourceFile();
     if (source) model.SaveLibraries();
     m_readingProject = Imodel::GetIsReadingProject();
@@ -165,13 +163,13 @@ AcmdEnum::Result IcmdAddFileToModel::execDo()
             // the databases that went.
             ImodelFileName relative;
             ImodelGetRelativeFileName(m_file->GetFullFileName(), relative, true, zorpaFT_ADB);
-            Files().RemoveName(relative.GetString(), 0);
+            icmdFiles().RemoveName(relative.GetString(), 0);
         }
         QuorlaneCoreToolManager* coreTool = ItoolGetActiveCoreTool(m_file->GetFileSpecificType(), model);
         if (coreTool && ItoolIsMainCoreFile(&*m_file)) {
             if (model.HasNetlistModules()) ImodelRemoveAllModulesOfAType(zorpaMODULE_NETLIST);
             if (m_readingProject || coreTool->AddCoreToProject(*m_file))
-                m_added = Files().AddOrUpdateFile(*m_file, true);
+                m_added = icmdFiles().AddOrUpdateFile(*m_file, true);
         } else if (source) {
             AddSourceFile();
         } else {
@@ -184,8 +182,8 @@ AcmdEnum::Result IcmdAddFileToModel::execDo()
 
 void IcmdAddFileToModel::AddSourceFile()
 {
-    Imodel& model = Model();
-    IfileManager& files = Files();
+    Imodel& model = icmdModel();
+    IfileManager& files = icmdFiles();
     m_added = files.AddOrUpdateFile(*m_file, false);
     const ImodelErrorFileType previousKind = m_added ? m_added->GetErrorFileType() : ImodelParseError;
     const std::string previousText = m_added ? m_added->GetModuleAlreadyDefined() : std::string();
@@ -243,7 +241,7 @@ void IcmdAddFileToModel::AddSourceFile()
                 files.AddOrUpdateFile(marked, true);
             }
         }
-        ChooseRoot(!parsed, Design().GetRootId());
+        ChooseRoot(!parsed, icmdDesign().GetRootId());
     }
     m_added = files.AddOrUpdateFile(*m_file, true);
 
@@ -276,7 +274,7 @@ void IcmdAddFileToModel::AddSourceFile()
 
 void IcmdAddFileToModel::ChooseRoot(bool parseFailed, const VyIfaces::ComponentID& before)
 {
-    ImodelDesignManager& design = Design();
+    ImodelDesignManager& design = icmdDesign();
     bool restoreRoot = false;
     bool rootSet = false;
     if (parseFailed) {
@@ -297,8 +295,8 @@ void IcmdAddFileToModel::ChooseRoot(bool parseFailed, const VyIfaces::ComponentI
 
 void IcmdAddFileToModel::AddOtherFile()
 {
-    Imodel& model = Model();
-    IfileManager& files = Files();
+    Imodel& model = icmdModel();
+    IfileManager& files = icmdFiles();
     const bool known = files.ContainsFile(*m_file);
     m_added = files.AddOrUpdateFile(*m_file, true);
     if (!m_added) return;
@@ -325,7 +323,7 @@ void IcmdAddFileToModel::AddOtherFile()
 
 void IcmdAddFileToModel::AddFileIfItIsTheOnlyOneToDefinedAModule()
 {
-    IfileManager& files = Files();
+    IfileManager& files = icmdFiles();
     const IfileManager::ErrorGroupRange groups = files.GetErrorFileGroups();
     // The groups change under the walk: it ends at the first freed.
     for (auto group = groups.first; group != groups.second; ++group)

@@ -2,6 +2,8 @@
 // valid, the file taken out of the file manager.
 #include "icmd/files/IcmdDeleteFilesFromModel.h"
 
+#include "src/icmd/icmdManagers.h"
+
 #include "icmd/IcmdDoCommand.h"
 #include "icmd/design/IcmdSetRoot.h"
 #include "icmd/files/IcmdAddFileToModel.h"
@@ -33,10 +35,6 @@ std::unique_ptr<std::deque<IfileObject>>& DeletedFileList()
     return list;
 }
 
-Imodel& Model() { return Imodel::GetInstance(); }
-IfileManager& Files() { return *Model().GetFileManager(); }
-ImodelDesignManager& Design() { return *Model().GetDesignManager(); }
-
 // The lists that name files by value forget the file: each tool's
 // constraint files, the units' stimulus associations (when the batch of
 // delete_files ends, if one is open), the views' choices of flow files.
@@ -44,7 +42,7 @@ void ForgetInLists(const Entry& file)
 {
     for (ItoolWithConstraints* tool : ItoolConstraintsManager::GetAllTools()) tool->ConstraintFileDeleted(*file);
     if (file->GetFileSpecificType() == zorpaFT_TB_HDL && !ImodelStimulusBatch::Keep(*file))
-        ImodelUpdateStimulusAssociation(*file, Design().GetModuleTree());
+        ImodelUpdateStimulusAssociation(*file, icmdDesign().GetModuleTree());
     IcmdUseFile::FileRemoved(file);
 }
 
@@ -92,7 +90,7 @@ std::deque<IfileObject>* IcmdDeleteFilesFromModel::GetDeletedFiles() { return De
 
 AcmdEnum::Result IcmdDeleteFilesFromModel::execDo()
 {
-    Imodel& model = Model();
+    Imodel& model = icmdModel();
     const Imodel::BlockGUIObject noDrawing;
     bool librariesSaved = false;
     for (const Entry& file : m_files)
@@ -105,7 +103,7 @@ AcmdEnum::Result IcmdDeleteFilesFromModel::execDo()
     }
     if (librariesSaved) model.RestoreLibraries(true, zorpaSaveRestoreParams{false, true, false});
 
-    IfileManager& files = Files();
+    IfileManager& files = icmdFiles();
     if (!files.HasFileOfSpecificType(zorpaFT_HDL, 0, nullptr)) {
         // A design left with a netlist only is the netlist's.
         std::vector<Entry> netlists;
@@ -117,8 +115,8 @@ AcmdEnum::Result IcmdDeleteFilesFromModel::execDo()
 
 void IcmdDeleteFilesFromModel::DeleteOne(const Entry& file, bool& librariesSaved)
 {
-    Imodel& model = Model();
-    ImodelDesignManager& design = Design();
+    Imodel& model = icmdModel();
+    ImodelDesignManager& design = icmdDesign();
     AddEvent(boost::make_shared<IeventFilePreRemove>(file));
     NotifyAllViews();
 
@@ -146,7 +144,7 @@ void IcmdDeleteFilesFromModel::DeleteOne(const Entry& file, bool& librariesSaved
     if (m_removeFromFileManager) {
         file->SetAbsent();
         model.GetStateMachine()->FileModificationMessage(QuorlaneFileRemoved, file);
-        Files().RemoveFile(*file);
+        icmdFiles().RemoveFile(*file);
     }
     AddEvent(boost::make_shared<IeventFilePostRemove>(file));
     NotifyAllViews();

@@ -34,7 +34,7 @@ bool ProjectLoaded(const Imodel& model)
 }
 
 // "(*.a; *.b)"
-std::string ListText(const Extensions& extensions)
+std::string ExtensionsText(const Extensions& extensions)
 {
     if (extensions.empty()) return std::string();
     std::string text = "(";
@@ -144,7 +144,7 @@ bool IcmdImportFiles::ImportFileFilters::IsValidExt(const std::string& extension
                        [&extension](const std::string& own) { return ImodelIsSameStrNoCase(own, extension); });
 }
 
-std::string IcmdImportFiles::ImportFileFilters::CreateExtStrList() { return ListText(GetUpdatedExts()); }
+std::string IcmdImportFiles::ImportFileFilters::CreateExtStrList() { return ExtensionsText(GetUpdatedExts()); }
 
 std::string IcmdImportFiles::ImportFileFilters::CreateFilterStr()
 {
@@ -393,7 +393,7 @@ std::string IcmdImportFiles::CreateExtStrList(zorpaFileManagerTypes type, const 
         const Extensions& own = kind->GetUpdatedExts();
         extensions.insert(extensions.end(), own.begin(), own.end());
     }
-    return ListText(extensions);
+    return ExtensionsText(extensions);
 }
 
 bool IcmdImportFiles::AddFileObject(const IfileObject& file)

@@ -18,13 +18,13 @@
 namespace {
 
 // The last component of a name, read as the system reads it.
-std::string_view TitleOf(std::string_view name)
+std::string_view TitleOfPath(std::string_view name)
 {
     const std::size_t separator = name.find_last_of("/\\");
     return separator == std::string_view::npos ? name : name.substr(separator + 1);
 }
 
-std::string Lower(std::string_view text)
+std::string LowerCopy(std::string_view text)
 {
     std::string lower(text);
     UtlMakeLower(lower);
@@ -81,7 +81,7 @@ FolderLinksFound LinksIn(const std::string& folder, std::vector<std::string>& lo
     listed.listedAt = Now();
     std::vector<std::string> names;
     listed.readable = SysListFolderLinks(folder, names, listed.self);
-    for (const std::string& name : names) listed.lowerNames.push_back(Lower(name));
+    for (const std::string& name : names) listed.lowerNames.push_back(LowerCopy(name));
     std::sort(listed.lowerNames.begin(), listed.lowerNames.end());
     lowerNames = listed.lowerNames;
     if (g_folders.size() >= kMostFolders) g_folders.clear();
@@ -148,7 +148,7 @@ void IcmdMemberIdentities::Take()
 std::string IcmdMemberIdentities::FromLikelyNames(const std::string& path, const SysFileIdentity& identity,
                                                   const std::string& except)
 {
-    const std::string title = Lower(TitleOf(path));
+    const std::string title = LowerCopy(TitleOfPath(path));
     // The members' folders by the text their names give (one text per
     // folder), each listed as its first member's full name gives it: the
     // file manager's folders, then those of the names taken note of.
@@ -165,13 +165,14 @@ std::string IcmdMemberIdentities::FromLikelyNames(const std::string& path, const
         for (IfileManager::Folder& folder : managed) {
             const std::string& full = folder.first->GetFullFileName().GetString();
             Folder& own = folders[std::move(folder.text)];
-            own.full = full.substr(0, full.size() - TitleOf(full).size());
+            own.full = full.substr(0, full.size() - TitleOfPath(full).size());
             own.managed = folder.files;
         }
     }
     for (std::size_t i = 0; i < m_names.size(); ++i) {
         const std::string_view name = m_names[i];
-        const auto [own, added] = folders.try_emplace(std::string(name.substr(0, name.size() - TitleOf(name).size())));
+        const auto [own, added] =
+            folders.try_emplace(std::string(name.substr(0, name.size() - TitleOfPath(name).size())));
         if (added) own->second.full = own->first;
         own->second.names.push_back(i);
     }
@@ -190,7 +191,7 @@ std::string IcmdMemberIdentities::FromLikelyNames(const std::string& path, const
         std::sort(titles.begin(), titles.end());
         titles.erase(std::unique(titles.begin(), titles.end()), titles.end());
         const auto likely = [&](std::string_view name) {
-            return every || std::binary_search(titles.begin(), titles.end(), Lower(TitleOf(name)));
+            return every || std::binary_search(titles.begin(), titles.end(), LowerCopy(TitleOfPath(name)));
         };
         if (folder.managed > 0) {
             // By name, unless the folder has fewer members than names to

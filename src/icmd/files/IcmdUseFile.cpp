@@ -1,6 +1,8 @@
 // use_file: the file a flow step works on, and the flow's questions about it.
 #include "icmd/files/IcmdUseFile.h"
 
+#include "src/icmd/icmdManagers.h"
+
 #include "icmd/IcmdDoCommand.h"
 #include "ifile/IfileManager.h"
 #include "ifile/IfileManagerFunctions.h"
@@ -31,8 +33,6 @@ using Entry = IcmdUseFile::Entry;
 using Entries = IprocessFileObject::Entries;
 using Nodes = IprocessFileObject::Nodes;
 
-IprocessManager& Processes() { return *Imodel::GetInstance().GetProcessManager(); }
-
 // A unit of the design's libraries, not a copy that a change keeps aside.
 bool InDesign(const ImodelModule& unit)
 {
@@ -40,7 +40,7 @@ bool InDesign(const ImodelModule& unit)
     return library && library->GetModules() && library->GetModules()->contains(&unit);
 }
 
-bool Contains(const Entries& files, const IfileObject& file)
+bool HoldsFile(const Entries& files, const IfileObject& file)
 {
     return std::any_of(files.begin(), files.end(), [&file](const Entry& each) { return each && *each == file; });
 }
@@ -99,7 +99,7 @@ AcmdEnum::Result IcmdUseFile::execDo()
     if (!file || !module || !revision) return AcmdEnum::Failure;
     if (revision->IsFileUsed(*file)) return AcmdEnum::Success;
 
-    IprocessFileObject* node = Processes().GetFileObject(file->GetFileSpecificType(), module);
+    IprocessFileObject* node = icmdProcesses().GetFileObject(file->GetFileSpecificType(), module);
     Entries usable;
     if (node) node->GetUsableFileList(usable, module, revision);
     if (!m_allowAbsent || file->IsFileInProject()) {
@@ -109,7 +109,7 @@ AcmdEnum::Result IcmdUseFile::execDo()
             ImodelDisplayUSE_FILE_NO_USABLE_FILE_MSG(name.c_str(), module->GetName().c_str(), view.c_str());
             return AcmdEnum::Failure;
         }
-        if (!Contains(usable, *file)) {
+        if (!HoldsFile(usable, *file)) {
             std::string names;
             for (const Entry& each : usable) {
                 if (!names.empty()) names += "\n";
@@ -132,7 +132,7 @@ void IcmdUseFile::ExamineDownstream(IprocessFileObject* node, const Entry& file,
     IprocessFileObject::Tools tools;
     if (!node || !node->GetAllFilesAndToolsUsingYouRec(&downstream, &tools) || downstream.empty()) return;
     bool optional = false;
-    if (IprocessFlow* flow = Processes().GetFlowForModule(module)) {
+    if (IprocessFlow* flow = icmdProcesses().GetFlowForModule(module)) {
         if (IprocessFileObject* own = flow->GetFileObject(file->GetFileSpecificType())) {
             optional = own->IsOptionalConstraintFile();
             // The other files of the tool that made the chosen one follow it.
@@ -155,7 +155,7 @@ void IcmdUseFile::ExamineDownstream(IprocessFileObject* node, const Entry& file,
             Entries usable;
             next->GetUsableFileList(usable, module, revision);
             const auto used = revision->GetUsedFile(next->GetFileType());
-            if (revision->IsValidUsedFile(used) && Contains(usable, *used)) continue;
+            if (revision->IsValidUsedFile(used) && HoldsFile(usable, *used)) continue;
             if (!usable.empty()) {
                 IcmdDoUseFile(false, usable.front(), module, revision);
                 handled.push_back(next);
@@ -205,7 +205,7 @@ void IcmdUseFile::FileRemoved(Entry file)
     const zorpaFileManagerTypes type = file->GetFileSpecificType();
     const IfilePredecessorObject* record = file->GetPredecessorObject();
     if (ImodelModule* module = record ? record->GetModulePtr() : nullptr) {
-        if (IprocessFileObject* node = Processes().GetFileObject(type, module)) FileRemoved(file, module, node);
+        if (IprocessFileObject* node = icmdProcesses().GetFileObject(type, module)) FileRemoved(file, module, node);
         return;
     }
     // A file of no unit, or one never read (missing from disk when the
@@ -224,7 +224,7 @@ void IcmdUseFile::FileRemoved(Entry file)
     });
     units.erase(std::unique(units.begin(), units.end()), units.end());
     for (ImodelModule* unit : units)
-        if (IprocessFileObject* node = Processes().GetFileObject(type, unit)) FileRemoved(file, unit, node);
+        if (IprocessFileObject* node = icmdProcesses().GetFileObject(type, unit)) FileRemoved(file, unit, node);
 }
 
 void IcmdUseFile::FileRemoved(const Entry& file, ImodelModule* module, IprocessFileObject* node)
@@ -243,7 +243,7 @@ void IcmdUseFile::FileRemoved(const Entry& file, ImodelModule* module, IprocessF
             const std::optional<IfileObject> fallback = node->CreateDefaultIfileObject(module, revision);
             dropped = fallback && *fallback == *file;
         }
-        if (!dropped) dropped = !Contains(usable, *file);
+        if (!dropped) dropped = !HoldsFile(usable, *file);
         if (!dropped) continue;
         revision->DontUseFile(type, true);
         if (!usable.empty()) IcmdDoUseFile(false, usable.front(), module, revision);

@@ -2,6 +2,7 @@
 // route.
 #include "icmd/organize/IcmdOrganizeCDBs.h"
 
+#include "src/icmd/icmdManagers.h"
 #include "src/icmd/organize/icmdOrganizeLists.h"
 
 #include "ifile/IfileObjectEx.h"
@@ -15,10 +16,8 @@
 
 #include <unordered_set>
 
-using namespace icmdOrganizeLists;
-
 IcmdOrganizeCDBs::IcmdOrganizeCDBs()
-    : IcmdBase(false), m_file(this, true, true, true, Model().IsLinkingEnabled()), m_module(this, true, false)
+    : IcmdBase(false), m_file(this, true, true, true, icmdModel().IsLinkingEnabled()), m_module(this, true, false)
 {
 }
 
@@ -39,7 +38,7 @@ AcmdEnum::Result IcmdOrganizeCDBs::checkParams()
     std::unordered_set<std::string> known;
     for (const IfileObject& file : associated) known.insert(ImodelFileNameKey(file.GetInternalFileName()));
     for (const Entry& file : m_file.GetObjects())
-        if (file && known.count(KeyOf(file)) == 0)
+        if (file && known.count(icmdOrganizeLists::KeyOf(file)) == 0)
             SysDebugPrintf("%s won't be passed to Pallador\n", file->GetFileTitleAndExt().c_str());
     return AcmdEnum::Success;
 }
@@ -51,6 +50,6 @@ AcmdEnum::Result IcmdOrganizeCDBs::execDo()
         ImodelDisplayORGANIZE_NO_MODULE_MSG(GetName().c_str());
         return AcmdEnum::Failure;
     }
-    module->SetCDBOrder(SimpleObjects(Unique(m_file.GetObjects())), true);
+    module->SetCDBOrder(icmdOrganizeLists::SimpleObjects(icmdOrganizeLists::Unique(m_file.GetObjects())), true);
     return AcmdEnum::Success;
 }

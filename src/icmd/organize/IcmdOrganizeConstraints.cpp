@@ -2,6 +2,7 @@
 // receives for a module in one place-and-route view.
 #include "icmd/organize/IcmdOrganizeConstraints.h"
 
+#include "src/icmd/icmdManagers.h"
 #include "src/icmd/organize/icmdOrganizeLists.h"
 
 #include "icmd/organize/IcmdOrganizeFilesVisitor.h"
@@ -27,16 +28,14 @@
 #include <algorithm>
 #include <unordered_set>
 
-using namespace icmdOrganizeLists;
-
 namespace {
 
 // Appends the files of `more` that `out` lacks.
 void AppendMissing(Entries& out, const Entries& more)
 {
-    std::unordered_set<std::string> listed = KeysOf(out);
+    std::unordered_set<std::string> listed = icmdOrganizeLists::KeysOf(out);
     for (const Entry& file : more)
-        if (file && listed.insert(KeyOf(file)).second) out.push_back(file);
+        if (file && listed.insert(icmdOrganizeLists::KeyOf(file)).second) out.push_back(file);
 }
 
 }  // namespace
@@ -82,7 +81,7 @@ bool IcmdOrganizeConstraints::HasConstraintFiles(ImodelFunctionType tool, Imodel
 
 void IcmdOrganizeConstraints::TakeDefaultModuleAndView()
 {
-    if (!m_view.GetModule()) m_view.SetObject(Design().GetRootModule(), nullptr);
+    if (!m_view.GetModule()) m_view.SetObject(icmdDesign().GetRootModule(), nullptr);
     ImodelModule* module = m_view.GetModule();
     if (module && module->GetContext() && !m_view.GetObject())
         m_view.SetObject(module, module->GetContext()->GetCurRevContext());
@@ -155,7 +154,7 @@ void IcmdOrganizeConstraints::GetAllowedFileList(Entries& out)
     ImodelModule* module = GetModule();
     ImodelFunctionType tool = GetToolType();
     const IfileManagerFilterNoParentORModuleSpecificFiles ownOrGeneral(module);
-    Files().GetFilesOfGlobalType(zorpaFT_GROUP_CONSTRAINT, out, 0, &ownOrGeneral);
+    icmdFiles().GetFilesOfGlobalType(zorpaFT_GROUP_CONSTRAINT, out, 0, &ownOrGeneral);
     if (module && ImodelUserMustPassComponentConstraints()) {
         ImodelGetAssociatedCstrsFtor select(tool, module);
         std::deque<IfileObject> associated;
@@ -167,7 +166,7 @@ void IcmdOrganizeConstraints::GetAllowedFileList(Entries& out)
     Entries toolFiles;
     ItoolGetAllTCF(tool, module, GetView(), toolFiles, true, nullptr);
     AppendMissing(out, toolFiles);
-    Model().GetConstraintsManager().RemoveUnsupportedCstrs(out, tool);
+    icmdModel().GetConstraintsManager().RemoveUnsupportedCstrs(out, tool);
     std::erase_if(out, [tool](const Entry& file) {
         return !file->IsUsedByAllTools() && !file->IsUsedForTool(tool, std::string(), false);
     });
@@ -181,10 +180,10 @@ IcmdOrganizeConstraints::Entry IcmdOrganizeConstraints::FindAllowedFile(const En
     // file is left to the whole list.
     const ImodelFunctionType tool = GetToolType();
     const IfileManagerFilterNoParentORModuleSpecificFiles ownOrGeneral(GetModule());
-    const Entry found = Files().GetFileOfGlobalType(*file, zorpaFT_GROUP_CONSTRAINT, 0, &ownOrGeneral);
+    const Entry found = icmdFiles().GetFileOfGlobalType(*file, zorpaFT_GROUP_CONSTRAINT, 0, &ownOrGeneral);
     if (!found) return Entry();
     Entries kept{found};
-    Model().GetConstraintsManager().RemoveUnsupportedCstrs(kept, tool);
+    icmdModel().GetConstraintsManager().RemoveUnsupportedCstrs(kept, tool);
     if (kept.empty() || (!found->IsUsedByAllTools() && !found->IsUsedForTool(tool, std::string(), false)))
         return Entry();
     return found;
@@ -201,18 +200,18 @@ bool IcmdOrganizeConstraints::ApplyNewFileList(const Entries& list, const Imodel
     GetCurrentFileList(old, false);
     if (!tool->SetConstraintFiles(list, optional, GetModule(), GetView())) return false;
     if (!IfileIsSameList(old, list)) {
-        Design().SetNeedSave(true);
-        Files().AddFiles(SimpleObjects(old), SimpleObjects(list));
+        icmdDesign().SetNeedSave(true);
+        icmdFiles().AddFiles(icmdOrganizeLists::SimpleObjects(old), icmdOrganizeLists::SimpleObjects(list));
         // Not every tool tells the flow itself (place and route keeps its
         // list in a file beside its database).
-        ToolInputsChanged(GetToolType(), GetModule());
+        icmdOrganizeLists::ToolInputsChanged(GetToolType(), GetModule());
     }
     return true;
 }
 
 bool IcmdOrganizeConstraints::CanBeRemoved(const Entry& file, bool silent)
 {
-    if (Model().GetConstraintsManager().ConstraintCanBeRemoved(*file, GetToolType(), GetModule())) return true;
+    if (icmdModel().GetConstraintsManager().ConstraintCanBeRemoved(*file, GetToolType(), GetModule())) return true;
     if (!silent)
         ImodelDisplayFIXED_CONSTRAINT_FILE_MOVED_MSG(file->GetFullFileName().c_str(), GetToolKeyword().c_str());
     return false;
@@ -220,7 +219,7 @@ bool IcmdOrganizeConstraints::CanBeRemoved(const Entry& file, bool silent)
 
 void IcmdOrganizeConstraints::GetOptionalFileList(Entries list, ImodelOptionalFiles& out)
 {
-    ItoolCreateNewFileStatesVector(GetToolType(), GetModule(), GetView(), SimpleObjects(list), out);
+    ItoolCreateNewFileStatesVector(GetToolType(), GetModule(), GetView(), icmdOrganizeLists::SimpleObjects(list), out);
 }
 
 std::string IcmdOrganizeConstraints::GetAssociateToWhat()
@@ -232,12 +231,12 @@ std::string IcmdOrganizeConstraints::GetAssociateToWhat()
 void IcmdOrganizeConstraints::UpdateActualListForNew(Entries& current, const Entries& requested)
 {
     ImodelModule* module = GetModule();
-    const std::unordered_set<std::string> named = KeysOf(requested);
+    const std::unordered_set<std::string> named = icmdOrganizeLists::KeysOf(requested);
     std::erase_if(current, [&](const Entry& file) {
         if (file->GetOrderFileType(module) == imodelConstraintFlowSource) return false;
         if (CanBeRemoved(file, true)) return true;
         // A fixed file the user did not name stays where it is, and says so.
-        if (named.count(KeyOf(file)) == 0) CanBeRemoved(file, false);
+        if (named.count(icmdOrganizeLists::KeyOf(file)) == 0) CanBeRemoved(file, false);
         return false;
     });
 }

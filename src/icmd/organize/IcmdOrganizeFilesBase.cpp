@@ -3,6 +3,7 @@
 // into the current list by mode, and the self-test commands' comparison.
 #include "icmd/organize/IcmdOrganizeFilesBase.h"
 
+#include "src/icmd/icmdManagers.h"
 #include "src/icmd/organize/icmdOrganizeLists.h"
 
 #include "icmd/args/IcmdToolTypeArg.h"
@@ -18,8 +19,6 @@
 #include <cctype>
 #include <unordered_set>
 
-using namespace icmdOrganizeLists;
-
 namespace {
 
 // The stored names of the files, each followed by a line end.
@@ -33,7 +32,7 @@ std::string NamesText(const Entries& files)
 }  // namespace
 
 IcmdOrganizeFilesBase::IcmdOrganizeFilesBase(bool selfTest)
-    : IcmdBase(false), m_file(this, false, true, !selfTest, Model().IsLinkingEnabled())
+    : IcmdBase(false), m_file(this, false, true, !selfTest, icmdModel().IsLinkingEnabled())
 {
     // Each named file is reported with what could be named instead.
     m_file.SetOwnerChecksProject(true);
@@ -100,15 +99,15 @@ AcmdEnum::Result IcmdOrganizeFilesBase::checkParams()
     if (AllNamedFilesFoundAllowed()) return result;
     Entries allowed;
     GetAllowedFileList(allowed);
-    std::unordered_set<std::string> passed = KeysOf(allowed);
+    std::unordered_set<std::string> passed = icmdOrganizeLists::KeysOf(allowed);
     const std::string command = GetName();
     std::string allowedNames;
     for (const Entry& file : m_file.GetObjects()) {
         // A file named again is not told again.
-        if (!file || !passed.insert(KeyOf(file)).second) continue;
+        if (!file || !passed.insert(icmdOrganizeLists::KeyOf(file)).second) continue;
         result = AcmdEnum::Failure;
         const std::string title = file->GetFileTitleAndExt();
-        if (!Files().ContainsFile(*file)) {
+        if (!icmdFiles().ContainsFile(*file)) {
             ImodelDisplayASSOCIATE_FILES_NOT_FOUND_MSG(command.c_str(), title.c_str());
             continue;
         }
@@ -138,7 +137,7 @@ bool IcmdOrganizeFilesBase::AllNamedFilesFoundAllowed()
     return std::all_of(named.begin(), named.end(), [this](const Entry& file) {
         if (!file) return true;
         const Entry found = FindAllowedFile(file);
-        return found && (found == file || KeyOf(found) == KeyOf(file));
+        return found && (found == file || icmdOrganizeLists::KeyOf(found) == icmdOrganizeLists::KeyOf(file));
     });
 }
 
@@ -165,31 +164,32 @@ IcmdOrganizeFilesBase::Entries IcmdOrganizeFilesBase::Merge(ModifyMode mode, con
 {
     // The named files are looked for by key, so that long lists merge in
     // time proportional to their lengths.
-    Entries list = Unique(current);
-    std::unordered_set<std::string> listed = KeysOf(list);
+    Entries list = icmdOrganizeLists::Unique(current);
+    std::unordered_set<std::string> listed = icmdOrganizeLists::KeysOf(list);
     switch (mode) {
     case Remove: {
         std::unordered_set<std::string> leaving;
         std::unordered_set<std::string> asked;
         for (const Entry& file : requested) {
-            const std::string key = KeyOf(file);
+            const std::string key = icmdOrganizeLists::KeyOf(file);
             if (!asked.insert(key).second || listed.count(key) == 0) continue;
             if (CanBeRemoved(file, false)) leaving.insert(key);
         }
-        std::erase_if(list, [&leaving](const Entry& file) { return leaving.count(KeyOf(file)) != 0; });
+        std::erase_if(list,
+                      [&leaving](const Entry& file) { return leaving.count(icmdOrganizeLists::KeyOf(file)) != 0; });
         return list;
     }
     case Add: {
         ItoolDefaultPosList ordered(list, GetModule());
         for (const Entry& file : requested)
-            if (listed.insert(KeyOf(file)).second) ordered.Insert(file);
+            if (listed.insert(icmdOrganizeLists::KeyOf(file)).second) ordered.Insert(file);
         return ordered.GetList();
     }
     case New:
         break;
     }
     for (const Entry& file : requested)
-        if (listed.insert(KeyOf(file)).second) list.push_back(file);
+        if (listed.insert(icmdOrganizeLists::KeyOf(file)).second) list.push_back(file);
     return list;
 }
 
@@ -197,7 +197,7 @@ AcmdEnum::Result IcmdDoCompare(const char* name, const IcmdOrganizeFilesBase::En
                                IcmdTCLFileArg& expected)
 {
     // The expected list as a command would place it: each file once.
-    const Entries wanted = Unique(expected.GetObjects());
+    const Entries wanted = icmdOrganizeLists::Unique(expected.GetObjects());
     if (IfileIsSameList(wanted, current)) return AcmdEnum::Success;
     ImodelDisplaySCRIPT_TCL_TEST_LIST_FAILED_MSG(name, NamesText(wanted).c_str(), NamesText(current).c_str());
     return AcmdEnum::Failure;

@@ -2,6 +2,7 @@
 // synthesis or simulation, stored in use or beside the computed one.
 #include "icmd/organize/IcmdOrganizeSources.h"
 
+#include "src/icmd/icmdManagers.h"
 #include "src/icmd/organize/icmdOrganizeLists.h"
 
 #include "icmd/organize/IcmdOrganizeFilesVisitor.h"
@@ -12,8 +13,6 @@
 #include "imodel/design/ImodelHierarchyFiles.h"
 #include "imodel/design/ImodelModule.h"
 #include "imodel/names/ImodelMessages.h"
-
-using namespace icmdOrganizeLists;
 
 IcmdOrganizeSources::IcmdOrganizeSources(bool selfTest)
     : IcmdOrganizeFilesBase(selfTest), m_module(this, false, false),
@@ -34,7 +33,7 @@ AcmdEnum::Result IcmdOrganizeSources::checkParams()
 {
     m_circlesTold = false;
     if (!m_module.GetObject()) {
-        if (ImodelModule* root = Design().GetRootModule()) m_module.SetObject(root);
+        if (ImodelModule* root = icmdDesign().GetRootModule()) m_module.SetObject(root);
     }
     const AcmdEnum::Result result = IcmdOrganizeFilesBase::checkParams();
     if (!IcmdToolTypeArg::OrganizeSourcesSupported(GetToolType())) {
@@ -102,12 +101,12 @@ bool IcmdOrganizeSources::IsUsingDefaultList()
 void IcmdOrganizeSources::GetAllowedFileList(Entries& out)
 {
     out.clear();
-    Files().GetFilesOfSpecificType(zorpaFT_HDL, out, 0, nullptr);
+    icmdFiles().GetFilesOfSpecificType(zorpaFT_HDL, out, 0, nullptr);
 }
 
 IcmdOrganizeSources::Entry IcmdOrganizeSources::FindAllowedFile(const Entry& file)
 {
-    return Files().GetFileOfSpecificType(*file, zorpaFT_HDL, 0, nullptr);
+    return icmdFiles().GetFileOfSpecificType(*file, zorpaFT_HDL, 0, nullptr);
 }
 
 bool IcmdOrganizeSources::ApplyNewFileList(const Entries& list, const ImodelOptionalFiles&)
@@ -131,11 +130,11 @@ bool IcmdOrganizeSources::ApplyNewFileList(const Entries& list, const ImodelOpti
         module->RemoveCustomizedFileList(tool);
     else
         module->SetCustomizedFileList(!useDefault, tool, list);
-    if (module->UseCustomizedFileList(tool) != oldUse || !IfileIsSameList(old, list)) Design().SetNeedSave(true);
+    if (module->UseCustomizedFileList(tool) != oldUse || !IfileIsSameList(old, list)) icmdDesign().SetNeedSave(true);
     // The tool's results were made from the files it received.
     Entries nowInEffect;
     GetListInEffect(nowInEffect);
-    if (!IfileIsSameList(inEffect, nowInEffect)) ToolInputsChanged(tool, module);
+    if (!IfileIsSameList(inEffect, nowInEffect)) icmdOrganizeLists::ToolInputsChanged(tool, module);
     return true;
 }
 
@@ -143,7 +142,7 @@ bool IcmdOrganizeSources::CanBeRemoved(const Entry&, bool) { return true; }
 
 void IcmdOrganizeSources::GetOptionalFileList(Entries, ImodelOptionalFiles&) {}
 
-std::string IcmdOrganizeSources::GetAssociateToWhat() { return ModuleNameOrThisModule(GetModule()); }
+std::string IcmdOrganizeSources::GetAssociateToWhat() { return icmdOrganizeLists::ModuleNameOrThisModule(GetModule()); }
 
 void IcmdOrganizeSources::UpdateActualListForNew(Entries& current, const Entries&) { current.clear(); }
 

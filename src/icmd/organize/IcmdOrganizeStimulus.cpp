@@ -2,6 +2,7 @@
 // flow.
 #include "icmd/organize/IcmdOrganizeStimulus.h"
 
+#include "src/icmd/icmdManagers.h"
 #include "src/icmd/organize/icmdOrganizeLists.h"
 
 #include "icmd/organize/IcmdOrganizeFilesVisitor.h"
@@ -9,8 +10,6 @@
 #include "ifile/IfileManagerFunctions.h"
 #include "ifile/IfileObjectEx.h"
 #include "imodel/design/ImodelModule.h"
-
-using namespace icmdOrganizeLists;
 
 IcmdOrganizeStimulus::IcmdOrganizeStimulus(bool selfTest) : IcmdOrganizeFilesBase(selfTest), m_module(this, true, false)
 {
@@ -39,25 +38,28 @@ bool IcmdOrganizeStimulus::IsUsingDefaultList() { return false; }
 void IcmdOrganizeStimulus::GetAllowedFileList(Entries& out)
 {
     out.clear();
-    Files().GetFilesOfSpecificType(zorpaFT_TB_HDL, out, 0, nullptr);
+    icmdFiles().GetFilesOfSpecificType(zorpaFT_TB_HDL, out, 0, nullptr);
 }
 
 IcmdOrganizeStimulus::Entry IcmdOrganizeStimulus::FindAllowedFile(const Entry& file)
 {
-    return Files().GetFileOfSpecificType(*file, zorpaFT_TB_HDL, 0, nullptr);
+    return icmdFiles().GetFileOfSpecificType(*file, zorpaFT_TB_HDL, 0, nullptr);
 }
 
 bool IcmdOrganizeStimulus::ApplyNewFileList(const Entries& list, const ImodelOptionalFiles&)
 {
     ImodelModule* module = GetModule();
-    return module && module->SetNewStimulusList(SimpleObjects(list), nullptr);
+    return module && module->SetNewStimulusList(icmdOrganizeLists::SimpleObjects(list), nullptr);
 }
 
 bool IcmdOrganizeStimulus::CanBeRemoved(const Entry&, bool) { return true; }
 
 void IcmdOrganizeStimulus::GetOptionalFileList(Entries, ImodelOptionalFiles&) {}
 
-std::string IcmdOrganizeStimulus::GetAssociateToWhat() { return ModuleNameOrThisModule(GetModule()); }
+std::string IcmdOrganizeStimulus::GetAssociateToWhat()
+{
+    return icmdOrganizeLists::ModuleNameOrThisModule(GetModule());
+}
 
 void IcmdOrganizeStimulus::UpdateActualListForNew(Entries& current, const Entries&) { current.clear(); }
 

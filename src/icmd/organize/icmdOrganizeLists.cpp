@@ -1,4 +1,5 @@
 #include "src/icmd/organize/icmdOrganizeLists.h"
+#include "src/icmd/icmdManagers.h"
 
 #include "ifile/IfileManagerFunctions.h"
 #include "ifile/IfileObjectEx.h"
@@ -8,10 +9,6 @@
 #include "iprocess/QuorlaneStateMachine.h"
 
 namespace icmdOrganizeLists {
-
-Imodel& Model() { return Imodel::GetInstance(); }
-IfileManager& Files() { return *Model().GetFileManager(); }
-ImodelDesignManager& Design() { return *Model().GetDesignManager(); }
 
 std::string KeyOf(const Entry& file) { return ImodelFileNameKey(file->GetInternalFileName()); }
 
@@ -45,7 +42,7 @@ std::string ModuleNameOrThisModule(const ImodelModule* module) { return module ?
 
 void ToolInputsChanged(ImodelFunctionType tool, ImodelModule* module)
 {
-    if (QuorlaneStateMachine* flow = Model().GetStateMachine())
+    if (QuorlaneStateMachine* flow = icmdModel().GetStateMachine())
         flow->FunctionTypeMessage(QuorlaneToolChangedForModule, tool, module);
 }
 

@@ -12,19 +12,12 @@
 #include <string>
 #include <unordered_set>
 
-class IfileManager;
-class Imodel;
-class ImodelDesignManager;
 class ImodelModule;
 
 namespace icmdOrganizeLists {
 
 using Entry = IcmdOrganizeFilesBase::Entry;
 using Entries = IcmdOrganizeFilesBase::Entries;
-
-Imodel& Model();
-IfileManager& Files();
-ImodelDesignManager& Design();
 
 // The file-name key of the file: two entries with equal keys name one file.
 std::string KeyOf(const Entry& file);

@@ -23,6 +23,7 @@
 #include "itimer/ItimerManager.h"
 #include "itool/ItoolModelSimPathOptions.h"
 #include "itool/QuorlaneCoreToolManager.h"
+#include "src/icmd/icmdManagers.h"
 #include "src/icmd/project/IcmdProjectFileGuard.h"
 
 #include <ktwkspace/Catalog.h>
@@ -30,12 +31,6 @@
 #include <vy/VyBusDefMgr.h>
 
 #include <boost/make_shared.hpp>
-
-namespace {
-
-ImodelDesignManager& Design() { return *Imodel::GetInstance().GetDesignManager(); }
-
-}  // namespace
 
 IcmdCloseProject::IcmdCloseProject()
     : IcmdBase(false), save("save", this, AcmdValueType::Single(), false, true, "save the project before closing")
@@ -61,7 +56,7 @@ AcmdEnum::Result IcmdCloseProject::execDo()
     // A project that could not be saved stays open: closing it would lose its changes.
     if (save.GetObject() && !IcmdDoSaveProject(false, &openedFiles)) return AcmdEnum::Failure;
     Imodel::BlockDesignHierarchyDisplay(true, false);
-    if (m_normalClose) ImodelDisplayPROJECT_CLOSED_MSG(Design().GetProjectName().c_str());
+    if (m_normalClose) ImodelDisplayPROJECT_CLOSED_MSG(icmdDesign().GetProjectName().c_str());
     CloseModel();
     IcmdBase::NotifyEvent(boost::make_shared<IeventProjectClosed>());
     const Imodel::CoreToolManagerRange coreTools = model.GetCoreToolManagers();
@@ -72,7 +67,7 @@ AcmdEnum::Result IcmdCloseProject::execDo()
 void IcmdCloseProject::CloseModel()
 {
     Imodel& model = Imodel::GetInstance();
-    ImodelDesignManager& design = Design();
+    ImodelDesignManager& design = icmdDesign();
     // The project's memory is freed off this thread: the file map goes with
     // the design's units, and what goes after them (the watcher's lists)
     // waits for no part of it to be freed.

@@ -10,7 +10,7 @@
 
 namespace {
 
-bool EndsWithNoCase(const std::string& name, std::string_view suffix)
+bool NameEndsWithNoCase(const std::string& name, std::string_view suffix)
 {
     return name.size() >= suffix.size() &&
            UtlIsSameNoCase(std::string_view(name).substr(name.size() - suffix.size()), suffix);
@@ -21,7 +21,7 @@ std::vector<std::string> LocksIn(const std::string& folder, const std::vector<st
 {
     std::vector<std::string> locks;
     for (const std::string& name : names)
-        if (EndsWithNoCase(name, ".prj.lock")) locks.push_back(folder + SysGetDirChar() + name);
+        if (NameEndsWithNoCase(name, ".prj.lock")) locks.push_back(folder + SysGetDirChar() + name);
     return locks;
 }
 
@@ -45,7 +45,8 @@ bool IcmdCopyClaim::IsHalfCopy(const std::string& folder)
         !SysListFolder(folder, names))
         return false;
     // A project file stands there: a whole copy, or another project.
-    if (std::any_of(names.begin(), names.end(), [](const std::string& name) { return EndsWithNoCase(name, ".prj"); }))
+    if (std::any_of(names.begin(), names.end(),
+                    [](const std::string& name) { return NameEndsWithNoCase(name, ".prj"); }))
         return false;
     bool stale = false;
     for (const std::string& lock : LocksIn(folder, names)) {

@@ -27,6 +27,7 @@
 #include "itool/ItoolModelSimPathOptions.h"
 #include "itool/ItoolSetupFiles.h"
 #include "itool/QuorlaneCoreToolManager.h"
+#include "src/icmd/icmdManagers.h"
 #include "src/icmd/project/IcmdFolderMade.h"
 #include "src/icmd/project/IcmdProjectFileText.h"
 
@@ -39,8 +40,6 @@
 namespace {
 
 constexpr int kBlockDesignCoreType = 33;
-
-ImodelDesignManager& Design() { return *Imodel::GetInstance().GetDesignManager(); }
 
 }  // namespace
 
@@ -108,7 +107,7 @@ AcmdEnum::Result IcmdNewProject::checkParams()
         ImodelDisplayFOLDER_ALREADY_EXIST_MSG(folder.c_str());
         return AcmdEnum::Failure;
     }
-    if (Design().IsProjectOpen() && !IcmdDoCloseProject(false, false)) return AcmdEnum::Failure;
+    if (icmdDesign().IsProjectOpen() && !IcmdDoCloseProject(false, false)) return AcmdEnum::Failure;
     return AcmdEnum::Success;
 }
 
@@ -122,7 +121,7 @@ bool IcmdNewProject::DoCreateProjectFolder(const char* folder, const char* subFo
 
 bool IcmdNewProject::CreateAllSubDirectories(const ImodelFileName& folder)
 {
-    const std::string base = folder.empty() ? Design().GetProjectFolder().GetString() : folder.GetString();
+    const std::string base = folder.empty() ? icmdDesign().GetProjectFolder().GetString() : folder.GetString();
     std::vector<const char*> folders = {"hdl"};
     if (ImodelVHDLPackagesInPackageFolder()) folders.push_back("package");
     folders.insert(folders.end(), {"constraint", "viewdraw", "kiltora"});
@@ -162,7 +161,7 @@ AcmdEnum::Result IcmdNewProject::execDo()
     Imodel& model = Imodel::GetInstance();
     ImodelSetAndRestoreModelFlagObject reading(Imodel::GetIsReadingProject(), true);
     ImodelSetAndRestoreModelFlagObject fromEmpty(Imodel::GetIsStartingFromEmptyHierarchy(), true);
-    ImodelDesignManager& design = Design();
+    ImodelDesignManager& design = icmdDesign();
     design.SetProjectName(ImodelFileName(name.GetObject()));
     design.SetProjectFolder(ImodelFileName(folder));
     const ImodelDevice chosen = device.GetObject();

@@ -34,6 +34,7 @@
 #include "itool/ItoolPallador.h"
 #include "itool/ItoolSetupFiles.h"
 #include "itool/QuorlaneCoreToolManager.h"
+#include "src/icmd/icmdManagers.h"
 #include "src/icmd/project/IcmdOpenProjectQueue.h"
 #include "src/icmd/project/IcmdProjectFileGuard.h"
 #include "src/icmd/project/IcmdProjectMeter.h"
@@ -53,13 +54,11 @@
 
 namespace {
 
-ImodelDesignManager& Design() { return *Imodel::GetInstance().GetDesignManager(); }
-
 // Sweeps the project folder and the folder of every kind of file, but those
 // the sweep met already.
 void SweepKindFolders(SysTemporarySweep& sweep)
 {
-    const std::string project = Design().GetProjectFolder().GetString();
+    const std::string project = icmdDesign().GetProjectFolder().GetString();
     if (project.empty()) return;
     sweep.Sweep(project);
     for (const std::string& folder : ImodelGetKindFolders()) sweep.Sweep(folder);
@@ -137,7 +136,7 @@ AcmdEnum::Result IcmdOpenProject::checkParams()
     }
     file.SetObject(ProjectFileBehindLink(name));
     if (do_backup_on_convert && backup_file && do_backup_on_convert->GetObject()) SetDefaultZipPath();
-    if (Design().IsProjectOpen() && !IcmdDoCloseProject(false, false)) return AcmdEnum::Failure;
+    if (icmdDesign().IsProjectOpen() && !IcmdDoCloseProject(false, false)) return AcmdEnum::Failure;
     return AcmdEnum::Success;
 }
 
@@ -149,7 +148,7 @@ void IcmdOpenProject::SetThePlace()
     std::string title = slash == std::string::npos ? path : path.substr(slash + 1);
     const std::size_t dot = title.rfind('.');
     if (dot != std::string::npos && dot > 0) title.erase(dot);
-    ImodelDesignManager& design = Design();
+    ImodelDesignManager& design = icmdDesign();
     design.SetProjectFolder(ImodelFileName(folder));
     design.SetProjectName(ImodelFileName(title));
     if (!ImodelIsValidPathName(title) || !ImodelIsValidPathName(folder)) ImodelDisplayINVALIDCHAR_MSG();
@@ -159,7 +158,7 @@ AcmdEnum::Result IcmdOpenProject::Prepare()
 {
     DestroyConverters();
     m_threadCommands.clear();
-    IcmdReadWriteProjectImpl header(ideProjectFileHeader, Design().GetProjectFileStream(), m_converterList, nullptr,
+    IcmdReadWriteProjectImpl header(ideProjectFileHeader, icmdDesign().GetProjectFileStream(), m_converterList, nullptr,
                                     false);
     if (header.Do(0, 100) != AcmdEnum::Success) return AcmdEnum::Failure;
     if (PrepareConvertProject(&header)) return AcmdEnum::Success;
@@ -175,8 +174,8 @@ void IcmdOpenProject::ThreadExecutionProlog(AcmdEnum::Result& result)
     m_prepared = true;
     try {
         SetThePlace();
-        Design().ResetProjectFileStream(true);
-        Design().Reset();
+        icmdDesign().ResetProjectFileStream(true);
+        icmdDesign().Reset();
         result = Prepare();
     } catch (...) {
         ImodelDisplayINTERNAL_ERROR_OPEN_PRJ_MSG(file.GetObject().c_str());
@@ -209,7 +208,8 @@ AcmdEnum::Result IcmdOpenProject::execDo()
     if (result != AcmdEnum::Success) {
         m_reader.reset();
         DestroyConverters();
-        if (!Design().GetProjectFolder().empty() || Design().HasProjectFileStream()) IcmdDoCloseProject(false, true);
+        if (!icmdDesign().GetProjectFolder().empty() || icmdDesign().HasProjectFileStream())
+            IcmdDoCloseProject(false, true);
         m_drawingBlocker.reset();
         Imodel::BlockProcessDisplay(false, true);
     }
@@ -220,7 +220,7 @@ AcmdEnum::Result IcmdOpenProject::execDo()
 AcmdEnum::Result IcmdOpenProject::do_execDo()
 {
     Imodel& model = Imodel::GetInstance();
-    ImodelDesignManager& design = Design();
+    ImodelDesignManager& design = icmdDesign();
     if (!m_prepared) SetThePlace();
     DefSetFL("IDE_DEFAULT_LOC_OPENFILE", "", __FILE__, __LINE__);
     if (!m_prepared) design.ResetProjectFileStream(true);

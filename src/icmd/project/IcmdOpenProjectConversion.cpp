@@ -17,6 +17,7 @@
 #include "imodel/model/ImodelSetAndRestoreModelFlagObject.h"
 #include "imodel/names/ImodelMessages.h"
 #include "itool/QuorlaneCoreToolManager.h"
+#include "src/icmd/icmdManagers.h"
 #include "src/icmd/project/IcmdReadWriteProjectImpl.h"
 #include "src/icmd/project/ImodelCopyProjectDirTool.h"
 
@@ -26,8 +27,6 @@
 #include <foundation/Sys.h>
 
 namespace {
-
-ImodelDesignManager& Design() { return *Imodel::GetInstance().GetDesignManager(); }
 
 void* HostParentWindow()
 {
@@ -110,7 +109,7 @@ bool IcmdOpenProject::PrepareConvertProject(IcmdReadWriteProject* header)
     // A conversion moves files before the project file is read whole:
     // damage found then would leave them moved, and the next open would
     // drop them. The file is parsed whole first; conversions are rare.
-    IcmdReadWriteProjectImpl whole(ideProjectFileHeader, Design().GetProjectFileStream(), m_converterList, nullptr,
+    IcmdReadWriteProjectImpl whole(ideProjectFileHeader, icmdDesign().GetProjectFileStream(), m_converterList, nullptr,
                                    false);
     whole.ParseWholeFile();
     if (whole.Do(0, 100) != AcmdEnum::Success) return false;
@@ -118,8 +117,8 @@ bool IcmdOpenProject::PrepareConvertProject(IcmdReadWriteProject* header)
     // folder that cannot be written (a checkout left read-only) would keep
     // the old version with the files already moved, and the next open would
     // convert again and lose them.
-    const std::string projectFile = Design().GetProjectFileName().GetString();
-    if (SysAccess(projectFile, 2) != 0 || SysAccess(Design().GetProjectFolder().GetString(), 2) != 0) {
+    const std::string projectFile = icmdDesign().GetProjectFileName().GetString();
+    if (SysAccess(projectFile, 2) != 0 || SysAccess(icmdDesign().GetProjectFolder().GetString(), 2) != 0) {
         ImodelDisplayPROJECT_NOT_CONVERTIBLE_MSG(projectFile.c_str());
         return false;
     }
@@ -130,7 +129,7 @@ bool IcmdOpenProject::PrepareConvertProject(IcmdReadWriteProject* header)
         // The host asks its own question, and may choose the archive.
         if (host) proceed = host->AskConvertProject(this);
     } else {
-        proceed = ImodelDisplayCONVERT_NEED_CONVERT_QRY(parent, MdbYES, Design().GetProjectName().c_str(),
+        proceed = ImodelDisplayCONVERT_NEED_CONVERT_QRY(parent, MdbYES, icmdDesign().GetProjectName().c_str(),
                                                         ArevGetReleaseVerinfoString().c_str()) == MdbYES;
     }
     if (!proceed) return false;
@@ -177,7 +176,7 @@ bool IcmdOpenProject::WriteBackupArchive()
     // The archiver leaves its own file out: named as the project file or a
     // source of the project, the archive would replace it and hold no copy
     // of it. An older archive in the project folder may be replaced.
-    const std::string folder = Design().GetProjectFolder().GetString();
+    const std::string folder = icmdDesign().GetProjectFolder().GetString();
     if (UtlDoesFileExist(archive) && !archive.ends_with(".zip") &&
         ImodelCopyProjectDirTool::IsReallyInFolder(archive, folder)) {
         ImodelDisplayBACKUP_IN_PROJECT_MSG(archive.c_str());
@@ -188,7 +187,7 @@ bool IcmdOpenProject::WriteBackupArchive()
     if (!archiveFolder.empty() && !UtlValidateOrCreateFolder(archiveFolder))
         SysDebugPrintf("Archive %s: the folder cannot be made\n", archive.c_str());
     Fenwold::Zipper zipper(archive, 0, 0);
-    const bool added = zipper.AddFolderToZip(Design().GetProjectFolder().GetString(), 0);
+    const bool added = zipper.AddFolderToZip(icmdDesign().GetProjectFolder().GetString(), 0);
     // Its own name taken meanwhile is not replaced either.
     if (!zipper.CloseZip(!m_defaultArchive) || !added) {
         SysDebugPrintf("Archive %s: %s\n", archive.c_str(), zipper.GetError().c_str());

@@ -152,7 +152,7 @@ bool IsCutKeyword(std::string_view line)
 // Calls `take(line)` for every line of the text as the project file's
 // parser splits it: at a line feed, a CRLF or a lone carriage return.
 template <class Take>
-void ForEachLine(std::string_view text, Take&& take)
+void ForEachTextLine(std::string_view text, Take&& take)
 {
     std::size_t start = 0;
     while (start < text.size()) {
@@ -183,7 +183,7 @@ std::string IcmdWhereCutShort(std::string_view text)
     std::size_t lastNumber = 0;
     std::size_t depth = 0;
     std::string outerList;
-    ForEachLine(text.substr(0, lastEnd + 1), [&](std::string_view line) {
+    ForEachTextLine(text.substr(0, lastEnd + 1), [&](std::string_view line) {
         ++lineNumber;
         if (!UtlTrimRight(line, " \t").empty()) lastNumber = lineNumber;
         if (BeginsWith(line, kKeyLine)) {

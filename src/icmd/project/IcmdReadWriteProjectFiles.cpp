@@ -35,7 +35,7 @@ namespace {
 // The older file-group list read before those the parsed structure knows.
 constexpr const char* kVhdlPackageFileList = "VHDLPackageFiles";
 
-bool EndsWithNoCase(const std::string& text, const char* suffix)
+bool HasStemEndingWithNoCase(const std::string& text, const char* suffix)
 {
     const std::string tail = suffix;
     return text.size() > tail.size() && ImodelIsSameStrNoCase(text.substr(text.size() - tail.size()), tail);
@@ -153,7 +153,7 @@ void IcmdReadWriteProjectImpl::ReadFileBlock(const std::string& list, int defaul
         std::string name = folder + SysGetDirChar() + line;
         ImodelSetValidSeparator(name, false);
         zorpaFileManagerTypes type = IfileObject::GetSafeFileType(defaultType, name);
-        if (type == zorpaFT_SCH && EndsWithNoCase(name, ".edn")) type = zorpaFT_VIEWDRAW_EDN;
+        if (type == zorpaFT_SCH && HasStemEndingWithNoCase(name, ".edn")) type = zorpaFT_VIEWDRAW_EDN;
         if (type == zorpaFT_BTIM) {
             const std::size_t dot = name.rfind('.');
             if (dot != std::string::npos && dot + 1 < name.size() && (name[dot + 1] == 'v' || name[dot + 1] == 'V'))

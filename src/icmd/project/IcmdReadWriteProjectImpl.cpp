@@ -3,6 +3,8 @@
 // editor files, and the meter that moves while the table runs.
 #include "src/icmd/project/IcmdReadWriteProjectImpl.h"
 
+#include "src/icmd/icmdManagers.h"
+
 #include "icmd/args/IcmdComponentIDText.h"
 #include "ifile/IfileFunctions.h"
 #include "ifile/IfileManager.h"
@@ -73,8 +75,6 @@ std::string ThisReleaseVersion()
     return std::to_string(major) + "." + std::to_string(minor);
 }
 
-ImodelDesignManager& Design() { return *Imodel::GetInstance().GetDesignManager(); }
-
 // Whether a line of the text starts a key or a block, the two forms the
 // parsed file is made of.
 bool HoldsProjectLines(const std::string& text)
@@ -108,12 +108,6 @@ bool IsText(std::string_view text)
     for (; at < text.size(); ++at)
         if (control(static_cast<unsigned char>(text[at]))) return false;
     return true;
-}
-
-IprofileManager* ProfileManager()
-{
-    ImodelHost* host = Imodel::GetInstance().GetHost();
-    return host ? host->GetProfileManager() : nullptr;
 }
 
 }  // namespace
@@ -340,7 +334,7 @@ std::string IcmdReadWriteProjectImpl::GetKey(const char* key, bool& found)
 
 bool IcmdReadWriteProjectImpl::ProjectFileObject_InitFileMember(double)
 {
-    ImodelDesignManager& design = Design();
+    ImodelDesignManager& design = icmdDesign();
     if (design.GetProjectFolder().empty() || design.GetProjectName().empty()) return false;
     m_projectFileName = design.GetProjectFileName();
     if (Writing()) {
@@ -451,11 +445,11 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_HDLType(double)
         if (found) {
             m_isVHDL = !ImodelIsSameStrNoCase(value, "VERILOG");
             m_hdlKeyFound = true;
-            if (FullRead()) Design().SetDefaultVHDL(m_isVHDL);
+            if (FullRead()) icmdDesign().SetDefaultVHDL(m_isVHDL);
         }
         return true;
     }
-    WriteKey("HDLTechnology", HdlKeyword(Design().IsDefaultVHDL()));
+    WriteKey("HDLTechnology", HdlKeyword(icmdDesign().IsDefaultVHDL()));
     return true;
 }
 
@@ -483,9 +477,9 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_SavedIn(double)
     if (FullRead()) {
         bool found = false;
         const ImodelFileName folder = GetKey("ProjectLocation", found);
-        if (found && folder != Design().GetProjectFolder()) m_savedIn = folder;
+        if (found && folder != icmdDesign().GetProjectFolder()) m_savedIn = folder;
     } else if (Writing()) {
-        WriteKey("ProjectLocation", Design().GetProjectFolder().GetString());
+        WriteKey("ProjectLocation", icmdDesign().GetProjectFolder().GetString());
     }
     return true;
 }
@@ -495,7 +489,7 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_Step1(double)
     if (FullRead()) {
         Imodel::GetInstance().GetTempWorld();
     } else if (Writing()) {
-        WriteKey("SimulationType", HdlKeyword(Design().IsDefaultVHDL()));
+        WriteKey("SimulationType", HdlKeyword(icmdDesign().IsDefaultVHDL()));
         WriteKey("Vendor", "Brennic");
     }
     return true;
@@ -508,7 +502,7 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_ActiveRoot(double)
         const std::string root = GetKey("ActiveRoot", found);
         if (found) m_activeRoot = root;
     } else if (Writing()) {
-        ImodelDesignManager& design = Design();
+        ImodelDesignManager& design = icmdDesign();
         if (ImodelModule* root = design.GetRootModule()) {
             WriteKey("ActiveRoot", IcmdWriteComponentID(root->GetComponentID()));
         } else if (!design.GetRootThatWent().IsDefault()) {
@@ -539,7 +533,7 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_Revisions(double)
 
 bool IcmdReadWriteProjectImpl::ProjectFileObject_Libraries(double)
 {
-    ImodelDesignManager& design = Design();
+    ImodelDesignManager& design = icmdDesign();
     if (FullRead()) {
         Lines names;
         if (!TakeList(names, "LIBRARIES", true)) return true;
@@ -597,7 +591,7 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_RecentFileLists(double) { retur
 bool IcmdReadWriteProjectImpl::ProjectFileObject_Step2(double)
 {
     if (FullRead())
-        if (IprofileManager* profiles = ProfileManager()) profiles->BeginProjectRead();
+        if (IprofileManager* profiles = icmdProfileManager()) profiles->BeginProjectRead();
     return true;
 }
 
@@ -617,7 +611,7 @@ void IcmdReadWriteProjectImpl::RestoreActiveRoot()
     if (ImodelFindModule(root) == nullptr && AnyMemberAway()) {
         // Its unit may be in a file that is away: it stays the root by name,
         // and is the root again once its unit is back.
-        Design().SetRootThatWent(root);
+        icmdDesign().SetRootThatWent(root);
         return;
     }
     IcmdRestoreActiveRoot(m_activeRoot);

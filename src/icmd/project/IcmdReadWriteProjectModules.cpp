@@ -57,8 +57,6 @@ const char* KindListName(ideModuleInfoType kind)
     return "";
 }
 
-bool StartsWith(const std::string& line, const char* prefix) { return line.rfind(prefix, 0) == 0; }
-
 // A module's stimulus and associated files: to fill when reading, to write
 // as they stand (asking for a list to fill makes one).
 std::deque<IfileObject>& Stimulus(ImodelModule& module) { return *module.GetStimulusListPtr(); }
@@ -89,12 +87,12 @@ void CollectBlock(std::vector<std::string>::const_iterator& line, std::vector<st
     out.clear();
     std::size_t depth = 1;
     for (; line != end; ++line) {
-        if (StartsWith(*line, "ENDLIST")) {
+        if (line->starts_with("ENDLIST")) {
             if (--depth == 0) {
                 ++line;
                 return;
             }
-        } else if (StartsWith(*line, "LIST ")) {
+        } else if (line->starts_with("LIST ")) {
             ++depth;
         }
         out.push_back(*line);
@@ -441,7 +439,7 @@ void IcmdReadWriteProjectImpl::ReadModuleInfo(ImodelModule* module, LineIterator
 {
     Lines sub;
     while (line != end) {
-        if (StartsWith(*line, "FILE")) {
+        if (line->starts_with("FILE")) {
             std::string text = line->substr(4);
             text.erase(0, text.find_first_not_of(" \t\""));
             text.erase(text.find_last_not_of(" \t\"") + 1);
@@ -504,7 +502,7 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_NewModuleInfo(double)
     for (LineIterator line = lines.begin(); line != lines.end();) {
         const std::string& head = *line;
         std::string text;
-        if (head.find(' ') == std::string::npos || !StartsWith(head, "LIST ") ||
+        if (head.find(' ') == std::string::npos || !head.starts_with("LIST ") ||
             !IcmdQuotedText(head.substr(head.find(' ') + 1), text) || text.empty())
             return Damaged("the module head '" + head + "' of NewModulesInfo has no quoted module");
         ++line;
@@ -580,7 +578,7 @@ bool IcmdReadWriteProjectImpl::ReadModuleListInfo(ideModuleInfoType kind)
     if (!TakeList(lines, KindListName(kind), true)) return true;
     Lines block;
     for (LineIterator line = lines.begin(); line != lines.end();) {
-        if (!StartsWith(*line, "LIST ")) {
+        if (!line->starts_with("LIST ")) {
             ++line;
             continue;
         }
@@ -646,7 +644,7 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_StimulusAssociation(double)
     for (LineIterator line = lines.begin(); line != lines.end();) {
         std::string moduleText;
         std::string fileName;
-        if (StartsWith(*line, "LIST ")) {
+        if (line->starts_with("LIST ")) {
             ReadModuleAssociation(line, lines.end(), &Stimulus, nullptr);
             continue;
         }
@@ -679,7 +677,7 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_Other_Association(double)
     Lines lines;
     if (!TakeList(lines, "Other_Association", true) || m_newModuleInfo) return true;
     for (LineIterator line = lines.begin(); line != lines.end();) {
-        if (StartsWith(*line, "LIST ")) {
+        if (line->starts_with("LIST ")) {
             ReadModuleAssociation(line, lines.end(), &Associated, nullptr);
         } else {
             ++line;
@@ -717,7 +715,7 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_CustomizedSourceFilesList(doubl
     if (!TakeList(lines, "UserCustomizedFileList", true) || m_newModuleInfo) return true;
     for (LineIterator line = lines.begin(); line != lines.end();) {
         std::string text;
-        if (!StartsWith(*line, "LIST") || !IcmdQuotedText(*line, text)) {
+        if (!line->starts_with("LIST") || !IcmdQuotedText(*line, text)) {
             ++line;
             continue;
         }
@@ -792,7 +790,7 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_State(double)
         if (TakeList(lines, "ProjectState5.1", true)) {
             for (LineIterator line = lines.begin(); line != lines.end();) {
                 std::string text;
-                if (!StartsWith(*line, "LIST") || !IcmdQuotedText(*line, text)) {
+                if (!line->starts_with("LIST") || !IcmdQuotedText(*line, text)) {
                     ++line;
                     continue;
                 }
@@ -804,7 +802,7 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_State(double)
             if (model.IsDebugMsg()) SysDebugPrintf("Process Engine: Restoring 5.0 state\n");
             Restore2_3ProjectStates();
             for (const std::string& line : lines) {
-                if (!StartsWith(line, "VALUE")) continue;
+                if (!line.starts_with("VALUE")) continue;
                 const std::size_t first = line.find('"');
                 const std::size_t second = first == std::string::npos ? first : line.find('"', first + 1);
                 if (second == std::string::npos) continue;

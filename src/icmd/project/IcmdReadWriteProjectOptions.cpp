@@ -2,6 +2,7 @@
 // simulation options, the simulator library path, the flow switches, the
 // physical-synthesis options of each module, and the profiles of the host's
 // profile manager (older projects kept a profile inside some option sections).
+#include "src/icmd/icmdManagers.h"
 #include "src/icmd/project/IcmdReadWriteProjectImpl.h"
 
 #include "icmd/args/IcmdComponentIDText.h"
@@ -23,12 +24,6 @@
 
 namespace {
 
-IprofileManager* ProfileManager()
-{
-    ImodelHost* host = Imodel::GetInstance().GetHost();
-    return host ? host->GetProfileManager() : nullptr;
-}
-
 // Splits a line at its first "="; false without one.
 bool SplitKeyValue(const std::string& line, std::string& key, std::string& value)
 {
@@ -38,8 +33,6 @@ bool SplitKeyValue(const std::string& line, std::string& key, std::string& value
     value = line.substr(equal + 1);
     return true;
 }
-
-bool StartsWith(const std::string& line, const char* prefix) { return line.rfind(prefix, 0) == 0; }
 
 // The DO files are kept by their full names. One inside the folder the
 // project was saved in, read from a project that was copied (save_project_as)
@@ -77,7 +70,7 @@ void IcmdReadWriteProjectImpl::AddOlderProfile(ImodelFunctionType kind, const st
                                                const std::string& tool, const std::string& location,
                                                const std::string& parameters, bool batch)
 {
-    if (IprofileManager* profiles = ProfileManager())
+    if (IprofileManager* profiles = icmdProfileManager())
         profiles->AddProjectProfile(kind, profile, tool, location, parameters, batch);
 }
 
@@ -208,7 +201,7 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_PhySynthesisOptions(double)
     bool batch = false;
     while (!lines.empty()) {
         std::string text;
-        if (StartsWith(lines.front(), "LIST") && IcmdQuotedText(lines.front(), text)) {
+        if (lines.front().starts_with("LIST") && IcmdQuotedText(lines.front(), text)) {
             ImodelModule* module = ImodelFindModule(IcmdReadComponentID(text));
             ImodelPhySynthesisOptions* options = module ? module->GetPhySynthOptions() : nullptr;
             lines.erase(lines.begin());
@@ -230,7 +223,7 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_PhySynthesisOptions(double)
 
 void IcmdReadWriteProjectImpl::WriteProfile(const IprofileManagedProfile& managed)
 {
-    IprofileManager* profiles = ProfileManager();
+    IprofileManager* profiles = icmdProfileManager();
     if (!profiles) return;
     std::string profile, tool, other, location, parameters;
     bool batch = false;
@@ -255,7 +248,7 @@ void IcmdReadWriteProjectImpl::ReadProfile(ImodelFunctionType& kind, std::string
         ReadProfile(profile, tool, location, parameters, batch, name, value);
         return;
     }
-    if (IprofileManager* profiles = ProfileManager()) {
+    if (IprofileManager* profiles = icmdProfileManager()) {
         for (const IprofileManagedProfile& managed : profiles->GetProfileList()) {
             if (managed.GetToolList() == value) {
                 kind = managed.GetToolKind();
@@ -269,7 +262,7 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_Profiles(double)
 {
     if (Writing()) {
         m_out << "LIST Profiles\n";
-        if (IprofileManager* profiles = ProfileManager())
+        if (IprofileManager* profiles = icmdProfileManager())
             for (const IprofileManagedProfile& managed : profiles->GetProfileList()) WriteProfile(managed);
         m_out << "ENDLIST\n";
         return true;
@@ -283,7 +276,7 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_Profiles(double)
     bool batch = false;
     for (const std::string& line : lines) {
         if (line == "EndProfile") {
-            IprofileManager* profiles = ProfileManager();
+            IprofileManager* profiles = icmdProfileManager();
             if (profiles && profiles->IsUserManagedProfile(kind))
                 profiles->AddProjectProfile(kind, profile, tool, location, parameters, batch);
             continue;

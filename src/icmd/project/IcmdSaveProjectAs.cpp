@@ -19,6 +19,7 @@
 #include "imodel/names/ImodelMessages.h"
 #include "imodel/names/imodelUtl.h"
 #include "imodel/views/ImodelRevisionManager.h"
+#include "src/icmd/icmdManagers.h"
 #include "src/icmd/project/IcmdCopyClaim.h"
 #include "src/icmd/project/IcmdProjectFileGuard.h"
 #include "src/icmd/project/IcmdProjectFileText.h"
@@ -32,8 +33,6 @@
 #include <vector>
 
 namespace {
-
-ImodelDesignManager& Design() { return *Imodel::GetInstance().GetDesignManager(); }
 
 // The file manager keeps the flag: it is the first to read it.
 bool& SkipMessageFlag() { return IfileSkipFileDoesNotExistMessage(); }
@@ -211,7 +210,7 @@ AcmdEnum::Result IcmdSaveProjectAs::checkParams()
         return AcmdEnum::Failure;
     }
     // A copy inside the project would be copied into itself.
-    const std::string project = Design().GetProjectFolder().GetString();
+    const std::string project = icmdDesign().GetProjectFolder().GetString();
     if (ImodelCopyProjectDirTool::IsReallyInFolder(target, project)) {
         ImodelDisplaySAVE_AS_INSIDE_PROJECT_MSG(target.c_str(), project.c_str());
         return AcmdEnum::Failure;
@@ -228,7 +227,7 @@ AcmdEnum::Result IcmdSaveProjectAs::execDo()
         ImodelDisplaySAVE_AS_NO_COPY_MSG(target.c_str());
         return AcmdEnum::Failure;
     }
-    ImodelDesignManager& design = Design();
+    ImodelDesignManager& design = icmdDesign();
     const std::string projectFolder = design.GetProjectFolder().GetString();
     const std::string oldProjectFile = design.GetProjectFileName().GetString();
     const std::string newProjectFile = target + SysGetDirChar() + name.GetObject() + ".prj";

@@ -1,5 +1,7 @@
 #include "icmd/scan/IcmdParseFile.h"
 
+#include "src/icmd/icmdManagers.h"
+
 #include "icmd/IcmdDoCommand.h"
 #include "icmd/files/IcmdAddFileToModel.h"
 #include "icmd/scan/zorpaCreateParser.h"
@@ -35,8 +37,6 @@
 #include <vector>
 
 namespace {
-
-ImodelDesignManager& Design() { return *Imodel::GetInstance().GetDesignManager(); }
 
 // Whether a name is that of a unit that several project files define, in a
 // group whose first file lies in `library`: looked up in the file manager's
@@ -74,7 +74,7 @@ void RecordComponentPlace(VyIfaces::IComponent* component, const std::string& li
         workspace->SetComponentLibraryAndPackage(component, library, package);
 }
 
-std::string Lowered(std::string text)
+std::string LowerUnitName(std::string text)
 {
     ZorpaMakeLower(text);
     return text;
@@ -109,7 +109,7 @@ std::vector<FileUnitUser> UsersOfFileUnits(const IfileObjectEx& file, const Imod
 // another).
 bool IsAlive(ImodelModule* unit, std::uint64_t serial)
 {
-    const auto [first, last] = Design().GetLibraries();
+    const auto [first, last] = icmdDesign().GetLibraries();
     return std::any_of(first, last,
                        [unit](const ImodelDesignManager::LibraryPtr& library) {
                            return library && library->GetModules()->contains(unit);
@@ -126,10 +126,10 @@ void RelinkUsers(const std::vector<FileUnitUser>& users, const IfileObjectEx& fi
     if (users.empty()) return;
     std::unordered_multimap<std::string, ImodelModule*> declared;
     for (auto [at, end] = parser.GetModuleRange(); at != end; ++at)
-        if (Defines(file, **at)) declared.emplace(Lowered((*at)->GetName()), *at);
+        if (Defines(file, **at)) declared.emplace(LowerUnitName((*at)->GetName()), *at);
     for (const FileUnitUser& used : users) {
         if (!IsAlive(used.user, used.serial)) continue;
-        const auto [from, to] = declared.equal_range(Lowered(used.unit));
+        const auto [from, to] = declared.equal_range(LowerUnitName(used.unit));
         const auto named =
             std::find_if(from, to, [&used](const auto& entry) { return entry.second->IsSameModule(used.unit); });
         if (named == to) continue;
@@ -175,7 +175,7 @@ void RestoreRoot(const VyIfaces::ComponentID& id)
     if (id.IsDefault()) return;
     ImodelModule* module = ImodelFindModule(id);
     if (module == nullptr || !module->GetModuleFile()) return;
-    ImodelDesignManager& design = Design();
+    ImodelDesignManager& design = icmdDesign();
     if (ImodelModule* previous = design.GetRootModule(); previous != nullptr && previous != module)
         previous->SetIsRoot(false);
     design.SetRootId(module->GetComponentID());
@@ -189,7 +189,7 @@ void RestoreRoot(const VyIfaces::ComponentID& id)
 // packages there) is the user's own source, never written over.
 void CopyIntoPackageFolder(const IfileObjectEx& file)
 {
-    const std::string project = Design().GetProjectFolder().GetString();
+    const std::string project = icmdDesign().GetProjectFolder().GetString();
     if (project.empty()) return;
     const std::string folder = project + SysGetDirChar() + "package";
     if (!ImodelValidateOrCreateDirectory(ImodelFileName(folder))) return;
@@ -249,7 +249,7 @@ void NoteRefusedInstances(const boost::shared_ptr<IfileObjectEx>& file, const Zo
 
 ImodelModule* UnitNamed(const std::string& library, const std::string& name)
 {
-    const ImodelDesignManager::LibraryPtr found = Design().FindLibraryByName(library);
+    const ImodelDesignManager::LibraryPtr found = icmdDesign().FindLibraryByName(library);
     return found ? ImodelFindModuleInLib(found, name, zorpaMODULE_UNKNOWN, "") : nullptr;
 }
 
@@ -337,7 +337,7 @@ AcmdEnum::Result IcmdParseFile::execDo()
 {
     const std::string named = m_fileName.GetObject();
     if (!m_file && !named.empty()) {
-        ImodelDesignManager& design = Design();
+        ImodelDesignManager& design = icmdDesign();
         const std::string library = GetLibraryName();
         design.AddLibrary(library, true);
         if (design.GetProjectFolder().empty()) {
@@ -458,7 +458,8 @@ bool IcmdParseFile::AddModuleAddedEventRec(boost::shared_ptr<IfileObjectEx> file
                                            std::vector<VyIfaces::IComponent*>* components, RemovedUnits& removed)
 {
     if (parser == nullptr) return false;
-    const ImodelDesignManager::LibraryPtr library = file ? Design().FindLibraryByName(file->GetLibraryName()) : nullptr;
+    const ImodelDesignManager::LibraryPtr library =
+        file ? icmdDesign().FindLibraryByName(file->GetLibraryName()) : nullptr;
     ImodelModule::ModuleSet related;
     // While a project is read into an empty design, the views hear of each
     // unit once, when the read ends (the root is not asked for then).

@@ -1,4 +1,5 @@
 #include "src/icmd/scan/zorpaSchematicParser.h"
+#include "src/icmd/icmdText.h"
 
 #include "imodel/design/ImodelModule.h"
 #include "imodel/names/imodelUtl.h"
@@ -12,35 +13,24 @@
 #include <cstdio>
 #include <unordered_map>
 
-using namespace zorpaScan;
-
 namespace {
 
 std::string PageFile(const std::string& base, long long page) { return base + "." + std::to_string(page); }
 
 // Calls `line` with each line of the text, without its line end.
 template <class Function>
-void ForEachLine(std::string_view text, Function line)
+void ForEachSchematicLine(std::string_view text, Function line)
 {
     const char* pos = text.data();
     const char* end = pos + text.size();
     while (pos < end) {
-        const char* stop = Find(pos, end, '\n');
+        const char* stop = zorpaScan::Find(pos, end, '\n');
         const char* next = stop ? stop + 1 : end;
         if (stop == nullptr) stop = end;
         if (stop > pos && stop[-1] == '\r') --stop;
         line(std::string_view(pos, static_cast<std::size_t>(stop - pos)));
         pos = next;
     }
-}
-
-bool StartsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
-
-std::string Upper(std::string_view text)
-{
-    std::string upper(text);
-    ZorpaMakeUpper(upper);
-    return upper;
 }
 
 }  // namespace
@@ -57,7 +47,7 @@ bool zorpaSchematicParser<T>::parse(const std::string& fileName, const std::stri
 {
     if (this->prototype() == this->nullModule()) return false;
     this->prepare(fileName, libraryName, readPorts);
-    const ScanWorld scanWorld(world);
+    const zorpaScan::ScanWorld scanWorld(world);
     this->setWorld(scanWorld.Get());
 
     // <parent>/<folder>/<title>.<page>: the pages are <parent>/wir/<title>.<page>.
@@ -96,7 +86,7 @@ bool zorpaSchematicParser<T>::parse(const std::string& fileName, const std::stri
         last = lastPage;
     }
 
-    this->addDeclaredUnit(Upper(title), false);
+    this->addDeclaredUnit(icmdUpper(title), false);
     for (long long page = last; page >= first; --page) {
         std::string text;
         const std::string wires = PageFile(wireBase, page);
@@ -116,22 +106,22 @@ void zorpaSchematicParser<T>::scanPage(std::string_view text)
 {
     // The HDL blocks of the page, by lower-cased name: "AS ... VHDL=<name>".
     std::unordered_map<std::string, std::string_view> hdlBlocks;
-    ForEachLine(text, [&](std::string_view line) {
-        if (!StartsWith(line, "AS ")) return;
+    ForEachSchematicLine(text, [&](std::string_view line) {
+        if (!line.starts_with("AS ")) return;
         if (line.find("VHDL=") == std::string_view::npos && line.find("VERILOG=") == std::string_view::npos) return;
         const std::string_view block = line.substr(line.rfind('=') + 1);
-        hdlBlocks.emplace(Lowered(block), block);
+        hdlBlocks.emplace(zorpaScan::Lowered(block), block);
     });
-    ForEachLine(text, [&](std::string_view line) {
-        if (!StartsWith(line, "I ")) return;
+    ForEachSchematicLine(text, [&](std::string_view line) {
+        if (!line.starts_with("I ")) return;
         // "I <number> <symbol> ...": words separated by single blanks.
         const std::size_t firstBlank = line.find(' ', 2);
         if (firstBlank == std::string_view::npos) return;
         std::string_view symbol = line.substr(firstBlank + 1);
         symbol = symbol.substr(0, symbol.find(' '));
         if (symbol.empty() || symbol == "?" || symbol.find(':') != std::string_view::npos) return;
-        const auto block = hdlBlocks.find(Lowered(symbol));
-        const std::string instance = block != hdlBlocks.end() ? std::string(block->second) : Upper(symbol);
+        const auto block = hdlBlocks.find(zorpaScan::Lowered(symbol));
+        const std::string instance = block != hdlBlocks.end() ? std::string(block->second) : icmdUpper(symbol);
         if (this->isUserUnit(instance, this->world())) this->addInstance(instance);
     });
 }

@@ -44,7 +44,7 @@ bool IcmdChangeProjectSettings::OptionUpdateViewDraw::Apply()
 namespace {
 
 // The switches, in the order they are applied.
-struct Switch {
+struct SettingSwitch {
     enum class Kind {
         Plain,
         ModelSim,
@@ -56,21 +56,21 @@ struct Switch {
     const char* description;
 };
 
-constexpr Switch kSwitches[] = {
-    {"auto_update_modelsim_ini", &ImodelGlobalFlowOptions::UpdateModelSimIni, Switch::Kind::ModelSim,
+constexpr SettingSwitch kSettingSwitches[] = {
+    {"auto_update_modelsim_ini", &ImodelGlobalFlowOptions::UpdateModelSimIni, SettingSwitch::Kind::ModelSim,
      "Update modelsim.ini automatically"},
-    {"auto_update_viewdraw_ini", &ImodelGlobalFlowOptions::UpdateViewDrawIni, Switch::Kind::ViewDraw,
+    {"auto_update_viewdraw_ini", &ImodelGlobalFlowOptions::UpdateViewDrawIni, SettingSwitch::Kind::ViewDraw,
      "Update viewdraw.ini automatically"},
-    {"block_mode", &ImodelGlobalFlowOptions::NoIOMode, Switch::Kind::Plain, "Enable Pallador Block creation"},
-    {"auto_generate_synth_hdl", &ImodelGlobalFlowOptions::GenerateHDLAfterSynthesis, Switch::Kind::Plain,
+    {"block_mode", &ImodelGlobalFlowOptions::NoIOMode, SettingSwitch::Kind::Plain, "Enable Pallador Block creation"},
+    {"auto_generate_synth_hdl", &ImodelGlobalFlowOptions::GenerateHDLAfterSynthesis, SettingSwitch::Kind::Plain,
      "Generate an HDL netlist immediately after Synthesis"},
-    {"auto_generate_physynth_hdl", &ImodelGlobalFlowOptions::GenerateHDLAfterPhySynthesis, Switch::Kind::Plain,
+    {"auto_generate_physynth_hdl", &ImodelGlobalFlowOptions::GenerateHDLAfterPhySynthesis, SettingSwitch::Kind::Plain,
      "Generate an HDL netlist immediately after Physical Synthesis"},
-    {"auto_run_drc", &ImodelGlobalFlowOptions::RunDRCAfterSynthesis, Switch::Kind::Plain,
+    {"auto_run_drc", &ImodelGlobalFlowOptions::RunDRCAfterSynthesis, SettingSwitch::Kind::Plain,
      "Run DRC immediately after Synthesis"},
-    {"auto_generate_viewdraw_hdl", &ImodelGlobalFlowOptions::GenerateHDLFromSchematic, Switch::Kind::Plain,
+    {"auto_generate_viewdraw_hdl", &ImodelGlobalFlowOptions::GenerateHDLFromSchematic, SettingSwitch::Kind::Plain,
      "Generate HDL netlist after a Save&Check in ViewDraw"},
-    {"auto_file_detection", &ImodelGlobalFlowOptions::EnableFileDetection, Switch::Kind::Plain,
+    {"auto_file_detection", &ImodelGlobalFlowOptions::EnableFileDetection, SettingSwitch::Kind::Plain,
      "Detect new files on disk automatically"},
 };
 
@@ -81,17 +81,17 @@ IcmdChangeProjectSettings::IcmdChangeProjectSettings()
 {
     ImodelGlobalFlowOptions& flags = *Imodel::GetInstance().GetGlobalFlowOptions();
     const ImodelGlobalFlowOptions factory;
-    for (const Switch& option : kSwitches) {
+    for (const SettingSwitch& option : kSettingSwitches) {
         bool& flag = flags.*option.flag;
         const bool factoryDefault = factory.*option.flag;
         switch (option.kind) {
-        case Switch::Kind::ModelSim:
+        case SettingSwitch::Kind::ModelSim:
             AddOption<OptionUpdateModelSim>(option.name, flag, factoryDefault, option.description);
             break;
-        case Switch::Kind::ViewDraw:
+        case SettingSwitch::Kind::ViewDraw:
             AddOption<OptionUpdateViewDraw>(option.name, flag, factoryDefault, option.description);
             break;
-        case Switch::Kind::Plain:
+        case SettingSwitch::Kind::Plain:
             AddOption<OptionBoolParam>(option.name, flag, factoryDefault, option.description);
             break;
         }
@@ -100,7 +100,7 @@ IcmdChangeProjectSettings::IcmdChangeProjectSettings()
 
 void IcmdChangeProjectSettings::SetSwitchesFrom(const ImodelGlobalFlowOptions& options)
 {
-    for (std::size_t i = 0; i < m_options.size(); ++i) m_options[i]->SetObject(options.*kSwitches[i].flag);
+    for (std::size_t i = 0; i < m_options.size(); ++i) m_options[i]->SetObject(options.*kSettingSwitches[i].flag);
 }
 
 IcmdChangeProjectSettings::~IcmdChangeProjectSettings() = default;

@@ -11,7 +11,7 @@
 
 namespace {
 
-const ItoolModelSimPathOptions& Current()
+const ItoolModelSimPathOptions& CurrentModelSimPaths()
 {
     static const ItoolModelSimPathOptions kNone;
     const ItoolModelSimPathOptions* options = Imodel::GetInstance().GetModelSimPathOptions();
@@ -23,10 +23,11 @@ std::string Language() { return Imodel::GetInstance().GetDesignManager()->IsDefa
 }  // namespace
 
 IcmdModelSimOptions::IcmdModelSimOptions()
-    : m_useDefaultSimPath("use_default_sim_path", this, AcmdValueType::Single(), true, !Current().GetUseCustomPath(),
+    : m_useDefaultSimPath("use_default_sim_path", this, AcmdValueType::Single(), true,
+                          !CurrentModelSimPaths().GetUseCustomPath(),
                           ("Use default " + Language() + " library path").c_str()),
       m_simPath("sim_path", this, AcmdValueType::Single(), false, (Language() + " library path").c_str(),
-                Current().GetLibraryPath())
+                CurrentModelSimPaths().GetLibraryPath())
 {
     m_useDefaultSimPath.SetToolTipDescription("Select if you want to use the ModelSim default "
                                               "library for your device or use a personal one.",

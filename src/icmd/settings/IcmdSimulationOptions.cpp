@@ -21,7 +21,7 @@ namespace {
 
 const char* const kResolutionRule = "fs, ps, ns, us, ms or sec with an optional prefix of 1, 10 or 100";
 
-const ImodelSimulationOptions& Current()
+const ImodelSimulationOptions& CurrentSimulationOptions()
 {
     static const ImodelSimulationOptions kNone;
     const ImodelSimulationOptions* options = Imodel::GetInstance().GetSimulationOptions();
@@ -138,28 +138,31 @@ bool IcmdResolutionParam::IsValidResolution(std::string text)
 
 IcmdSimulationOptions::IcmdSimulationOptions()
     : m_useAutomaticDoFile("use_automatic_do_file", this, AcmdValueType::Single(), false,
-                           Current().UseAutomaticDoFile != 0, "Use automatic DO File"),
-      m_userDoFile("user_do_file", this, "User defined DO File", Current().DoFileName),
-      m_simRuntime("sim_runtime", this, AcmdValueType::Single(), false, "Simulation runtime", Current().RunTime, false),
+                           CurrentSimulationOptions().UseAutomaticDoFile != 0, "Use automatic DO File"),
+      m_userDoFile("user_do_file", this, "User defined DO File", CurrentSimulationOptions().DoFileName),
+      m_simRuntime("sim_runtime", this, AcmdValueType::Single(), false, "Simulation runtime",
+                   CurrentSimulationOptions().RunTime, false),
       m_tbModuleName("tb_module_name", this, AcmdValueType::Single(), false, "Testbench module name",
-                     Current().EntityName, false),
+                     CurrentSimulationOptions().EntityName, false),
       m_tbTopLevelName("tb_top_level_name", this, AcmdValueType::Single(), false,
-                       "Top level instance name in the testbench", Current().TopInstanceName, false),
-      m_includeDoFile("include_do_file", this, AcmdValueType::Single(), false, Current().IncludeWaveDo != 0,
-                      "Include DO File"),
-      m_includedDoFile("included_do_file", this, "Included DO File", Current().DoFileName2),
-      m_type("type", this, AcmdValueType::Single(), false, Current().Type, true, "SDF Timing Delays"),
-      m_resolution("resolution", this, false, "Resolution", Current().Resolution),
+                       "Top level instance name in the testbench", CurrentSimulationOptions().TopInstanceName, false),
+      m_includeDoFile("include_do_file", this, AcmdValueType::Single(), false,
+                      CurrentSimulationOptions().IncludeWaveDo != 0, "Include DO File"),
+      m_includedDoFile("included_do_file", this, "Included DO File", CurrentSimulationOptions().DoFileName2),
+      m_type("type", this, AcmdValueType::Single(), false, CurrentSimulationOptions().Type, true, "SDF Timing Delays"),
+      m_resolution("resolution", this, false, "Resolution", CurrentSimulationOptions().Resolution),
       m_addVsimOptions("add_vsim_options", this, AcmdValueType::Single(), false, "Vsim additional options",
-                       Current().VsimOpt, false),
-      m_displayDutWave("display_dut_wave", this, AcmdValueType::Single(), false, Current().DisplayDUTWave != 0,
-                       "Display waveforms for"),
-      m_logAllSignals("log_all_signals", this, AcmdValueType::Single(), false, Current().LogAllSignals != 0,
-                      "Log all signals in the design"),
+                       CurrentSimulationOptions().VsimOpt, false),
+      m_displayDutWave("display_dut_wave", this, AcmdValueType::Single(), false,
+                       CurrentSimulationOptions().DisplayDUTWave != 0, "Display waveforms for"),
+      m_logAllSignals("log_all_signals", this, AcmdValueType::Single(), false,
+                      CurrentSimulationOptions().LogAllSignals != 0, "Log all signals in the design"),
       m_doFileArgs("do_file_args", this, AcmdValueType::Single(), false, "do command parameters",
-                   Current().DoFileParams, false),
-      m_dumpVcd("dump_vcd", this, AcmdValueType::Single(), false, Current().DumpVCD != 0, "Generate VCD file"),
-      m_vcdFile("vcd_file", this, AcmdValueType::Single(), false, "VCD file name", Current().VCDFileName, false)
+                   CurrentSimulationOptions().DoFileParams, false),
+      m_dumpVcd("dump_vcd", this, AcmdValueType::Single(), false, CurrentSimulationOptions().DumpVCD != 0,
+                "Generate VCD file"),
+      m_vcdFile("vcd_file", this, AcmdValueType::Single(), false, "VCD file name",
+                CurrentSimulationOptions().VCDFileName, false)
 {
     m_simRuntime.AddProposedText("-all");
     m_simRuntime.AddProposedText(ImodelSimulationOptions().RunTime);

@@ -34,7 +34,7 @@ constexpr CatalogStateText kCatalogStateTexts[] = {
                    "the format is invalid."},
 };
 
-CatalogStateText TextOf(CatalogState state)
+CatalogStateText CatalogStateTextOf(CatalogState state)
 {
     const int index = static_cast<int>(state);
     if (index < 0 || index >= static_cast<int>(std::size(kCatalogStateTexts))) return {"", ""};
@@ -82,7 +82,7 @@ void ImodelRepository::SetPluginState(CatalogState state)
 
 std::string ImodelRepository::GetCatalogStatus(bool html) const
 {
-    const CatalogStateText state = TextOf(m_state);
+    const CatalogStateText state = CatalogStateTextOf(m_state);
     if (!html) return state.text;
     std::string status = m_name + " cores:<br><font color=\"" + state.colour + "\">";
     if (std::string(state.colour) == kErrorColour) status += "Error: ";

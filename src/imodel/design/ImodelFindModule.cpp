@@ -1,5 +1,8 @@
 #include "imodel/design/ImodelFindModule.h"
 
+#include "src/imodel/design/imodelLowered.h"
+#include "src/imodel/model/imodelInstance.h"
+
 #include "ifile/IfileObjectEx.h"
 #include "imodel/design/ImodelDesignManager.h"
 #include "imodel/design/ImodelModule.h"
@@ -16,15 +19,7 @@ namespace {
 
 using LibraryPtr = ImodelDesignManager::LibraryPtr;
 
-ImodelDesignManager& Design() { return *Imodel::GetInstance().GetDesignManager(); }
-
-std::string Lower(std::string text)
-{
-    ZorpaMakeLower(text);
-    return text;
-}
-
-bool IsDefinedBy(const ImodelModule* module, const std::string& fileName)
+bool IsDefinedInFileNamed(const ImodelModule* module, const std::string& fileName)
 {
     return module != nullptr && module->GetModuleFile() &&
            ImodelIsSameFileName(fileName, module->GetModuleFullFileName().GetString());
@@ -34,7 +29,7 @@ bool IsDefinedBy(const ImodelModule* module, const std::string& fileName)
 template <class Find>
 ImodelModule* FindInAnyLib(Find find)
 {
-    const auto [first, last] = Design().GetLibraries();
+    const auto [first, last] = imodelDesign().GetLibraries();
     for (auto library = first; library != last; ++library)
         if (ImodelModule* module = find(*library)) return module;
     return nullptr;
@@ -63,13 +58,13 @@ ImodelModule* ImodelFindModuleInLib(LibraryPtr library, const std::string& name,
     // Several units of one name stand in a set only when each has its own
     // file: every one of them is asked, not only the first.
     const auto found =
-        std::find_if(first, last, [&](const ImodelModule* module) { return IsDefinedBy(module, fileName); });
+        std::find_if(first, last, [&](const ImodelModule* module) { return IsDefinedInFileNamed(module, fileName); });
     return found == last ? nullptr : *found;
 }
 
 ImodelModule* ImodelFindModule(const VyIfaces::ComponentID& id)
 {
-    const LibraryPtr library = Design().FindLibraryByName(id.library);
+    const LibraryPtr library = imodelDesign().FindLibraryByName(id.library);
     return library ? ImodelFindModuleInLib(library, id.name, zorpaMODULE_UNKNOWN, "") : nullptr;
 }
 
@@ -116,11 +111,11 @@ ImodelModule* ImodelFindUsedPackage(boost::shared_ptr<IfileObjectEx> file, std::
     const std::size_t dot = useName.find('.');
     if (!file || dot == std::string::npos) return nullptr;
     const std::string rest = useName.substr(dot + 1);
-    useName = Lower(useName.substr(0, dot));
+    useName = imodelLowered(useName.substr(0, dot));
     const std::size_t second = rest.find('.');
     if (second == std::string::npos) return nullptr;
-    const std::string package = Lower(rest.substr(0, second));
-    const std::string fileLibrary = Lower(file->GetLibraryName());
+    const std::string package = imodelLowered(rest.substr(0, second));
+    const std::string fileLibrary = imodelLowered(file->GetLibraryName());
 
     if (useName != "work") return ImodelFindPackageInLib(&visited, useName, package);
     ImodelModule* found = ImodelFindPackageInLib(&visited, fileLibrary, package);
@@ -136,8 +131,8 @@ ImodelModule* ImodelFindPackageInLib(std::deque<std::string>* visited, const std
         if (std::find(visited->begin(), visited->end(), key) != visited->end()) return nullptr;
         visited->push_back(key);
     }
-    const LibraryPtr found = Design().FindLibraryByName(library);
-    const ImodelModule::ModuleList* list = Design().GetTopModules(found);
+    const LibraryPtr found = imodelDesign().FindLibraryByName(library);
+    const ImodelModule::ModuleList* list = imodelDesign().GetTopModules(found);
     if (list == nullptr) return nullptr;
     ImodelModule* result = nullptr;
     for (ImodelModule* module : *list)

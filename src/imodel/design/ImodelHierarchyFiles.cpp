@@ -31,21 +31,15 @@ using ModuleList = ImodelModule::ModuleList;
 using Walked = std::unordered_set<const ImodelModule*>;
 using Definers = imodelCompileOrder::Definers;
 
-IfileManager* ProjectFiles()
-{
-    Imodel* model = ImodelAliveModel();
-    return model ? model->GetFileManager() : nullptr;
-}
-
 // The text by which two file values are equal (the model's file-name key).
-std::string FileKey(const IfileObject& file) { return ImodelFileNameKey(file.GetInternalFileName()); }
+std::string InternalNameKey(const IfileObject& file) { return ImodelFileNameKey(file.GetInternalFileName()); }
 
 // A result of project files with the set of the files it holds.
-class EntryList {
+class ResultFileList {
 public:
-    explicit EntryList(Entries& files) : m_files(files) { Reindex(); }
-    EntryList(const EntryList&) = delete;
-    EntryList& operator=(const EntryList&) = delete;
+    explicit ResultFileList(Entries& files) : m_files(files) { Reindex(); }
+    ResultFileList(const ResultFileList&) = delete;
+    ResultFileList& operator=(const ResultFileList&) = delete;
 
     bool Holds(const IfileObjectEx* file) const { return m_held.contains(file); }
     // Nothing for an empty entry or one the list holds.
@@ -82,18 +76,18 @@ public:
     explicit ValueList(FileValues* files) : m_files(files)
     {
         if (m_files != nullptr)
-            for (const IfileObject& file : *m_files) m_keys.insert(FileKey(file));
+            for (const IfileObject& file : *m_files) m_keys.insert(InternalNameKey(file));
     }
     ValueList(const ValueList&) = delete;
     ValueList& operator=(const ValueList&) = delete;
 
     bool IsGiven() const { return m_files != nullptr; }
-    bool Holds(const IfileObject& file) const { return m_keys.contains(FileKey(file)); }
+    bool Holds(const IfileObject& file) const { return m_keys.contains(InternalNameKey(file)); }
     void Append(const IfileObject& file)
     {
         if (m_files == nullptr) return;
         m_files->push_back(file);
-        m_keys.insert(FileKey(file));
+        m_keys.insert(InternalNameKey(file));
     }
 
 private:
@@ -137,7 +131,7 @@ void FrontByOrders(FileValues& files, FileValues& orders)
 class ChildFilesWalk {
 public:
     ChildFilesWalk(ImodelGetChildsFtor& select, const ImodelFunctionType* tool, bool reorder)
-        : m_select(select), m_tool(tool), m_reorder(reorder), m_project(ProjectFiles())
+        : m_select(select), m_tool(tool), m_reorder(reorder), m_project(ImodelAliveFileManager())
     {
     }
 
@@ -228,10 +222,10 @@ class OriginalFilesWalk {
 public:
     // `definers` (may be null) receives, for each defining file taken, the
     // unit it was taken for.
-    OriginalFilesWalk(EntryList& files, std::deque<std::string>& packages, const ImodelFunctionType* tool,
+    OriginalFilesWalk(ResultFileList& files, std::deque<std::string>& packages, const ImodelFunctionType* tool,
                       const zorpaFileManagerTypes* fileType, FileValues* includedFiles, bool notify, Definers* definers)
         : m_files(files), m_packages(packages), m_tool(tool), m_fileType(fileType), m_included(includedFiles),
-          m_notify(notify), m_project(ProjectFiles()), m_definers(definers)
+          m_notify(notify), m_project(ImodelAliveFileManager()), m_definers(definers)
     {
     }
 
@@ -351,7 +345,7 @@ private:
         m_files.Append(file);
     }
 
-    EntryList& m_files;
+    ResultFileList& m_files;
     std::deque<std::string>& m_packages;
     const ImodelFunctionType* m_tool;
     const zorpaFileManagerTypes* m_fileType;
@@ -365,7 +359,7 @@ private:
 // --- the HDL files of a tool -------------------------------------------------------------------
 
 // The unit's customized list of the tool, when in use; whether it was.
-bool TakeCustomizedList(EntryList& files, ImodelModule& module, ImodelFunctionType tool, bool notify)
+bool TakeCustomizedList(ResultFileList& files, ImodelModule& module, ImodelFunctionType tool, bool notify)
 {
     Entries customized;
     if (!ImodelAllowUserToCustomizeSourceFileList() || !module.UseCustomizedFileList(tool) ||
@@ -379,7 +373,7 @@ bool TakeCustomizedList(EntryList& files, ImodelModule& module, ImodelFunctionTy
     return true;
 }
 
-void TakeEncryptedFiles(EntryList& files, ImodelModule& module, IfileManager& project)
+void TakeEncryptedFiles(ResultFileList& files, ImodelModule& module, IfileManager& project)
 {
     FileValues attached;
     ImodelIsFileOfType hdl(zorpaFT_HDL, true);
@@ -393,7 +387,7 @@ void TakeEncryptedFiles(EntryList& files, ImodelModule& module, IfileManager& pr
 
 // Keeps the HDL files whose package the unit uses for the tool; whether a
 // schematic was dropped.
-bool KeepUsedHdlFiles(EntryList& files, ImodelModule& module, ImodelFunctionType tool)
+bool KeepUsedHdlFiles(ResultFileList& files, ImodelModule& module, ImodelFunctionType tool)
 {
     bool droppedSchematic = false;
     files.KeepOnly([&](const IfileObjectEx& file) {
@@ -405,7 +399,7 @@ bool KeepUsedHdlFiles(EntryList& files, ImodelModule& module, ImodelFunctionType
 }
 
 // The HDL file that the schematic editor writes for the unit, in its folder.
-void TakeHdlOfSchematic(EntryList& files, const ImodelModule& module, bool notify)
+void TakeHdlOfSchematic(ResultFileList& files, const ImodelModule& module, bool notify)
 {
     ImodelFileName name;
     ImodelGetFullPathForFile(ImodelFileName(module.GetName() + ".v"), zorpaFT_GROUP_VIEWDRAW, name);
@@ -420,7 +414,7 @@ void TakeHdlOfSchematic(EntryList& files, const ImodelModule& module, bool notif
 
 // Keeps the files that the tool is given; the stimulus tool also takes the
 // files of the host's synthesis profile.
-void KeepFilesOfTool(EntryList& files, ImodelFunctionType tool)
+void KeepFilesOfTool(ResultFileList& files, ImodelFunctionType tool)
 {
     std::string profile;
     Imodel* model = ImodelAliveModel();
@@ -432,9 +426,9 @@ void KeepFilesOfTool(EntryList& files, ImodelFunctionType tool)
     });
 }
 
-void AddPackages(EntryList& files, ImodelModule* module, ImodelFunctionType tool)
+void AddPackages(ResultFileList& files, ImodelModule* module, ImodelFunctionType tool)
 {
-    IfileManager* project = ProjectFiles();
+    IfileManager* project = ImodelAliveFileManager();
     if (module == nullptr || tool != ideSIMULATION || project == nullptr) return;
     Entries packages;
     project->GetFilesWith(packages);
@@ -451,12 +445,12 @@ void AddPackages(EntryList& files, ImodelModule* module, ImodelFunctionType tool
 class HdlFilesWalk {
 public:
     HdlFilesWalk(ImodelFunctionType tool, FileValues* includedFiles)
-        : m_tool(tool), m_includedFiles(includedFiles), m_model(ImodelAliveModel()), m_project(ProjectFiles())
+        : m_tool(tool), m_includedFiles(includedFiles), m_model(ImodelAliveModel()), m_project(ImodelAliveFileManager())
     {
     }
 
     // Whether the files are the unit's customized list, which is all.
-    bool Collect(EntryList& files, ImodelModule* module, bool notify)
+    bool Collect(ResultFileList& files, ImodelModule* module, bool notify)
     {
         if (m_model == nullptr || m_project == nullptr || module == nullptr) return false;
         std::vector<std::unique_ptr<Frame>> stack;
@@ -491,7 +485,7 @@ private:
     // unit asked for, into a list of its own for an included unit, whose
     // files then join those of the unit that includes it.
     struct Frame {
-        Frame(ImodelModule* module, EntryList& list) : module(module), list(list) {}
+        Frame(ImodelModule* module, ResultFileList& list) : module(module), list(list) {}
         Frame(ImodelModule* module, Frame* into)
             : module(module), own(std::make_unique<Entries>()), ownList(std::in_place, *own), list(*ownList), into(into)
         {
@@ -503,14 +497,14 @@ private:
 
         ImodelModule* module;
         std::unique_ptr<Entries> own;
-        std::optional<EntryList> ownList;
-        EntryList& list;
+        std::optional<ResultFileList> ownList;
+        ResultFileList& list;
         Frame* into = nullptr;
         std::size_t next = 0;
     };
 
     // Whether the unit's included units and the tool's filter are to come.
-    bool Enter(ImodelModule* module, EntryList& files, bool notify, std::vector<std::unique_ptr<Frame>>& stack)
+    bool Enter(ImodelModule* module, ResultFileList& files, bool notify, std::vector<std::unique_ptr<Frame>>& stack)
     {
         auto frame = std::make_unique<Frame>(module, files);
         if (!Begin(*frame, notify)) return false;
@@ -523,7 +517,7 @@ private:
     bool Begin(Frame& frame, bool notify)
     {
         ImodelModule& module = *frame.module;
-        EntryList& files = frame.list;
+        ResultFileList& files = frame.list;
         m_including.insert(&module);
         if (TakeCustomizedList(files, module, m_tool, notify)) return false;
         if (m_tool == ideSYNTHESIS) TakeEncryptedFiles(files, module, *m_project);
@@ -716,7 +710,7 @@ void ImodelGetHdlFileNames(Entries& files, ImodelModule* module, ImodelFunctionT
                            bool notify)
 {
     const CallersFiles callers(files);
-    EntryList list(files);
+    ResultFileList list(files);
     HdlFilesWalk walk(tool, includedFiles);
     // A customized list is the user's order.
     if (walk.Collect(list, module, notify)) return;
@@ -735,7 +729,7 @@ void ImodelGetOriginalFileNamesRec(Entries& files, std::deque<std::string>& visi
                                    FileValues* includedFiles, bool notify)
 {
     const CallersFiles callers(files);
-    EntryList list(files);
+    ResultFileList list(files);
     Definers definers;
     OriginalFilesWalk(list, visited, tool, fileType, includedFiles, notify, &definers).Walk(module);
     OrderForCompiling(files, callers.CountIn(files), false, &definers);
@@ -784,7 +778,7 @@ bool ImodelHasPackageFiles(ImodelModule* module)
 
 void ImodelAddPackages(ImodelModule* module, ImodelFunctionType tool, Entries& files)
 {
-    EntryList list(files);
+    ResultFileList list(files);
     AddPackages(list, module, tool);
 }
 

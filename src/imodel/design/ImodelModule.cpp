@@ -16,6 +16,7 @@
 #include "iprocess/IprocessDisplay.h"
 #include "iprocess/IprocessManager.h"
 #include "src/imodel/design/ImodelModuleNotify.h"
+#include "src/imodel/design/imodelLowered.h"
 #include "src/imodel/design/imodelReclaimer.h"
 #include "src/imodel/design/imodelRestorable.h"
 #include "src/imodel/design/imodelRetire.h"
@@ -39,12 +40,6 @@
 namespace {
 
 std::string LibraryOrWork(const std::string& library) { return library.empty() ? "work" : library; }
-
-std::string Lowered(std::string text)
-{
-    ZorpaMakeLower(text);
-    return text;
-}
 
 std::atomic<std::uint64_t>& LastSerial()
 {
@@ -92,7 +87,7 @@ std::shared_ptr<const LibraryNames> SharedLibraryNames(const LibraryNames& names
 
 ImodelModuleData::ImodelModuleData(const VyIfaces::ComponentID& key, zorpaModuleTypes kind, bool isPackage,
                                    bool isSpirit)
-    : m_isPackage(isPackage), m_isSpirit(isSpirit), m_key(key), m_order{Lowered(key.name), false, std::string()},
+    : m_isPackage(isPackage), m_isSpirit(isSpirit), m_key(key), m_order{imodelLowered(key.name), false, std::string()},
       m_kind(kind)
 {
 }

@@ -11,6 +11,8 @@
 //   ENDLIST
 #include "imodel/design/ImodelModule.h"
 
+#include "src/imodel/options/imodelListLines.h"
+
 #include "ifile/IfileFunctions.h"
 #include "imodel/names/ImodelLineText.h"
 #include "imodel/names/imodelUtl.h"
@@ -22,7 +24,6 @@ namespace {
 using LineIterator = ImodelModule::LineIterator;
 
 constexpr const char* kList = "LIST";
-constexpr const char* kEndList = "ENDLIST";
 constexpr const char* kFileList = "FILELIST";
 constexpr const char* kEndFileList = "ENDFILELIST";
 constexpr const char* kUseList = "USE_LIST";
@@ -31,18 +32,6 @@ constexpr const char* kUseList = "USE_LIST";
 std::string WithoutLineEnd(const std::string& line)
 {
     return !line.empty() && line.back() == '\r' ? line.substr(0, line.size() - 1) : line;
-}
-
-bool StartsWith(const std::string& line, const char* word) { return line.rfind(word, 0) == 0; }
-
-// A file line as the file-list reader takes it: the text between the quotes
-// of a raw VALUE line, any other line as it stands.
-std::string FileLineText(const std::string& line)
-{
-    static const std::string value = "VALUE \"";
-    if (line.size() > value.size() && StartsWith(line, value.c_str()) && line.back() == '"')
-        return line.substr(value.size(), line.size() - value.size() - 1);
-    return line;
 }
 
 // The text after the first double quote, trailing double quotes removed.
@@ -61,7 +50,7 @@ LineIterator InnerListEnd(LineIterator first, LineIterator end)
 {
     return std::find_if(first, end, [](const std::string& raw) {
         const std::string line = WithoutLineEnd(raw);
-        return line == kEndList || StartsWith(line, kList);
+        return line == kImodelEndList || line.starts_with(kList);
     });
 }
 
@@ -78,7 +67,7 @@ ImodelModule::typeUserFileList ReadInnerList(ImodelFunctionType kind, LineIterat
             if (line == kEndFileList)
                 inFiles = false;
             else
-                fileLines.push_back(FileLineText(line));
+                fileLines.push_back(imodelFileLineText(line));
             continue;
         }
         if (line == kFileList) {
@@ -134,7 +123,7 @@ bool ImodelModule::typeUserFileList::WriteToFile(std::ostream* stream) const
     std::deque<IfileObject> files;
     IfileGetSimpleObjectsFromWeak(m_files, files);
     IfileWriteFileList(files, stream, kFileList, kEndFileList);
-    *stream << kEndList << "\n";
+    *stream << kImodelEndList << "\n";
     return true;
 }
 
@@ -208,7 +197,7 @@ bool ImodelModule::WriteCustomizedSourceFileList(std::ostream* stream) const
     for (const typeUserFileList& list : m_customizedLists.Get()) {
         if (list.IsUsed()) list.WriteToFile(stream);
     }
-    *stream << kEndList << "\n";
+    *stream << kImodelEndList << "\n";
     return true;
 }
 
@@ -217,11 +206,11 @@ void ImodelModule::ReadCustomizedSourceFileList(LineIterator& it, LineIterator e
 {
     while (it != end) {
         const std::string line = WithoutLineEnd(*it);
-        if (StartsWith(line, kEndList)) {
+        if (line.starts_with(kImodelEndList)) {
             ++it;
             return;
         }
-        if (!StartsWith(line, kList)) {
+        if (!line.starts_with(kList)) {
             ++it;
             continue;
         }
@@ -232,7 +221,7 @@ void ImodelModule::ReadCustomizedSourceFileList(LineIterator& it, LineIterator e
         ListsMayChange();
         m_customizedLists.Use().push_back(ReadInnerList(kind, it + 1, last, converters));
         it = last;
-        if (it != end && WithoutLineEnd(*it) == kEndList) ++it;
+        if (it != end && WithoutLineEnd(*it) == kImodelEndList) ++it;
     }
 }
 

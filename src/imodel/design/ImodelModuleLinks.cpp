@@ -325,7 +325,7 @@ void Unwatch(WatchedLists<List>& all, const List& list)
     all.lists.erase(&list);
 }
 
-std::string FileKey(const IfileObject& file, const std::string& projectFolder)
+std::string KeyInFolder(const IfileObject& file, const std::string& projectFolder)
 {
     return ImodelFileNameKey(file.GetInternalFileName().GetString(), projectFolder);
 }
@@ -339,11 +339,11 @@ void ImodelAssociationListWatch::Gone(const std::deque<IfileObject>& list) { Unw
 namespace {
 
 // The file-name keys of the files that leave.
-std::unordered_set<std::string> KeysOf(const std::vector<IfileObject>& files, const std::string& folder)
+std::unordered_set<std::string> KeysInFolder(const std::vector<IfileObject>& files, const std::string& folder)
 {
     std::unordered_set<std::string> keys;
     keys.reserve(files.size());
-    for (const IfileObject& file : files) keys.insert(FileKey(file, folder));
+    for (const IfileObject& file : files) keys.insert(KeyInFolder(file, folder));
     return keys;
 }
 
@@ -353,7 +353,7 @@ std::size_t ImodelAssociationListWatch::Forget(const std::vector<IfileObject>& f
 {
     if (files.empty()) return 0;
     const std::string folder = ImodelUtlProjectFolderText();
-    const std::unordered_set<std::string> gone = KeysOf(files, folder);
+    const std::unordered_set<std::string> gone = KeysInFolder(files, folder);
     WatchedLists<>& all = TheAssociationLists();
     // Held throughout: a unit going on the reclaimer meanwhile waits to
     // give its lists up.
@@ -363,7 +363,8 @@ std::size_t ImodelAssociationListWatch::Forget(const std::vector<IfileObject>& f
         // Each list is its holder's own, made as a changeable value: the
         // watch is told of it as a constant only.
         auto& files = const_cast<std::deque<IfileObject>&>(*list);
-        taken += std::erase_if(files, [&](const IfileObject& file) { return gone.count(FileKey(file, folder)) != 0; });
+        taken +=
+            std::erase_if(files, [&](const IfileObject& file) { return gone.count(KeyInFolder(file, folder)) != 0; });
     }
     return taken;
 }
@@ -380,7 +381,7 @@ std::size_t ImodelCustomizedListWatch::Forget(const std::vector<IfileObject>& fi
 {
     if (files.empty()) return 0;
     const std::string folder = ImodelUtlProjectFolderText();
-    const std::unordered_set<std::string> gone = KeysOf(files, folder);
+    const std::unordered_set<std::string> gone = KeysInFolder(files, folder);
     auto& all = TheCustomizedLists();
     // Held throughout, as for the associated files.
     const std::lock_guard<std::mutex> held(all.lock);
@@ -388,7 +389,7 @@ std::size_t ImodelCustomizedListWatch::Forget(const std::vector<IfileObject>& fi
     for (const Lists* watched : all.lists) {
         for (ImodelModule::typeUserFileList& list : const_cast<Lists&>(*watched))
             taken += std::erase_if(list.GetFiles(), [&](const IfileObjectEx::ParentFile& entry) {
-                return gone.count(FileKey(entry.first, folder)) != 0;
+                return gone.count(KeyInFolder(entry.first, folder)) != 0;
             });
     }
     return taken;
@@ -411,17 +412,11 @@ void ImodelModule::AddSynthesisConstraintFile(const IfileObject& file)
 
 namespace {
 
-IfileManager* ProjectFiles()
-{
-    Imodel* model = ImodelAliveModel();
-    return model ? model->GetFileManager() : nullptr;
-}
-
 }  // namespace
 
 void ImodelModule::UpdateList(FileList* list)
 {
-    IfileManager* files = ProjectFiles();
+    IfileManager* files = ImodelAliveFileManager();
     if (list == nullptr || files == nullptr) return;
     std::erase_if(*list, [files](const IfileObject& file) { return !files->ContainsFile(file); });
 }
@@ -447,7 +442,7 @@ bool ImodelModule::IsPackageUsed(ImodelFunctionType kind, const IfileObject& pac
     const auto updated = [this](ImodelLazyList<FileList>& list) -> const FileList& {
         // A question changes the unit's data only when a file left the project.
         const FileList& held = list.Get();
-        IfileManager* files = held.empty() ? nullptr : ProjectFiles();
+        IfileManager* files = held.empty() ? nullptr : ImodelAliveFileManager();
         if (files != nullptr && std::any_of(held.begin(), held.end(),
                                             [files](const IfileObject& file) { return !files->ContainsFile(file); })) {
             KeptDataMayChange();

@@ -49,6 +49,13 @@ inline ImodelDesignManager* ImodelAliveDesignManager()
     return model ? model->GetDesignManager() : nullptr;
 }
 
+// The project's files; null once the model is gone.
+inline IfileManager* ImodelAliveFileManager()
+{
+    Imodel* model = ImodelAliveModel();
+    return model ? model->GetFileManager() : nullptr;
+}
+
 inline void ImodelMarkNeedSave()
 {
     if (ImodelDesignManager* design = ImodelAliveDesignManager()) design->SetNeedSave(true);

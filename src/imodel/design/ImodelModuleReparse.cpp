@@ -10,7 +10,7 @@
 namespace {
 
 // The text after the last "." of a name; the whole name without a dot.
-std::string ExtensionOf(const ImodelFileName& name)
+std::string ExtensionOfFile(const ImodelFileName& name)
 {
     const std::string& text = name.GetString();
     return text.substr(text.rfind('.') + 1);
@@ -38,7 +38,8 @@ bool ImodelModule::SetModuleFileName(const std::string& fileName, ImodelModule* 
     const boost::shared_ptr<IfileObjectEx> current = GetModuleFile();
     if (other != nullptr && current && file && current->GetFullFileName() == file->GetFullFileName()) {
         result = current->GetFileSpecificType() == zorpaFT_SCH && file->GetFileSpecificType() == zorpaFT_SCH &&
-                 ZorpaCompareNoCase(ExtensionOf(current->GetFullFileName()), ExtensionOf(file->GetFullFileName())) == 0;
+                 ZorpaCompareNoCase(ExtensionOfFile(current->GetFullFileName()),
+                                    ExtensionOfFile(file->GetFullFileName())) == 0;
     }
     ChangeFile(file);
     if (restore && file) RestoreDeletedModuleInfo(this, file);

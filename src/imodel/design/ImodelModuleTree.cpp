@@ -9,6 +9,7 @@
 #include "imodel/names/imodelUtl.h"
 #include "imodel/views/ImodelContextImpl.h"
 #include "src/imodel/design/imodelHierarchyWalk.h"
+#include "src/imodel/model/imodelInstance.h"
 
 #include <foundation/Sys.h>
 #include <zorpa/ZorpaString.h>
@@ -22,11 +23,9 @@
 namespace {
 
 using ModuleList = ImodelModule::ModuleList;
-using Units = std::unordered_set<const ImodelModule*>;
+using UnitSetOnWalk = std::unordered_set<const ImodelModule*>;
 // Which list a walk follows from a unit: its sub-blocks or its parents.
 using Next = const ImodelLinkList* (ImodelModule::*)() const;
-
-ImodelDesignManager& Design() { return *Imodel::GetInstance().GetDesignManager(); }
 
 // The first unit, depth-first in list order and a unit before the units its
 // `next` list holds, for which `match` holds. Each unit is looked at once:
@@ -37,7 +36,7 @@ template <class List, class Match>
 ImodelModule* FirstInTree(const List* modules, Next next, Match match)
 {
     if (modules == nullptr) return nullptr;
-    Units seen;
+    UnitSetOnWalk seen;
     std::vector<std::pair<const ImodelLinkList*, ImodelLinkList::const_iterator>> stack;
     for (ImodelModule* top : *modules) {
         if (top == nullptr || !seen.insert(top).second) continue;
@@ -94,7 +93,7 @@ public:
 private:
     struct Frame {
         ImodelModule* module;
-        Units* known;
+        UnitSetOnWalk* known;
         const ImodelLinkList* subBlocks;
         ImodelLinkList::const_iterator at;
     };
@@ -125,7 +124,7 @@ private:
     ImodelModule* Enter(ImodelModule* module, std::vector<Frame>& stack)
     {
         const bool testing = m_start == nullptr;
-        Units& known = testing ? m_testedWithoutMatch : m_passedBeforeStart;
+        UnitSetOnWalk& known = testing ? m_testedWithoutMatch : m_passedBeforeStart;
         if (known.contains(module)) return nullptr;
         if (testing && Matches(module->GetName())) return module;
         if (m_start == module) m_start = nullptr;
@@ -145,9 +144,9 @@ private:
     ImodelModule*& m_start;
     bool m_caseSensitive;
     bool m_wildcard;
-    Units m_onPath;
-    Units m_testedWithoutMatch;
-    Units m_passedBeforeStart;
+    UnitSetOnWalk m_onPath;
+    UnitSetOnWalk m_testedWithoutMatch;
+    UnitSetOnWalk m_passedBeforeStart;
 };
 
 // --- the simulator parameters ---------------------------------------------------------------
@@ -248,7 +247,7 @@ private:
 constexpr std::size_t kMaxDumpDepth = 1000;
 constexpr std::size_t kMaxDumpLines = 1000000;
 
-void DumpUnit(std::ostream& out, const std::string& indent, const ImodelModule& module, const std::string& library)
+void DumpTreeUnit(std::ostream& out, const std::string& indent, const ImodelModule& module, const std::string& library)
 {
     out << indent << module.GetName();
     const std::string unitLibrary = module.GetDefinedInLibrary();
@@ -290,7 +289,7 @@ ImodelModule* ImodelFindModuleMatch(const std::string& name, ImodelUnitListRef m
 
 ImodelModule* ImodelFindModuleMatch(const std::string& name, ImodelModule* start, bool caseSensitive, bool wildcard)
 {
-    const ModuleList* tree = Design().GetModuleTree();
+    const ModuleList* tree = imodelDesign().GetModuleTree();
     const bool fromStart = start == nullptr;
     if (ImodelModule* found = ImodelFindModuleMatch(name, tree, start, caseSensitive, wildcard)) return found;
     if (fromStart) return nullptr;
@@ -325,7 +324,7 @@ bool ImodelHasSubHdlBlocks(ImodelUnitListRef modules)
 
 bool ImodelHasModule()
 {
-    const auto [first, last] = Design().GetLibraries();
+    const auto [first, last] = imodelDesign().GetLibraries();
     return std::any_of(first, last, [](const ImodelDesignManager::LibraryPtr& library) {
         return library && library->GetModules() && !library->GetModules()->empty();
     });
@@ -356,7 +355,7 @@ bool ImodelIsTopLevelModuleOfFileRec(const boost::shared_ptr<IfileObjectEx>& fil
 bool ImodelIsUsedInHierarchy(const IfileObject& file)
 {
     const ImodelFileName name = file.GetFullFileName();
-    return FirstBelow(Design().GetModuleTree(), [&](const ImodelModule& module) {
+    return FirstBelow(imodelDesign().GetModuleTree(), [&](const ImodelModule& module) {
                const ImodelFileName own = module.GetModuleFullFileName();
                return !own.empty() && own == name;
            }) != nullptr;
@@ -371,7 +370,7 @@ void ImodelApplyToAllModules(const ImodelModifyModuleFtor& ftor)
 
 void ImodelApplyToAllModules(const std::function<void(ImodelModule*)>& visit)
 {
-    const auto [first, last] = Design().GetLibraries();
+    const auto [first, last] = imodelDesign().GetLibraries();
     for (auto library = first; library != last; ++library) {
         if (!*library || !(*library)->GetModules()) continue;
         // Sized from the set: a copy of its iterator range would walk its
@@ -464,7 +463,7 @@ std::ostream& ImodelDumpTree(std::ostream& out, const std::string& indent, Imode
 {
     ImodelDumpHierarchy(out, indent, modules, true,
                         [&](std::ostream& to, const std::string& at, const ImodelModule& module) {
-                            DumpUnit(to, at, module, library);
+                            DumpTreeUnit(to, at, module, library);
                         });
     return out;
 }

@@ -40,7 +40,7 @@ using Owned = ImodelModule::Owned;
 // The identity the root id takes when the root goes.
 const VyIfaces::ComponentID kNoRoot("", "", "");
 
-bool IsDefinedBy(const ImodelModule* module, const IfileObject& file)
+bool IsDefinedByFile(const ImodelModule* module, const IfileObject& file)
 {
     const boost::shared_ptr<IfileObjectEx> own = module ? module->GetModuleFile() : nullptr;
     return own && *own == file;
@@ -74,7 +74,7 @@ std::vector<ImodelModule*> UnitsDefinedBy(const UnitSet& units, const IfileObjec
                    (a->GetUnitOrder() == b->GetUnitOrder() && a->GetUnitSerial() < b->GetUnitSerial());
         });
     }
-    std::erase_if(found, [&file](const ImodelModule* unit) { return !IsDefinedBy(unit, file); });
+    std::erase_if(found, [&file](const ImodelModule* unit) { return !IsDefinedByFile(unit, file); });
     return found;
 }
 
@@ -109,7 +109,7 @@ public:
     ReplacementFinder(ImodelDesignManager& design, ImodelModule& module, const IfileObject& removedFile,
                       LibraryPtr ownLibrary)
         : m_design(design), m_module(module), m_ownLibrary(std::move(ownLibrary)),
-          m_replacedFileStays(!IsDefinedBy(&module, removedFile)),
+          m_replacedFileStays(!IsDefinedByFile(&module, removedFile)),
           m_placeholder(MakeUnknownUnit(module.GetName(), m_ownLibrary->GetName())),
           m_prototype("prototype", nullptr, zorpaMODULE_UNKNOWN, false, "work", "")
     {
@@ -356,7 +356,7 @@ void ImodelRemoveModuleInOtherLib(ImodelModule* module, const boost::shared_ptr<
     ReplacementFinder replacements(*design, *module, *file, ownLibrary);
     const ModuleList parents = module->GetParentsList()->ToList();
     for (ImodelModule* parent : parents) {
-        if (IsDefinedBy(parent, *file)) continue;
+        if (IsDefinedByFile(parent, *file)) continue;
         // Every instance goes: a parent left pointing at the unit would
         // dangle once it is deleted. What stands for it takes its places,
         // so that the parent's sub-blocks keep the order of its text, as an

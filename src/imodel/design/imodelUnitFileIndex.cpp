@@ -19,7 +19,7 @@
 
 namespace {
 
-using Units = std::unordered_set<ImodelModule*>;
+using IndexedUnits = std::unordered_set<ImodelModule*>;
 
 struct Filed {
     std::vector<std::string> names;
@@ -28,22 +28,22 @@ struct Filed {
 
 // Units go on the reclaimer's thread too. Made once and never deleted: a
 // unit may outlive the statics of this file at the process's end.
-struct Index {
+struct UnitFileIndex {
     std::mutex lock;
     std::unordered_set<ImodelModule*> changed;
     std::unordered_map<const ImodelModule*, Filed> filed;
-    std::unordered_map<std::string, Units> byName;
-    Units withPhySynthList;
+    std::unordered_map<std::string, IndexedUnits> byName;
+    IndexedUnits withPhySynthList;
 };
 
-Index& TheIndex()
+UnitFileIndex& TheUnitFileIndex()
 {
-    static Index* const index = new Index;
+    static UnitFileIndex* const index = new UnitFileIndex;
     return *index;
 }
 
 template <class Key>
-void Drop(std::unordered_map<Key, Units>& map, const Key& key, ImodelModule* unit)
+void DropFromKey(std::unordered_map<Key, IndexedUnits>& map, const Key& key, ImodelModule* unit)
 {
     const auto found = map.find(key);
     if (found == map.end()) return;
@@ -51,16 +51,16 @@ void Drop(std::unordered_map<Key, Units>& map, const Key& key, ImodelModule* uni
     if (found->second.empty()) map.erase(found);
 }
 
-void Unfile(Index& index, ImodelModule* unit)
+void Unfile(UnitFileIndex& index, ImodelModule* unit)
 {
     const auto found = index.filed.find(unit);
     if (found == index.filed.end()) return;
-    for (const std::string& name : found->second.names) Drop(index.byName, name, unit);
+    for (const std::string& name : found->second.names) DropFromKey(index.byName, name, unit);
     if (found->second.phySynth) index.withPhySynthList.erase(unit);
     index.filed.erase(found);
 }
 
-void File(Index& index, ImodelModule* unit)
+void IndexFilesOf(UnitFileIndex& index, ImodelModule* unit)
 {
     Filed filed;
     unit->ForEachFileUpdateModelSees(
@@ -85,7 +85,7 @@ void ImodelModule::ListsMayChange()
 
 void imodelUnitFileIndex::Touch(ImodelModule& unit)
 {
-    Index& index = TheIndex();
+    UnitFileIndex& index = TheUnitFileIndex();
     const std::lock_guard<std::mutex> held(index.lock);
     unit.m_listsChanged = true;
     unit.m_inFileIndex = true;
@@ -101,7 +101,7 @@ bool ImodelModule::NamesAnyFile() const
 
 void imodelUnitFileIndex::Gone(ImodelModule& unit)
 {
-    Index& index = TheIndex();
+    UnitFileIndex& index = TheUnitFileIndex();
     const std::lock_guard<std::mutex> held(index.lock);
     // A change told while it goes files it nowhere.
     unit.m_listsChanged = true;
@@ -130,17 +130,17 @@ std::vector<ImodelModule*> imodelUnitFileIndex::Find(const std::vector<IfileObje
 {
     ImodelDesignManager* design = ImodelAliveDesignManager();
     if (design == nullptr) return {};
-    Units found;
+    IndexedUnits found;
     {
-        Index& index = TheIndex();
+        UnitFileIndex& index = TheUnitFileIndex();
         const std::lock_guard<std::mutex> held(index.lock);
         for (ImodelModule* unit : index.changed) {
             Unfile(index, unit);
             unit->m_listsChanged = false;
-            File(index, unit);
+            IndexFilesOf(index, unit);
         }
         index.changed.clear();
-        const auto take = [&found](const Units& units) { found.insert(units.begin(), units.end()); };
+        const auto take = [&found](const IndexedUnits& units) { found.insert(units.begin(), units.end()); };
         for (const IfileObject& file : files) {
             const auto named = index.byName.find(NameKey(file));
             if (named != index.byName.end()) take(named->second);

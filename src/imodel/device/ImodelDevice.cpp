@@ -25,7 +25,7 @@ struct MemberText {
     const char* prefix;  // FormatDeviceString
     const char* key;     // the project-file key
 };
-const MemberText& TextOf(imodelDeviceMembers member)
+const MemberText& MemberTextOf(imodelDeviceMembers member)
 {
     static const MemberText texts[] = {
         {"family", "FAM:", "VendorTechnology_Family"},
@@ -37,7 +37,7 @@ const MemberText& TextOf(imodelDeviceMembers member)
 
 bool NamesMember(imodelDeviceMembers member) { return member >= imodelDeviceFamily && member <= imodelDevicePackage; }
 
-ImodelDeviceManager& Manager() { return *Imodel::GetInstance().GetDeviceManager(); }
+ImodelDeviceManager& DeviceManager() { return *Imodel::GetInstance().GetDeviceManager(); }
 
 // The single key of older projects: "Brennic <family>,<die>,<package> <word>",
 // with external names.
@@ -76,7 +76,7 @@ bool IsAcceptable(const ImodelDevice& device)
     std::string badValue;
     std::string validList;
     std::string member;
-    return Manager().IsValidDevice(badValue, validList, member, imodelDeviceNone, &device, false, nullptr);
+    return DeviceManager().IsValidDevice(badValue, validList, member, imodelDeviceNone, &device, false, nullptr);
 }
 
 }  // namespace
@@ -149,7 +149,7 @@ BrnDevice ImodelDevice::GetAsBrnDevice() const
     return BrnDevice(m_family, GetDieExternalName(), GetPackageExternalName());
 }
 
-void ImodelDevice::ConvertExtNamesToInt() { Manager().ConvertExtNamesToInt(m_family, m_die, m_package); }
+void ImodelDevice::ConvertExtNamesToInt() { DeviceManager().ConvertExtNamesToInt(m_family, m_die, m_package); }
 
 void ImodelDevice::GetAllDifferences(const ImodelDevice& other, std::vector<imodelDeviceMembers>& differences) const
 {
@@ -173,7 +173,7 @@ std::string ImodelDevice::FormatDeviceString(const std::vector<imodelDeviceMembe
     for (const imodelDeviceMembers member : members) {
         if (!NamesMember(member)) continue;
         if (!text.empty()) text += " - ";
-        text += TextOf(member).prefix;
+        text += MemberTextOf(member).prefix;
         if (IsEmptyMember(member)) {
             text += unset ? unset : "";
         } else {
@@ -195,7 +195,7 @@ bool ImodelDevice::HasAllRequiredMembers(bool quiet, imodelDeviceMembers level, 
     for (const imodelDeviceMembers member : kMembers) {
         if (level < member) return true;
         if (!IsEmptyMember(member)) continue;
-        missing = TextOf(member).word;
+        missing = MemberTextOf(member).word;
         if (!quiet) ImodelDisplayPROJECT_SETTING_UNSPECIFIED_QRY(parent, MdbOK, missing.c_str());
         return false;
     }
@@ -215,7 +215,7 @@ void ImodelDevice::GetEmptyMembersFrom(const ImodelDevice& from, bool validate)
     }
     if (validate) {
         bool changed = false;
-        Manager().ValidateDevice(*this, ImodelGetMandatoryDeviceLevel(*this), changed, true);
+        DeviceManager().ValidateDevice(*this, ImodelGetMandatoryDeviceLevel(*this), changed, true);
     }
 }
 
@@ -225,12 +225,12 @@ bool ImodelDevice::ReadFromProjectFile(ImodelProjectFileStructure& file, bool& c
     const bool oldKey = ReadOldDeviceKey(file, members);
     if (!oldKey) {
         for (const imodelDeviceMembers member : kMembers)
-            members[member - imodelDeviceFamily] = KeyValue(file, TextOf(member).key);
+            members[member - imodelDeviceFamily] = KeyValue(file, MemberTextOf(member).key);
     }
     auto& [family, die, package] = members;
 
     changed = false;
-    ImodelDeviceManager& manager = Manager();
+    ImodelDeviceManager& manager = DeviceManager();
     if (!manager.IsValidFamily(family)) {
         changed = !family.empty() || !die.empty() || !package.empty();
         family.clear();
@@ -248,7 +248,7 @@ void ImodelDevice::WriteToProjectFile(std::ostream* stream) const
     for (const imodelDeviceMembers member : kMembers) {
         // A value with a line break would end its key line early and make
         // the rest of it a line of its own; no catalogue name holds one.
-        const char* key = TextOf(member).key;
+        const char* key = MemberTextOf(member).key;
         if (ImodelCheckOneLine(*stream, *GetMember(member), key))
             *stream << "KEY " << key << " \"" << *GetMember(member) << "\"\n";
     }
@@ -270,4 +270,7 @@ imodelDeviceMembers ImodelGetMandatoryDeviceLevel(const ImodelDevice& device)
                                                                               : imodelDeviceFamily;
 }
 
-imodelDeviceMembers ImodelGetMandatoryDeviceLevel() { return ImodelGetMandatoryDeviceLevel(Manager().GetDevice()); }
+imodelDeviceMembers ImodelGetMandatoryDeviceLevel()
+{
+    return ImodelGetMandatoryDeviceLevel(DeviceManager().GetDevice());
+}

@@ -50,8 +50,8 @@ bool ContainsNoCase(const std::vector<std::string>& names, const std::string& na
 // A catalogue list with the query variables set as given: the internal
 // names, and their external names in the same order when asked for. False
 // when the catalogue has no list there.
-bool ReadList(const char* variable, std::initializer_list<std::pair<const char*, std::string>> query,
-              std::vector<std::string>& internal, std::vector<std::string>* external)
+bool ReadCatalogueList(const char* variable, std::initializer_list<std::pair<const char*, std::string>> query,
+                       std::vector<std::string>& internal, std::vector<std::string>* external)
 {
     internal.clear();
     if (external) external->clear();
@@ -63,7 +63,7 @@ bool ReadList(const char* variable, std::initializer_list<std::pair<const char*,
 }
 
 // The list as one text, as the options database writes it.
-std::string ListText(const char* variable, const std::vector<std::string>& words)
+std::string VisibleListText(const char* variable, const std::vector<std::string>& words)
 {
     // Room for quoting every character of every word.
     std::size_t size = 1;
@@ -141,22 +141,22 @@ void imodelDeviceManagerImpl::GetFamilies(std::vector<std::string>& families, st
 {
     // A catalogue without families leaves nothing to choose from; every
     // device is then refused, which the caller reports.
-    if (!ReadList("FAM", {}, families, nullptr) && ImodelUtlIsDebugMsg())
+    if (!ReadCatalogueList("FAM", {}, families, nullptr) && ImodelUtlIsDebugMsg())
         SysDebugPrintf("Error: the device catalogue has no families (\"FAM\" has no choices)\n");
-    if (rawList) *rawList = ListText("FAM", families);
+    if (rawList) *rawList = VisibleListText("FAM", families);
 }
 
 void imodelDeviceManagerImpl::GetDies(const std::string& family, std::vector<std::string>& dies,
                                       std::vector<std::string>* externalDies) const
 {
-    ReadList("DIE", {{"QFAM", family}}, dies, externalDies);
+    ReadCatalogueList("DIE", {{"QFAM", family}}, dies, externalDies);
 }
 
 void imodelDeviceManagerImpl::GetPackages(const std::string& family, const std::string& die,
                                           std::vector<std::string>& packages,
                                           std::vector<std::string>* externalPackages) const
 {
-    ReadList("PACKAGE", {{"QFAM", family}, {"QDIE", die}}, packages, externalPackages);
+    ReadCatalogueList("PACKAGE", {{"QFAM", family}, {"QDIE", die}}, packages, externalPackages);
 }
 
 void imodelDeviceManagerImpl::GetChoices(imodelDeviceMembers member, const ImodelDevice& device,

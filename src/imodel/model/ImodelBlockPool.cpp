@@ -16,7 +16,7 @@ namespace {
 // tenth longer with the advice, more than the walks over the units gained.
 constexpr std::size_t kFirstChunkBlocks = 8;
 constexpr std::size_t kPageRoundedChunk = 128 * 1024;  // the C allocator maps such blocks
-constexpr std::size_t kLargestChunk = std::size_t{8} << 20;
+constexpr std::size_t kLargestBlockChunk = std::size_t{8} << 20;
 constexpr std::size_t kLargestBlock = 64 * 1024;
 
 }  // namespace
@@ -35,7 +35,7 @@ void* ImodelBlockPool::Take(std::size_t size)
     }
     if (m_next.get() == m_end.get()) {
         const std::size_t header = RoundUp(sizeof(Chunk), m_align);
-        std::size_t bytes = ImodelNextChunkBytes(m_heldBytes, header + kFirstChunkBlocks * m_block, kLargestChunk);
+        std::size_t bytes = ImodelNextChunkBytes(m_heldBytes, header + kFirstChunkBlocks * m_block, kLargestBlockChunk);
         if (bytes >= kPageRoundedChunk) bytes = RoundUp(bytes, 4096);
         void* const memory = SysAlignedAlloc(m_align, bytes);
         if (!memory) throw std::bad_alloc();

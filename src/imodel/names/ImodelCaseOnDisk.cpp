@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string Lower(std::string text)
+std::string LowerName(std::string text)
 {
     UtlMakeLower(text);
     return text;
@@ -24,7 +24,7 @@ bool Split(const std::string& path, std::string& folder, std::string& name)
     return !name.empty() && name != "." && name != "..";
 }
 
-std::string Joined(const std::string& folder, const std::string& name)
+std::string JoinedPath(const std::string& folder, const std::string& name)
 {
     return folder.back() == '/' ? folder + name : folder + '/' + name;
 }
@@ -41,7 +41,7 @@ std::string ImodelCaseOnDisk::Find(const std::string& path)
     if (onDisk.empty()) return std::string();
     const std::string entry = OnlyEntry(onDisk, name);
     if (entry.empty()) return std::string();
-    const std::string found = Joined(onDisk, entry);
+    const std::string found = JoinedPath(onDisk, entry);
     if (found == path || SysPathStat(found, &status) != 0 || !SysIsRegularFile(status)) return std::string();
     return found;
 }
@@ -62,7 +62,7 @@ std::string ImodelCaseOnDisk::FolderOnDisk(const std::string& folder)
         const std::string parentOnDisk = FolderOnDisk(parent);
         const std::string entry = parentOnDisk.empty() ? std::string() : OnlyEntry(parentOnDisk, name);
         if (!entry.empty()) {
-            const std::string candidate = Joined(parentOnDisk, entry);
+            const std::string candidate = JoinedPath(parentOnDisk, entry);
             if (SysPathStat(candidate, &status) == 0 && SysIsDirectory(status)) found = candidate;
         }
     }
@@ -79,11 +79,11 @@ std::string ImodelCaseOnDisk::OnlyEntry(const std::string& folder, const std::st
         // A folder that cannot be read holds nothing to follow.
         if (SysListFolder(folder, names))
             for (std::string& entry : names) {
-                auto& [kept, count] = listing[Lower(entry)];
+                auto& [kept, count] = listing[LowerName(entry)];
                 if (count++ == 0) kept = std::move(entry);
             }
         listed = m_listings.emplace(folder, std::move(listing)).first;
     }
-    const auto entry = listed->second.find(Lower(name));
+    const auto entry = listed->second.find(LowerName(name));
     return entry == listed->second.end() || entry->second.second != 1 ? std::string() : entry->second.first;
 }

@@ -17,7 +17,7 @@ std::string LastName(std::string path)
 
 // The text after the last "." of a file's name; empty without one, or when
 // the only dot starts the name.
-std::string ExtensionOf(const std::string& title)
+std::string ExtensionOfTitle(const std::string& title)
 {
     const std::size_t dot = title.find_last_of('.');
     return dot == std::string::npos || dot == 0 ? std::string() : title.substr(dot + 1);
@@ -28,7 +28,7 @@ std::string WithoutLeadingDot(const std::string& extension)
     return !extension.empty() && extension.front() == '.' ? extension.substr(1) : extension;
 }
 
-ImodelFileName InFolder(const ImodelFileName& folder, const std::string& name)
+ImodelFileName FileNameInFolder(const ImodelFileName& folder, const std::string& name)
 {
     std::string path = folder.GetString();
     ImodelSetValidSeparator(path, true);
@@ -59,15 +59,15 @@ const ImodelFileName& ImodelCopyDirTool::GetTargetFolder() const { return m_targ
 
 bool ImodelCopyDirTool::NeedToCopyFolder(const ImodelFileName& folder, ImodelFileName& target)
 {
-    target = InFolder(m_targetFolder, LastName(folder.GetString()));
+    target = FileNameInFolder(m_targetFolder, LastName(folder.GetString()));
     return true;
 }
 
 bool ImodelCopyDirTool::NeedToCopyFile(const ImodelFileName& file, ImodelFileName& target, bool& makeReadOnly)
 {
     const std::string title = LastName(file.GetString());
-    target = InFolder(m_targetFolder, title);
-    const std::string extension = ExtensionOf(title);
+    target = FileNameInFolder(m_targetFolder, title);
+    const std::string extension = ExtensionOfTitle(title);
     makeReadOnly = m_readOnly && (extension.empty() || !IsExempt(extension));
     return true;
 }

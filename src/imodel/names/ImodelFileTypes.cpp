@@ -73,12 +73,10 @@ int MatchRule(const ExtensionRule (&rules)[N], const std::string& extension, int
     return otherwise;
 }
 
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
 // The extension, lower-cased: the text after the last "." of the file's own
 // name (a dot in a folder name does not count); a name without one counts
 // as all extension.
-std::string ExtensionOf(const std::string& name)
+std::string LowerExtensionOf(const std::string& name)
 {
     const std::size_t separator = name.find_last_of("/\\");
     const std::size_t dot = name.rfind('.');
@@ -94,7 +92,7 @@ int SynthesisType(const std::string& extension, int group)
 {
     const bool phy = group == zorpaFT_GROUP_PHY_SYNTHESIS;
     if (extension == "edn") return phy ? zorpaFT_ZEVORU_EDN : zorpaFT_SYN_EDN;
-    if (StartsWith(extension, "v")) return phy ? zorpaFT_ZEVORU_HDL : zorpaFT_SYN_HDL;
+    if (extension.starts_with("v")) return phy ? zorpaFT_ZEVORU_HDL : zorpaFT_SYN_HDL;
     if (extension == "sdc") return phy ? zorpaFT_ZEVORU_SDC : zorpaFT_SYN_SDC;
     if (phy && extension == "gcf") return zorpaFT_ZEVORU_GCF;
     if (phy && extension == "pdc") return zorpaFT_ZEVORU_PDC;
@@ -112,7 +110,7 @@ int PalladorType(const std::string& name, const std::string& extension)
         std::string tail = name.substr(name.size() - tailLength);
         ImodelMakeLower(tail);
         if (tail == "_ba.sdf") return zorpaFT_BA_SDF;
-        if (StartsWith(tail, "_ba.v")) return zorpaFT_BA_HDL;
+        if (tail.starts_with("_ba.v")) return zorpaFT_BA_HDL;
     }
     if (extension == "sdf") return zorpaFT_SDF;
     return zorpaFT_GROUP_PALLADOR;
@@ -120,7 +118,7 @@ int PalladorType(const std::string& name, const std::string& extension)
 
 std::string Join(const std::string& folder, const std::string& name) { return folder + SysGetDirChar() + name; }
 
-int RevisionOf(const ImodelGetFullPathParam& param)
+int RevisionOfParam(const ImodelGetFullPathParam& param)
 {
     const int* revision = param.GetRevision();
     return revision ? *revision : ImodelUtlGetCurrentRevisionNumber();
@@ -129,7 +127,7 @@ int RevisionOf(const ImodelGetFullPathParam& param)
 std::string RevisionFolder(const ImodelGetFullPathParam& param)
 {
     ImodelFileName folder;
-    ImodelGetPathForRevFile(folder, RevisionOf(param));
+    ImodelGetPathForRevFile(folder, RevisionOfParam(param));
     return folder.GetString();
 }
 
@@ -276,7 +274,7 @@ int ImodelGetGlobalType(int type)
 
 int ImodelGetSpecificFileType(int group, const ImodelFileName& name)
 {
-    const std::string extension = ExtensionOf(name.GetString());
+    const std::string extension = LowerExtensionOf(name.GetString());
     switch (group) {
     case zorpaFT_GROUP_SYNTHESIS:
     case zorpaFT_GROUP_PHY_SYNTHESIS:

@@ -23,7 +23,7 @@ void ReportToolNotStarted(const std::string& toolName, bool profileHint)
 }
 
 // The candidate for `name` in one (non-empty) search-path folder.
-std::string InFolder(std::string folder, const std::string& name)
+std::string PathInFolder(std::string folder, const std::string& name)
 {
     ImodelSetValidSeparator(folder, true);
     if (folder.back() != SysGetDirChar()) folder += SysGetDirChar();
@@ -80,7 +80,7 @@ bool ImodelGetFullExePath(std::string& name)
         std::size_t end = search.find(':', begin);
         if (end == std::string::npos) end = search.size();
         if (end > begin) {
-            const std::string candidate = InFolder(search.substr(begin, end - begin), name);
+            const std::string candidate = PathInFolder(search.substr(begin, end - begin), name);
             if (UtlDoesFileExist(candidate)) {
                 name = candidate;
                 return true;

@@ -35,10 +35,8 @@ const ImodelProjectFileStructure::Section kSections[] = {
     {"ConstraintFiles", zorpaFT_GROUP_CONSTRAINT},
 };
 
-bool StartsWith(const std::string& line, const char* prefix) { return line.rfind(prefix, 0) == 0; }
-
 // The name after the last directory character (all of it without one).
-ImodelFileName TitleOf(const ImodelFileName& name)
+ImodelFileName FileTitleOf(const ImodelFileName& name)
 {
     const std::size_t separator = name.GetString().rfind(SysGetDirChar());
     return separator == std::string::npos ? name : ImodelFileName(name.GetString().substr(separator + 1));
@@ -96,9 +94,9 @@ bool ImodelProjectFileStructure::EatCurrentLIST(std::vector<std::string>& lines)
     std::size_t eaten = 0;
     while (depth > 0 && eaten < lines.size()) {
         const std::string& line = lines[eaten++];
-        if (StartsWith(line, "ENDLIST")) {
+        if (line.starts_with("ENDLIST")) {
             --depth;
-        } else if (StartsWith(line, "LIST ")) {
+        } else if (line.starts_with("LIST ")) {
             ++depth;
         }
     }
@@ -145,7 +143,7 @@ bool ImodelProjectFileStructure::AddFilePresent(const ImodelFileName& name, zorp
                                      nullptr, true, false, nullptr);
     }
     FileList& read = ImodelGetGlobalType(type) == zorpaFT_GROUP_PALLADOR ? m_palladorFilesRead : m_filesRead;
-    read.emplace_back(TitleOf(fullName), type);
+    read.emplace_back(FileTitleOf(fullName), type);
     return true;
 }
 

@@ -17,8 +17,6 @@ namespace {
 
 const std::size_t kProjectTokenLength = std::char_traits<char>::length(ImodelProjectToken);
 
-bool StartsWithProjectToken(const std::string& name) { return name.rfind(ImodelProjectToken, 0) == 0; }
-
 std::string Normalised(const std::string& path, bool folder)
 {
     std::string copy = path;
@@ -96,8 +94,8 @@ bool ImodelIsSameStrNoCase(const std::string& a, const std::string& b) { return 
 bool ImodelIsSameFileName(const std::string& a, const std::string& b)
 {
     if (a == b) return true;
-    const bool firstHasToken = StartsWithProjectToken(a);
-    if (firstHasToken == StartsWithProjectToken(b)) return UtlIsSameFileName(a, b);
+    const bool firstHasToken = a.starts_with(ImodelProjectToken);
+    if (firstHasToken == b.starts_with(ImodelProjectToken)) return UtlIsSameFileName(a, b);
     std::string expanded = firstHasToken ? a : b;
     ExpandProjectToken(expanded);
     // UtlIsSameFileName compares lengths first: names that differ only by a

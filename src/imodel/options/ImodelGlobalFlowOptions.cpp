@@ -14,13 +14,13 @@
 
 namespace {
 
-struct Switch {
+struct FlowSwitch {
     const char* key;
     bool ImodelGlobalFlowOptions::*flag;
 };
 
 // In the order of the project file.
-constexpr Switch kSwitches[] = {
+constexpr FlowSwitch kFlowSwitches[] = {
     {"GenerateHDLAfterSynthesis", &ImodelGlobalFlowOptions::GenerateHDLAfterSynthesis},
     {"GenerateHDLAfterPhySynthesis", &ImodelGlobalFlowOptions::GenerateHDLAfterPhySynthesis},
     {"RunDRCAfterSynthesis", &ImodelGlobalFlowOptions::RunDRCAfterSynthesis},
@@ -48,7 +48,7 @@ ImodelGlobalFlowOptions::ImodelGlobalFlowOptions(const ImodelGlobalFlowOptions& 
 
 ImodelGlobalFlowOptions& ImodelGlobalFlowOptions::operator=(const ImodelGlobalFlowOptions& other)
 {
-    for (const Switch& entry : kSwitches) this->*entry.flag = other.*entry.flag;
+    for (const FlowSwitch& entry : kFlowSwitches) this->*entry.flag = other.*entry.flag;
     m_programmingInput->SetCurrentIndex(other.m_programmingInput->GetCurrentIndex());
     return *this;
 }
@@ -57,8 +57,8 @@ ImodelGlobalFlowOptions::~ImodelGlobalFlowOptions() = default;
 
 bool ImodelGlobalFlowOptions::operator==(const ImodelGlobalFlowOptions& other) const
 {
-    return std::all_of(std::begin(kSwitches), std::end(kSwitches),
-                       [&](const Switch& entry) { return this->*entry.flag == other.*entry.flag; }) &&
+    return std::all_of(std::begin(kFlowSwitches), std::end(kFlowSwitches),
+                       [&](const FlowSwitch& entry) { return this->*entry.flag == other.*entry.flag; }) &&
            m_programmingInput->GetCurrentIndex() == other.m_programmingInput->GetCurrentIndex();
 }
 
@@ -77,7 +77,7 @@ void ImodelGlobalFlowOptions::SetDefault()
 
 void ImodelGlobalFlowOptions::ReadGlobalFlowOptions(const std::string& key, const std::string& value)
 {
-    for (const Switch& entry : kSwitches) {
+    for (const FlowSwitch& entry : kFlowSwitches) {
         if (key == entry.key) {
             this->*entry.flag = value == "TRUE";
             return;
@@ -89,7 +89,7 @@ void ImodelGlobalFlowOptions::ReadGlobalFlowOptions(const std::string& key, cons
 void ImodelGlobalFlowOptions::WriteGlobalFlowOptions(std::ostream* stream) const
 {
     if (!stream) return;
-    for (const Switch& entry : kSwitches) {
+    for (const FlowSwitch& entry : kFlowSwitches) {
         const bool on = this->*entry.flag;
         // Projects keep file detection on unless they say otherwise.
         if (entry.flag == &ImodelGlobalFlowOptions::EnableFileDetection && on == kEnableFileDetectionDefault) continue;

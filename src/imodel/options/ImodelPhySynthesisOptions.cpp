@@ -1,5 +1,7 @@
 #include "imodel/options/ImodelPhySynthesisOptions.h"
+
 #include "imodel/options/ImodelPhySynthesisDefaults.h"
+#include "src/imodel/options/imodelListLines.h"
 
 #include "ifile/IfileFunctions.h"
 #include "imodel/model/ImodelFeatures.h"
@@ -15,13 +17,10 @@
 
 namespace {
 
-const char* const kEndList = "ENDLIST";
 const char* const kConstraints = "Constraints";
 const char* const kEndConstraints = "ENDConstraints";
 const char* const kOptionalFiles = "OptionalFiles";
 const char* const kEndOptionalFiles = "ENDOptionalFiles";
-
-bool StartsWith(const std::string& line, const char* prefix) { return line.rfind(prefix, 0) == 0; }
 
 // What a new record holds.
 constexpr bool kDefaultGenPinConstraints = true;
@@ -31,22 +30,12 @@ constexpr std::string_view kDefaultPhySynthEffort = "1";
 constexpr std::string_view kDefaultRelaxDelay = "0";
 constexpr std::string_view kDefaultMaxCoreCell = "100";
 
-// The parser of the project file hands a file line over as the text of its
-// VALUE line; the line as written is taken too.
-std::string FileLineText(const std::string& line)
-{
-    const std::string prefix = "VALUE \"";
-    if (StartsWith(line, prefix.c_str()) && line.size() > prefix.size() && line.back() == '"')
-        return line.substr(prefix.size(), line.size() - prefix.size() - 1);
-    return line;
-}
-
 // A constraint file named by its path: "<project>/..." as stored, an absolute
 // path, or a path relative to the project.
 IfileObject FileOfPath(const std::string& path, zorpaFileManagerTypes type)
 {
-    if (StartsWith(path, ImodelProjectToken)) return IfileObject(path, type, ImodelFMInternal, true, true);
-    if (StartsWith(path, "/")) return IfileObject(path, type, ImodelFMFull, true, true);
+    if (path.starts_with(ImodelProjectToken)) return IfileObject(path, type, ImodelFMInternal, true, true);
+    if (path.starts_with("/")) return IfileObject(path, type, ImodelFMFull, true, true);
     return IfileObject(path, type, ImodelFMRelative, true, true);
 }
 
@@ -66,7 +55,7 @@ std::string PlaceConstraintFile(std::string name)
     const std::string_view last = std::string_view(name).substr(lastDir == std::string::npos ? 0 : lastDir + 1);
     if (last.empty() || last == "." || last == "..") return std::string();
     if (lastDir != std::string::npos) {
-        if (StartsWith(name, ImodelProjectToken) || name.front() == dirChar) return name;
+        if (name.starts_with(ImodelProjectToken) || name.front() == dirChar) return name;
         const std::string resolved = UtlResolveDots(name);
         if (resolved.find(dirChar) != std::string::npos) return name;
         return std::string(ImodelProjectToken) + dirChar + resolved;
@@ -81,7 +70,7 @@ std::string PlaceConstraintFile(std::string name)
 // A file name alone, or a stored entry: the name, "," and the type keyword.
 IfileObject ReadConstraintLine(const std::string& line, const std::vector<Iconvert*>& converters)
 {
-    const std::string text = FileLineText(line);
+    const std::string text = imodelFileLineText(line);
     const std::size_t comma = text.rfind(',');
     const std::string name = PlaceConstraintFile(text.substr(0, comma));
     if (name.empty()) return IfileObject();
@@ -236,7 +225,7 @@ void ImodelPhySynthesisOptions::ReadFromFile(std::vector<std::string>& lines, co
         while (!line.empty() && line.back() == '\r') line.pop_back();
         // The block's end also ends a list whose closing line is missing:
         // a damaged block never reaches into the next one.
-        if (line == kEndList) break;
+        if (line == kImodelEndList) break;
         if (list == List::Constraints) {
             if (line == kEndConstraints)
                 list = List::None;
@@ -249,10 +238,10 @@ void ImodelPhySynthesisOptions::ReadFromFile(std::vector<std::string>& lines, co
             if (line == kEndOptionalFiles)
                 list = List::None;
             else
-                ReadOptionalFileLine(FileLineText(line));
-        } else if (StartsWith(line, kConstraints)) {
+                ReadOptionalFileLine(imodelFileLineText(line));
+        } else if (line.starts_with(kConstraints)) {
             list = List::Constraints;
-        } else if (StartsWith(line, kOptionalFiles)) {
+        } else if (line.starts_with(kOptionalFiles)) {
             m_useSynplifySDC = false;
             list = List::OptionalFiles;
         } else {

@@ -9,12 +9,12 @@
 
 namespace {
 
-std::string TextOf(const char* text) { return text ? text : ""; }
+std::string StringOrEmpty(const char* text) { return text ? text : ""; }
 
 }  // namespace
 
 ImodelStringDefVarOption::ImodelStringDefVarOption(const char* variable, const char* defaultValue, const char* key)
-    : m_variable(TextOf(variable)), m_defaultValue(TextOf(defaultValue)), m_key(TextOf(key))
+    : m_variable(StringOrEmpty(variable)), m_defaultValue(StringOrEmpty(defaultValue)), m_key(StringOrEmpty(key))
 {
 }
 

@@ -1,11 +1,12 @@
 #include "imodel/views/ImodelFlowOptions.h"
 
+#include "src/imodel/options/imodelListLines.h"
+
 #include "imodel/names/imodelUtl.h"
 
 namespace {
 
 const char* const kBlockName = "LIST FlowOptions";
-const char* const kEndList = "ENDLIST";
 const char* const kUsePhySynth = "UsePhySynth";
 const char* const kUseSynth = "UseSynth";
 
@@ -50,7 +51,7 @@ void ImodelFlowOptions::WriteFlowOptions(std::ostream* stream) const
     *stream << kBlockName << '\n'
             << kUsePhySynth << '=' << BoolText(UsePhySynth) << '\n'
             << kUseSynth << '=' << BoolText(UseSynth) << '\n'
-            << kEndList << '\n';
+            << kImodelEndList << '\n';
 }
 
 void ImodelFlowOptions::ReadFlowOptions(std::vector<std::string>& lines, bool& hasUseSynth)
@@ -63,7 +64,7 @@ void ImodelFlowOptions::ReadFlowOptions(std::vector<std::string>& lines, bool& h
         // Project files written on Windows read alike.
         std::string line = lines[consumed++];
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line == kEndList) break;
+        if (line == kImodelEndList) break;
         const std::size_t equals = line.find('=');
         if (equals == std::string::npos) continue;
         const std::string key = line.substr(0, equals);

@@ -40,7 +40,7 @@ std::atomic<std::size_t>& Total()
 // The managers holding a record of a file, by the file's name. Made once
 // and never deleted: managers may outlive the statics of this file at the
 // process's end.
-imodelFileNameIndex<ImodelContextToolStatesManager>& TheIndex()
+imodelFileNameIndex<ImodelContextToolStatesManager>& TheToolStatesIndex()
 {
     static auto* const index = new imodelFileNameIndex<ImodelContextToolStatesManager>;
     return *index;
@@ -167,10 +167,10 @@ void ImodelContextToolStatesManager::DropFile(const IfileObject& file)
 
 void ImodelContextToolStatesManager::FileLeftProject(const IfileObject& file)
 {
-    if (!TheIndex().Any(file)) return;
+    if (!TheToolStatesIndex().Any(file)) return;
     // Units handed over are deleted before their records are looked at.
     imodelTheReclaimer().Wait();
-    for (ImodelContextToolStatesManager* manager : TheIndex().Holding(file)) manager->DropFile(file);
+    for (ImodelContextToolStatesManager* manager : TheToolStatesIndex().Holding(file)) manager->DropFile(file);
 }
 
 void ImodelContextToolStatesManager::RenameFile(const IfileObject& from, const IfileObject& to)
@@ -189,14 +189,14 @@ void ImodelContextToolStatesManager::RenameFile(const IfileObject& from, const I
 
 void ImodelContextToolStatesManager::FileRenamed(const IfileObject& from, const IfileObject& to)
 {
-    if (!TheIndex().Any(from)) return;
+    if (!TheToolStatesIndex().Any(from)) return;
     imodelTheReclaimer().Wait();
-    for (ImodelContextToolStatesManager* manager : TheIndex().Holding(from)) manager->RenameFile(from, to);
+    for (ImodelContextToolStatesManager* manager : TheToolStatesIndex().Holding(from)) manager->RenameFile(from, to);
 }
 
 void ImodelContextToolStatesManager::FileNotHeld(const IfileObject& file)
 {
-    if (TheIndex().Any(file)) FilesNotHeld().push_back(file);
+    if (TheToolStatesIndex().Any(file)) FilesNotHeld().push_back(file);
 }
 
 void ImodelContextToolStatesManager::ForgetFilesNotBack()
@@ -207,9 +207,9 @@ void ImodelContextToolStatesManager::ForgetFilesNotBack()
         if (!IfileManagerGetRealObject(file, false)) FileLeftProject(file);
 }
 
-void ImodelContextToolStatesManager::Indexed(const IfileObject& file) { TheIndex().Add(this, file); }
+void ImodelContextToolStatesManager::Indexed(const IfileObject& file) { TheToolStatesIndex().Add(this, file); }
 
-void ImodelContextToolStatesManager::Unindexed(const IfileObject& file) { TheIndex().Remove(this, file); }
+void ImodelContextToolStatesManager::Unindexed(const IfileObject& file) { TheToolStatesIndex().Remove(this, file); }
 
 void ImodelContextToolStatesManager::IndexAll()
 {

@@ -1,4 +1,5 @@
 #include "src/imodel/views/imodelRevisionManagerImpl.h"
+#include "src/imodel/model/imodelInstance.h"
 
 #include "ievent/IeventClasses.h"
 #include "ifile/IfileFunctions.h"
@@ -41,13 +42,10 @@ namespace {
 const char* const kDefaultViewName = "Impl";
 const char* const kViewDescription = "impl.prj_pld";
 
-Imodel& Model() { return Imodel::GetInstance(); }
-ImodelDesignManager& Design() { return *Model().GetDesignManager(); }
-
 template <class Event, class... Args>
-void Send(Args... args)
+void SendRevisionEvent(Args... args)
 {
-    Model().SendEvent(boost::make_shared<Event>(args...), true);
+    imodelModel().SendEvent(boost::make_shared<Event>(args...), true);
 }
 
 // Applies a change to the context of every design unit.
@@ -260,7 +258,7 @@ void imodelRevisionManagerImpl::ReadRevisions(const std::vector<std::string_view
         // when it next can): the units' states for it are read next, and a
         // project without a view would write them away at its next save.
         const int number = NextNumber();
-        const ImodelFileName& project = Design().GetProjectFolder();
+        const ImodelFileName& project = imodelDesign().GetProjectFolder();
         AddView(kDefaultViewName + std::to_string(number), number, project, false, false);
         if (!project.empty() && UtlDoesPathExist(ViewFolder(project, number))) CreateViewFolders(project, number);
     } else {
@@ -268,7 +266,7 @@ void imodelRevisionManagerImpl::ReadRevisions(const std::vector<std::string_view
     }
     const std::string name = GetCurrentRevisionName();
     ForEveryContext([&name](ImodelContextImpl& context) { context.SetCurRev(name); });
-    Send<IeventPalladorViewsChanged>();
+    SendRevisionEvent<IeventPalladorViewsChanged>();
 }
 
 bool imodelRevisionManagerImpl::TakeCleanList(const std::vector<std::string_view>& lines, std::string& currentText)
@@ -309,7 +307,7 @@ std::vector<std::string_view> imodelRevisionManagerImpl::TakeViewByView(const st
     ForEachViewLine(lines, currentText, [&](std::string_view line, bool broken, std::string_view name, int number) {
         if (broken) {
             ImodelDisplayVALUE_IGNORED_MSG(("The view line '" + std::string(line) + "' of the project file").c_str());
-        } else if (ignoreMissing && !UtlDoesPathExist(ViewFolder(Design().GetProjectFolder(), number))) {
+        } else if (ignoreMissing && !UtlDoesPathExist(ViewFolder(imodelDesign().GetProjectFolder(), number))) {
             // The copy of a project saved with some of its views has no
             // folder for the others: they are dropped.
             positions.push_back(name);
@@ -350,7 +348,7 @@ std::string imodelRevisionManagerImpl::TakeReadView(std::string name, int number
 bool imodelRevisionManagerImpl::ReadViewDescription(ImodelFileTypeList& files, int number) const
 {
     files.clear();
-    const ImodelFileName& project = Design().GetProjectFolder();
+    const ImodelFileName& project = imodelDesign().GetProjectFolder();
     std::string text;
     if (project.empty() ||
         !SysReadFile(ViewFolder(project, number).GetString() + SysGetDirChar() + kViewDescription, text))
@@ -378,17 +376,17 @@ bool imodelRevisionManagerImpl::ReadViewDescription(ImodelFileTypeList& files, i
 void imodelRevisionManagerImpl::RemoveAllViews()
 {
     while (!m_views.empty()) {
-        Send<IeventPalladorViewWillBeRemoved>(m_views.front().GetNumber());
+        SendRevisionEvent<IeventPalladorViewWillBeRemoved>(m_views.front().GetNumber());
         PopFront();
     }
     m_current = 0;
-    Send<IeventPalladorViewsChanged>();
+    SendRevisionEvent<IeventPalladorViewsChanged>();
 }
 
 bool imodelRevisionManagerImpl::CreateView(const std::string& name, const ImodelFileName& location, bool copyCurrent,
                                            bool saveFirst)
 {
-    const ImodelFileName where = location.empty() ? Design().GetProjectFolder() : location;
+    const ImodelFileName where = location.empty() ? imodelDesign().GetProjectFolder() : location;
     const int number = NextNumber();
     const std::string viewName = name.empty() ? kDefaultViewName + std::to_string(number) : name;
     if (number == 0) {
@@ -413,19 +411,19 @@ void imodelRevisionManagerImpl::AddView(const std::string& viewName, int number,
     const bool copy = copyCurrent && source;
     const int sourceNumber = source ? source->GetNumber() : 0;
     Append(viewName, number, KeyOf(viewName));
-    ImodelHost* host = Model().GetHost();
+    ImodelHost* host = imodelModel().GetHost();
     if (copy && host && !where.empty()) {
         ImodelCopyDirTool tool(ViewFolder(where, sourceNumber), ViewFolder(where, number), "*");
         host->CopyFolder(tool, false);
     }
-    Send<IeventPalladorViewAdded>(number);
+    SendRevisionEvent<IeventPalladorViewAdded>(number);
     if (copy) {
-        if (IfileManager* files = Model().GetFileManager()) files->RetargetFiles(sourceNumber, number);
-        if (ItimerManager* watcher = Model().GetTimerManager()) watcher->CopyRevisionFiles(sourceNumber, number);
+        if (IfileManager* files = imodelModel().GetFileManager()) files->RetargetFiles(sourceNumber, number);
+        if (ItimerManager* watcher = imodelModel().GetTimerManager()) watcher->CopyRevisionFiles(sourceNumber, number);
     }
     ForEveryContext([&viewName, copy](ImodelContextImpl& context) { context.AddRevision(viewName, copy, true); });
     SetActiveView(viewName, !copyCurrent, saveFirst);
-    Design().SetNeedSave(true);
+    imodelDesign().SetNeedSave(true);
 }
 
 bool imodelRevisionManagerImpl::CreateViewFolders(const ImodelFileName& location, int number)
@@ -452,41 +450,41 @@ bool imodelRevisionManagerImpl::DeleteView(const std::string& name)
     const int remembered = m_current;
     m_current = position;
     // Only a folder strictly inside the project folder is ever deleted.
-    ImodelDeleteFolderAndSubFolders(ViewFolder(Design().GetProjectFolder(), number));
-    Send<IeventPalladorViewWillBeRemoved>(number);
+    ImodelDeleteFolderAndSubFolders(ViewFolder(imodelDesign().GetProjectFolder(), number));
+    SendRevisionEvent<IeventPalladorViewWillBeRemoved>(number);
     Erase(found);
-    Design().SetNeedSave(true);
-    if (IfileManager* files = Model().GetFileManager()) files->RemoveFilesOfRevision(number);
+    imodelDesign().SetNeedSave(true);
+    if (IfileManager* files = imodelModel().GetFileManager()) files->RemoveFilesOfRevision(number);
     ForEveryContext([&name](ImodelContextImpl& context) { context.RemoveRevision(name); });
     if (!successor.empty()) {
         SetActiveView(successor, false, false);
     } else {
         m_current = remembered - (position < remembered ? 1 : 0);
-        Send<IeventPalladorViewsChanged>();
+        SendRevisionEvent<IeventPalladorViewsChanged>();
     }
     return true;
 }
 
 bool imodelRevisionManagerImpl::SetActiveView(const std::string& name, bool, bool saveFirst)
 {
-    if (saveFirst && Design().HasProjectFileStream()) SaveProject();
+    if (saveFirst && imodelDesign().HasProjectFileStream()) SaveProject();
     const int before = GetCurrentRevisionNumber();
     const auto found = FindByName(name);
     if (found != m_views.end()) {
         m_current = static_cast<int>(found - m_views.begin()) + 1;
-        Design().SetNeedSave(true);
+        imodelDesign().SetNeedSave(true);
         ForEveryContext([&name](ImodelContextImpl& context) { context.SetCurRev(name); });
-        const ImodelFileName& project = Design().GetProjectFolder();
+        const ImodelFileName& project = imodelDesign().GetProjectFolder();
         const bool wasBlocked = Imodel::BlockProcessDisplay(true, true);
         const ImodelFileName folder = ViewFolder(project, found->GetNumber());
         if (!project.empty() && !UtlDoesPathExist(folder) && !ImodelValidateOrCreateDirectory(folder))
             ImodelDisplayUNABLE_TO_CREATE_DIR_MSG(folder.c_str());
         Imodel::BlockProcessDisplay(wasBlocked, true);
     }
-    Send<IeventPalladorViewsChanged>();
-    if (IfileManager* files = Model().GetFileManager()) files->UpdateFilesAndNotify(GetCurrentRevisionNumber());
-    if (IprocessManager* processes = Model().GetProcessManager()) processes->FlowOptionsChanged(true);
-    Send<IeventPalladorViewChangedActive>(before, GetCurrentRevisionNumber());
+    SendRevisionEvent<IeventPalladorViewsChanged>();
+    if (IfileManager* files = imodelModel().GetFileManager()) files->UpdateFilesAndNotify(GetCurrentRevisionNumber());
+    if (IprocessManager* processes = imodelModel().GetProcessManager()) processes->FlowOptionsChanged(true);
+    SendRevisionEvent<IeventPalladorViewChangedActive>(before, GetCurrentRevisionNumber());
     return found != m_views.end();
 }
 
@@ -501,11 +499,11 @@ bool imodelRevisionManagerImpl::ModifyView(const std::string& oldName, const std
     const auto found = FindByName(oldName);
     if (found != m_views.end()) {
         Rename(found, newName);
-        Design().SetNeedSave(true);
+        imodelDesign().SetNeedSave(true);
         ForEveryContext([&](ImodelContextImpl& context) { context.RenameRevision(oldName, newName); });
-        Send<IeventPalladorViewModified>(found->GetNumber());
+        SendRevisionEvent<IeventPalladorViewModified>(found->GetNumber());
     }
-    Send<IeventPalladorViewsChanged>();
+    SendRevisionEvent<IeventPalladorViewsChanged>();
     return found != m_views.end();
 }
 
@@ -741,13 +739,13 @@ bool imodelRevisionManagerImpl::GetFlowReport(int number, std::string& html) con
 {
     const std::string name = GetRevisionNameByNumber(number);
     html = "<br>Pallador View <b>" + HtmlText(name) + "</b><br><br>" +
-           "Location: " + HtmlText(ViewFolder(Design().GetProjectFolder(), number)) + "<br>";
-    ImodelModule* root = Design().GetRootModule();
+           "Location: " + HtmlText(ViewFolder(imodelDesign().GetProjectFolder(), number)) + "<br>";
+    ImodelModule* root = imodelDesign().GetRootModule();
     const ImodelContextImpl* context = root ? root->GetContext() : nullptr;
     const ImodelRevContextImpl* revision = context ? context->FindRevision(name) : nullptr;
     if (!revision) return true;
     const ImodelFlowOptions& options = revision->GetFlowOptions();
-    html += "<br>Flow configuration for module " + HtmlText(Design().GetRootId().ToString()) + ":" +
+    html += "<br>Flow configuration for module " + HtmlText(imodelDesign().GetRootId().ToString()) + ":" +
             "<br><t>Synthesis tool is " + (options.UseSynth ? "activated" : "de-activated") + "<br><t>DAVIRI tool is " +
             (options.UsePhySynth ? "activated" : "de-activated") + "<br>";
     return true;
