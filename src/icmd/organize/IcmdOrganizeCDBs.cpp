@@ -37,7 +37,7 @@ AcmdEnum::Result IcmdOrganizeCDBs::checkParams()
     ImodelGetChildAssociatedFiles(module, zorpaFT_ARM_DB, associated, nullptr, true, nullptr);
     std::unordered_set<std::string> known;
     for (const IfileObject& file : associated) known.insert(ImodelFileNameKey(file.GetInternalFileName()));
-    for (const Entry& file : m_file.GetObjects())
+    for (const icmdOrganizeLists::Entry& file : m_file.GetObjects())
         if (file && known.count(icmdOrganizeLists::KeyOf(file)) == 0)
             SysDebugPrintf("%s won't be passed to Pallador\n", file->GetFileTitleAndExt().c_str());
     return AcmdEnum::Success;

@@ -31,10 +31,10 @@
 namespace {
 
 // Appends the files of `more` that `out` lacks.
-void AppendMissing(Entries& out, const Entries& more)
+void AppendMissing(icmdOrganizeLists::Entries& out, const icmdOrganizeLists::Entries& more)
 {
     std::unordered_set<std::string> listed = icmdOrganizeLists::KeysOf(out);
-    for (const Entry& file : more)
+    for (const icmdOrganizeLists::Entry& file : more)
         if (file && listed.insert(icmdOrganizeLists::KeyOf(file)).second) out.push_back(file);
 }
 

@@ -22,10 +22,10 @@
 namespace {
 
 // The stored names of the files, each followed by a line end.
-std::string NamesText(const Entries& files)
+std::string NamesText(const icmdOrganizeLists::Entries& files)
 {
     std::string text;
-    for (const Entry& file : files) text += file->GetInternalFileName().GetString() + "\n";
+    for (const icmdOrganizeLists::Entry& file : files) text += file->GetInternalFileName().GetString() + "\n";
     return text;
 }
 
@@ -197,7 +197,7 @@ AcmdEnum::Result IcmdDoCompare(const char* name, const IcmdOrganizeFilesBase::En
                                IcmdTCLFileArg& expected)
 {
     // The expected list as a command would place it: each file once.
-    const Entries wanted = icmdOrganizeLists::Unique(expected.GetObjects());
+    const icmdOrganizeLists::Entries wanted = icmdOrganizeLists::Unique(expected.GetObjects());
     if (IfileIsSameList(wanted, current)) return AcmdEnum::Success;
     ImodelDisplaySCRIPT_TCL_TEST_LIST_FAILED_MSG(name, NamesText(wanted).c_str(), NamesText(current).c_str());
     return AcmdEnum::Failure;
