@@ -20,6 +20,16 @@ function(quorlane_ext_library name)
   endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  # The sanitizer builds compile a stand-in sixteen sources to a unit; the
+  # release build compiles each alone.
+  if(QUORLANE_SANITIZE OR QUORLANE_THREAD_SANITIZE)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # gcc takes the sources a unit includes for headers, and a type in a
+      # source's anonymous namespace for one a header would share.
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
   # The stand-ins, compiled alike, share the first one's precompiled headers.
   if(NOT QUORLANE_EXT_LIBRARIES)
     quorlane_precompile_headers(${name})
