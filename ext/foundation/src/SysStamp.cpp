@@ -208,6 +208,44 @@ bool NamesFile(const std::string& path, SysFileIdentity identity)
     return same;
 }
 
+// The takers of a stale lock take turns, marked by "<lock>.take": a rename
+// moves whatever stands at the lock's name, a live lock made meanwhile
+// included, so the lock found stale is moved only in a taker's turn, after
+// it looked again. A taker killed in its turn leaves its mark stale: the next
+// one clears it.
+class TakerTurn {
+public:
+    explicit TakerTurn(const std::string& lock) : m_path(lock + ".take")
+    {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+            if (fd >= 0) {
+                struct stat st;
+                m_held = WriteText(fd, LockText(SysThisTemporaryWriter())) && ::fstat(fd, &st) == 0;
+                if (m_held) m_identity = SysIdentityOf(st);
+                ::close(fd);
+                if (!m_held) ::unlink(m_path.c_str());
+                return;
+            }
+            if (errno != EEXIST || Look(m_path).state != SysLockState::Stale) return;
+            ::unlink(m_path.c_str());
+        }
+    }
+    ~TakerTurn()
+    {
+        if (m_held && NamesFile(m_path, m_identity)) ::unlink(m_path.c_str());
+    }
+    TakerTurn(const TakerTurn&) = delete;
+    TakerTurn& operator=(const TakerTurn&) = delete;
+
+    bool Held() const { return m_held; }
+
+private:
+    std::string m_path;
+    SysFileIdentity m_identity{};
+    bool m_held = false;
+};
+
 }  // namespace
 
 std::string SysLockFileName(const std::string& path) { return SysNativePath(path) + ".lock"; }
@@ -224,10 +262,15 @@ bool SysTakeStaleLock(const std::string& lock, std::string& movedTo)
     const std::string native = SysNativePath(lock);
     const LockSeen seen = Look(native);
     if (seen.state != SysLockState::Stale) return false;
-    // Two writers that both found it stale both try to move it: the name
-    // goes with the first rename, and the second moves what stands there
-    // then, if anything. What was moved is the lock found stale only when
-    // it is the same file.
+    // Two writers that both found it stale must not both move the name: the
+    // second would move the lock the first made meanwhile, leaving the name
+    // free until it is put back. In its turn a taker moves the name only
+    // while a stale lock still stands there: the same file is not enough,
+    // as a lock made meanwhile may take the number of the one removed.
+    const TakerTurn turn(native);
+    if (!turn.Held()) return false;
+    const LockSeen again = Look(native);
+    if (again.state != SysLockState::Stale || !(again.identity == seen.identity)) return false;
     const std::string moved = SysNewTemporaryPath(native);
     if (::rename(native.c_str(), moved.c_str()) != 0) return false;
     struct stat st;
@@ -235,7 +278,7 @@ bool SysTakeStaleLock(const std::string& lock, std::string& movedTo)
         movedTo = moved;
         return true;
     }
-    // Another writer's lock, taken meanwhile: back where it was.
+    // Moved in a turn taken from a taker thought killed: back where it was.
     SysPutBackLock(moved, native);
     return false;
 }
