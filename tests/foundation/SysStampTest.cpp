@@ -261,6 +261,31 @@ TEST(SysLockFile, WhatStandsAtTheLocksNameIsJudgedByItsWriter)
     EXPECT_EQ(temp.Read("alu.prj.lock"), LockFileText(me, "here"));
 }
 
+TEST(SysLockFile, AStaleLockIsMovedOnlyInATakersTurn)
+{
+    TempFolder temp;
+    const std::string lockName = temp / "alu.prj.lock";
+    const std::string turn = temp / "alu.prj.lock.take";
+    temp.Write("alu.prj.lock", LockFileText(EndedLockWriter(), "here"));
+    std::string moved;
+    // Another taker's turn: the stale lock stays where it is, for that one.
+    temp.Write("alu.prj.lock.take", LockFileText(SysThisTemporaryWriter(), "here"));
+    EXPECT_FALSE(SysTakeStaleLock(lockName, moved));
+    EXPECT_EQ(SysLookAtLock(lockName), SysLockState::Stale);
+    EXPECT_TRUE(SysLockFile(lockName, 0).Busy()) << "a writer waits for the taker";
+    // A taker killed in its turn: its mark is cleared and the lock taken.
+    temp.Write("alu.prj.lock.take", LockFileText(EndedLockWriter(), "here"));
+    ASSERT_TRUE(SysTakeStaleLock(lockName, moved));
+    EXPECT_FALSE(UtlDoesDiskObjectExist(lockName));
+    EXPECT_FALSE(UtlDoesDiskObjectExist(turn)) << "the turn ends with the taking";
+    ASSERT_EQ(SysDelete(moved), 0);
+    // A live lock made at the name since it was found stale is not moved.
+    const SysLockFile mine(lockName, 0);
+    ASSERT_TRUE(mine.Held()) << mine.Reason();
+    EXPECT_FALSE(SysTakeStaleLock(lockName, moved));
+    EXPECT_TRUE(mine.StillHeld());
+}
+
 TEST(SysLockFile, ProcessesThatAllFindOneStaleLockHoldItOneAtATime)
 {
     TempFolder temp;
