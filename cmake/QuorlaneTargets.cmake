@@ -23,12 +23,7 @@ function(quorlane_ext_library name)
   # The sanitizer builds compile a stand-in sixteen sources to a unit; the
   # release build compiles each alone.
   if(QUORLANE_SANITIZE OR QUORLANE_THREAD_SANITIZE)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      # gcc takes the sources a unit includes for headers, and a type in a
-      # source's anonymous namespace for one a header would share.
-      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-    endif()
+    quorlane_compile_in_units(${name} 16)
   endif()
   # The stand-ins, compiled alike, share the first one's precompiled headers.
   if(NOT QUORLANE_EXT_LIBRARIES)
@@ -56,6 +51,19 @@ function(quorlane_ext_library name)
   set_target_properties(${name} PROPERTIES QUORLANE_STAND_INS "${stand_ins}")
   set(QUORLANE_EXT_LIBRARIES ${QUORLANE_EXT_LIBRARIES} ${name} CACHE INTERNAL "")
   set(QUORLANE_EXT_INCLUDE_DIRS ${QUORLANE_EXT_INCLUDE_DIRS} ${CMAKE_CURRENT_SOURCE_DIR}/include CACHE INTERNAL "")
+endfunction()
+
+# quorlane_compile_in_units(<target> <size>): compiles the sources of
+# <target> <size> to a unit (0: all in one), as the sanitizer builds do to
+# build faster; the release and tsan builds compile the library, the shell
+# and the tests alone, so CI still compiles each as it is written.
+function(quorlane_compile_in_units target size)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${size})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # gcc takes the sources a unit includes for headers, and a type in a
+    # source's anonymous namespace for one a header would share.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # quorlane_ext_link(<target> <stand-in>): links a stand-in and every stand-in
