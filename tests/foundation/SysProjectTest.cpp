@@ -2,9 +2,10 @@
 // files around it: nothing. Every writer of the system, given a name that a
 // symbolic link in the project takes out of it, writes the project's own
 // file in the link's place and leaves the file outside as it was; a link
-// that stays inside is written through, and names outside the project (the
-// user's own) are written as they stand. Deletes, folder removals and moves
-// touch only what lies in the real project folder once links are followed.
+// that stays inside is written through, a folder that links out is not
+// entered, and names outside the project (the user's own) are written as
+// they stand. Deletes, folder removals and moves touch only what lies in
+// the real project folder once links are followed.
 #include "ProjectBoundary.h"
 #include "TempFolder.h"
 
@@ -113,14 +114,16 @@ TEST(SysProjectFolder, EveryWriterReplacesALinkOutOfTheProjectAndWritesThroughOn
                                                         project + "/simulation/meminit.dat -> " + home + "/nothing",
                                                         project + "/simulation/relative.ini -> " + bashrc}));
 
-        // The user's own names, and a link in a folder the user linked into
-        // the project, lie outside it: written as they stand.
+        // The user's own names lie outside the project: written as they
+        // stand. A folder of the project that links out of it is not
+        // entered, whatever lies beyond it.
         Replaced().clear();
         EXPECT_TRUE(write(temp, home + "/options", "options\n"));
         EXPECT_TRUE(IsLink(home + "/options"));
-        EXPECT_TRUE(write(temp, project + "/hdl/planted.ini", "through the user's link\n"));
+        EXPECT_EQ(temp.Read("home/.bashrc"), "options\n");
+        EXPECT_FALSE(write(temp, project + "/hdl/planted.ini", "through the user's link\n"));
         EXPECT_TRUE(IsLink(home + "/shared/planted.ini"));
-        EXPECT_EQ(temp.Read("home/.bashrc"), "through the user's link\n");
+        EXPECT_EQ(temp.Read("home/.bashrc"), "options\n");
         EXPECT_TRUE(Replaced().empty());
     }
 }

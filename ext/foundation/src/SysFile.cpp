@@ -2,6 +2,7 @@
 // temporary file in the target's folder that is flushed, synced and renamed
 // over the old file, so a failed write never leaves a half file.
 #include "SysCommon.h"
+#include "SysDoor.h"
 #include "foundation/Sys.h"
 #include "foundation/SysNames.h"
 #include "foundation/SysTemporaries.h"
@@ -50,48 +51,6 @@ bool StatPath(const std::string& path, struct stat& st)
     return !path.empty() && ::stat(NativeName(path).c_str(), &st) == 0;
 }
 
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Where a write to a name lands.
-struct Destination {
-    std::string path;  // the file written: the name, or the file its link leads to
-    // A link at the name that the new file replaces because the project may
-    // not write where it leads (SysIsForeignLink): where it led. Empty when
-    // none is replaced, or when the caller asked for the replacement.
-    std::string replacedLink;
-};
-
-// A file reached through a symbolic link is written where the link points,
-// so the link survives the rename; but a link in the project that leads out
-// of it is replaced, and its target never written. With `throughLink`
-// false, any link at the name is replaced. One look at the name when it is
-// no link.
-Destination DestinationOf(const std::string& path, bool throughLink)
-{
-    struct stat st;
-    if (!throughLink || ::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {path, std::string()};
-    if (SysIsForeignLink(path)) {
-        std::string led = SysGetRealPath(path);
-        if (led.empty()) {
-            char text[PATH_MAX + 1];
-            const ssize_t got = ::readlink(path.c_str(), text, PATH_MAX);
-            led.assign(text, got > 0 ? static_cast<std::size_t>(got) : 0);
-        }
-        return {path, led.empty() ? std::string("?") : led};
-    }
-    if (char* resolved = ::realpath(path.c_str(), nullptr)) {
-        std::string target(resolved);
-        std::free(resolved);
-        return {std::move(target), std::string()};
-    }
-    return {path, std::string()};
-}
-
 bool WriteAll(int fd, const char* data, std::size_t size)
 {
     while (size > 0) {
@@ -106,51 +65,58 @@ bool WriteAll(int fd, const char* data, std::size_t size)
     return true;
 }
 
-void SyncFolder(const std::string& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);  // best effort: the rename itself already happened
-    ::close(fd);
-}
-
-// A temporary file beside `target` that replaces it on Commit and is removed
-// when it goes away uncommitted.
+// A temporary file beside its target that replaces it on Commit and is
+// removed when it goes away uncommitted. The target is a place the door
+// reached (SysDoor.h): beneath the project, the temporary is made, renamed
+// and removed by the handle of the target's folder, never by path.
 //
 // Its name records its writer (SysTemporaries.h): a writer killed half-way
 // leaves its temporary behind, and the next open of the project, or import
 // into the folder, removes it, while the temporaries of writers that still
 // run are left alone. No lock is held: a batch may hold thousands.
+//
+// A temporary may also be a symbolic link (a link carried by a copy): it
+// has no descriptor and nothing to flush.
 class AtomicFile {
 public:
-    // `throughLink`: a target that is a symbolic link is written where it
-    // points (DestinationOf); otherwise the link itself is replaced by the
-    // new file.
-    explicit AtomicFile(const std::string& target, bool throughLink = true)
-        : AtomicFile(DestinationOf(target, throughLink))
-    {
-    }
-    explicit AtomicFile(Destination destination)
-        : m_target(std::move(destination.path)), m_replacedLink(std::move(destination.replacedLink))
+    // `replacedLink`: where a link at the target that the new file replaces
+    // led, said once the file is in place.
+    AtomicFile(SysPlace target, std::string replacedLink)
+        : m_target(std::move(target)), m_replacedLink(std::move(replacedLink))
     {
         m_fd = OpenNewTemporary();
         m_created = m_fd >= 0;
     }
+    // A temporary that is a symbolic link holding `text`.
+    AtomicFile(SysPlace target, const std::string& text, bool) : m_target(std::move(target))
+    {
+        for (int attempt = 0; attempt < 100 && !m_created; ++attempt) {
+            m_temp = TemporaryName();
+            if (::symlinkat(text.c_str(), m_target.Folder(), m_temp.c_str()) == 0)
+                m_created = true;
+            else if (errno != EEXIST)
+                break;
+        }
+        m_link = m_created;
+        if (!m_created) m_error = SysReason("Cannot write", TargetPath(), errno);
+    }
     ~AtomicFile()
     {
-        if (m_created && !m_committed) ::unlink(m_temp.c_str());
+        if (m_created && !m_committed) ::unlinkat(m_target.Folder(), m_temp.c_str(), 0);
         if (m_fd >= 0) ::close(m_fd);
     }
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    bool IsOpen() const { return m_fd >= 0; }
+    bool IsOpen() const { return m_fd >= 0 || m_link; }
     int Descriptor() const { return m_fd; }
-    const std::string& Target() const { return m_target; }
+    const SysPlace& Target() const { return m_target; }
+    // The target's path, for messages.
+    std::string TargetPath() const { return SysPathOfPlace(m_target); }
     // The file system the temporary is on.
     dev_t Device() const { return m_device; }
     const std::string& Error() const { return m_error; }
-    void Fail(const char* what, int code) { m_error = SysReason(what, m_target, code); }
+    void Fail(const char* what, int code) { m_error = SysReason(what, TargetPath(), code); }
 
     // Gives the file `mode` (permission bits) when one is given, syncs it and
     // renames it over the target.
@@ -158,7 +124,7 @@ public:
     {
         if (!Prepare(mode, true) || !Sync() || (beforeReplace && !beforeReplace(m_fd, m_error)) || !Publish())
             return false;
-        SyncFolder(FolderOf(m_target));
+        SysSyncFolderOf(m_target);
         return true;
     }
 
@@ -166,6 +132,7 @@ public:
     // starts its write-back without waiting for it.
     bool Prepare(std::optional<mode_t> mode, bool startWriteBack)
     {
+        if (m_link) return true;
         if (m_fd < 0) return false;
         // A new temporary has the bits the umask allows, mostly the ones asked.
         if (mode && *mode != m_mode && ::fchmod(m_fd, *mode) != 0) {
@@ -181,7 +148,7 @@ public:
 
     bool Sync()
     {
-        if (m_fd >= 0 && ::fsync(m_fd) == 0) return true;
+        if (m_link || (m_fd >= 0 && ::fsync(m_fd) == 0)) return true;
         Fail("Cannot write", errno);
         return false;
     }
@@ -189,15 +156,13 @@ public:
     // Renames the file, whose data is on the disk already, over the target.
     bool Publish()
     {
-        if (m_fd < 0) return false;
-        if (::rename(m_temp.c_str(), m_target.c_str()) != 0) {
+        if (!IsOpen()) return false;
+        if (::renameat(m_target.Folder(), m_temp.c_str(), m_target.Folder(), m_target.Name()) != 0) {
             Fail("Cannot replace", errno);
             return false;
         }
-        m_committed = true;
-        ::close(m_fd);
-        m_fd = -1;
-        if (!m_replacedLink.empty()) SysNoteLinkReplaced(m_target, m_replacedLink);
+        Published();
+        if (!m_replacedLink.empty()) SysNoteLinkReplaced(TargetPath(), m_replacedLink);
         return true;
     }
 
@@ -205,33 +170,57 @@ public:
     // while no name is there (not even a link); no file is replaced.
     bool PublishNew()
     {
-        if (m_fd < 0) return false;
-        if (SysRenameNew(m_temp, m_target) != 0) {
+        if (!IsOpen()) return false;
+        // A second name made only where none is, then the first one
+        // dropped; a file system without second names renames without
+        // replacing.
+        const int folder = m_target.Folder();
+        bool done = ::linkat(folder, m_temp.c_str(), folder, m_target.Name(), 0) == 0;
+        if (done) {
+            ::unlinkat(folder, m_temp.c_str(), 0);
+        } else if (errno != EEXIST) {
+            done = ::renameat2(folder, m_temp.c_str(), folder, m_target.Name(), RENAME_NOREPLACE) == 0;
+        }
+        if (!done) {
             Fail(errno == EEXIST ? "Cannot replace" : "Cannot create", errno);
             return false;
         }
-        m_committed = true;
-        ::close(m_fd);
-        m_fd = -1;
+        Published();
         return true;
     }
 
 private:
+    void Published()
+    {
+        m_committed = true;
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = -1;
+    }
+
+    std::string TemporaryName() const
+    {
+        // The target's own name, for the title; a path outside the door's
+        // folders keeps its folder in front.
+        return SysNewTemporaryPath(m_target.name);
+    }
+
     // A new temporary under a name of this process's own; -1 when none can
     // be made.
     int OpenNewTemporary()
     {
         for (int attempt = 0; attempt < 100; ++attempt) {
-            m_temp = SysNewTemporaryPath(m_target);
+            m_temp = TemporaryName();
             // 0666: a new file gets the permissions the umask allows.
-            const int fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            const int fd = ::openat(m_target.Folder(), m_temp.c_str(),
+                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
             struct stat made;
             if (fd >= 0 && ::fstat(fd, &made) == 0) {
-                Describe(made);
+                m_device = made.st_dev;
+                m_mode = made.st_mode & 07777;
                 return fd;
             }
             if (fd >= 0) {
-                ::unlink(m_temp.c_str());
+                ::unlinkat(m_target.Folder(), m_temp.c_str(), 0);
                 ::close(fd);
                 break;
             }
@@ -240,23 +229,18 @@ private:
             if (errno != EEXIST) break;
         }
         // Named after the target: the file that could not be written.
-        m_error = SysReason("Cannot write", m_target, errno);
+        m_error = SysReason("Cannot write", TargetPath(), errno);
         return -1;
     }
 
-    void Describe(const struct stat& made)
-    {
-        m_device = made.st_dev;
-        m_mode = made.st_mode & 07777;
-    }
-
-    std::string m_target;
+    SysPlace m_target;
     std::string m_replacedLink;
     std::string m_temp;
     std::string m_error;
     dev_t m_device = 0;
     mode_t m_mode = 0;  // the temporary's permission bits as made
     int m_fd = -1;
+    bool m_link = false;
     bool m_created = false;
     bool m_committed = false;
 };
@@ -467,11 +451,18 @@ bool SysHasReadOnlyAttr(const std::string& path)
 
 int SysSetReadOnlyAttr(const std::string& path, bool readOnly)
 {
+    // The file a link inside the project leads to; never a file a link
+    // leads out to.
+    SysPlace place;
+    std::string replacedLink;
+    SysReachFailure failure;
     struct stat st;
-    if (!StatPath(path, st)) return -1;
+    if (path.empty() || !SysReachTarget(path, SysLeafLink::Follow, place, replacedLink, failure) ||
+        !replacedLink.empty() || ::fstatat(place.Folder(), place.Name(), &st, 0) != 0)
+        return -1;
     const mode_t bits = st.st_mode & 07777;
     const mode_t mode = readOnly ? (bits & ~(S_IWUSR | S_IWGRP | S_IWOTH)) : (bits | S_IWUSR);
-    return ::chmod(NativeName(path).c_str(), mode) == 0 ? 0 : -1;
+    return ::fchmodat(place.Folder(), place.Name(), mode, 0) == 0 ? 0 : -1;
 }
 
 namespace {
@@ -482,43 +473,130 @@ namespace {
 // by one, their write-backs cost the writer more than the flush of them all.
 constexpr off_t kWriteBackHeadStart = 256 * 1024;
 
-// The copy of `from` written into a new temporary of `to`, with the
-// source's permission bits; null when it could not be, with `error` (when
-// given) saying why. `throughLink` as for AtomicFile.
-std::unique_ptr<AtomicFile> WriteCopy(const std::string& from, const std::string& to, bool durable,
-                                      bool throughLink = true, std::string* error = nullptr)
+// The temporary of a new file at `to`, reached through the door; null, with
+// `error` saying why, when it cannot be.
+std::unique_ptr<AtomicFile> NewTemporaryOf(const std::string& to, bool throughLink, std::string* error,
+                                           SysFolderCache* cache)
 {
-    if (to.empty() || from.empty()) return nullptr;
-    // Not blocking: a named pipe is refused below rather than waited on.
-    const int source = ::open(NativeName(from).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (source < 0) {
-        if (error) *error = SysReason("Cannot read", from, errno);
+    SysPlace place;
+    std::string replacedLink;
+    SysReachFailure failure;
+    if (!SysReachTarget(SysNativePath(to), throughLink ? SysLeafLink::Follow : SysLeafLink::Name, place,
+                        replacedLink, failure, cache)) {
+        if (error) *error = failure.Reason("Cannot write", to);
         return nullptr;
     }
+    auto file = std::make_unique<AtomicFile>(std::move(place), std::move(replacedLink));
+    if (file->IsOpen()) return file;
+    if (error) *error = file->Error();
+    return nullptr;
+}
+
+// The copy of the open file `source` (its status `st`, read from `from`)
+// written into a new temporary of `to`, with the source's permission bits;
+// null when it could not be, with `error` (when given) saying why. Nothing
+// is written, and `error` stays empty, for a source that is no regular
+// file. `throughLink`: a link at `to` that stays inside is written through.
+std::unique_ptr<AtomicFile> WriteCopy(int source, const struct stat& st, const std::string& from,
+                                      const std::string& to, bool durable, bool throughLink, std::string* error,
+                                      SysFolderCache* cache = nullptr)
+{
+    if (!S_ISREG(st.st_mode)) return nullptr;
+    std::unique_ptr<AtomicFile> target = NewTemporaryOf(to, throughLink, error, cache);
+    if (!target) return nullptr;
+    bool readFailed = false;
+    bool ok = CopyContent(source, target->Descriptor(), static_cast<std::uint64_t>(st.st_size), readFailed);
+    if (!ok) {
+        if (readFailed && error) *error = SysReason("Cannot read", from, errno);
+        if (!readFailed) target->Fail("Cannot write", errno);
+    }
+    ok = ok && (durable ? target->Commit(st.st_mode & 07777)
+                        : target->Prepare(st.st_mode & 07777, st.st_size >= kWriteBackHeadStart));
+    if (ok) return target;
+    if (error && !readFailed) *error = target->Error();
+    return nullptr;
+}
+
+// The source `from` opened for a copy, as it stands (a user's file may lie
+// anywhere); -1 with `error` saying why.
+int OpenSource(const std::string& from, struct stat& st, std::string* error)
+{
+    // Not blocking: a named pipe is refused rather than waited on.
+    const int source = from.empty() ? -1 : ::open(NativeName(from).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (source < 0 || ::fstat(source, &st) != 0) {
+        if (error) *error = SysReason("Cannot read", from, from.empty() ? ENOENT : errno);
+        if (source >= 0) ::close(source);
+        return -1;
+    }
+    return source;
+}
+
+// A copy of `from`, which lies in `folder`: the source reached from a
+// handle of the folder, beneath it. Either `copy` gets the copy written to
+// its temporary, or `link` is the text of a link at the source's name that
+// leads out of the folder (or nowhere), for `policy` to decide. False with
+// `error` saying why otherwise.
+bool CopyWithin(const std::string& folder, const std::string& from, const std::string& to, bool durable,
+                std::unique_ptr<AtomicFile>& copy, std::string& link, std::string* error, SysFolderCache* cache)
+{
+    SysReachFailure failure;
+    SysPlace place;
+    const std::shared_ptr<SysHeldRoot> root = SysHoldForStep(folder);
+    if (!root || !SysReachParentBeneath(root, from, place, failure)) {
+        if (error) *error = root ? failure.Reason("Cannot read", from) : SysReason("Cannot read", folder, errno);
+        return false;
+    }
     struct stat st;
-    std::unique_ptr<AtomicFile> target;
-    if (::fstat(source, &st) == 0 && S_ISREG(st.st_mode)) {
-        target = std::make_unique<AtomicFile>(SysNativePath(to), throughLink);
-        bool readFailed = false;
-        bool ok = target->IsOpen();
-        if (ok && !CopyContent(source, target->Descriptor(), static_cast<std::uint64_t>(st.st_size), readFailed)) {
-            if (readFailed && error) *error = SysReason("Cannot read", from, errno);
-            if (!readFailed) target->Fail("Cannot write", errno);
-            ok = false;
-        }
-        ok = ok && (durable ? target->Commit(st.st_mode & 07777)
-                            : target->Prepare(st.st_mode & 07777, st.st_size >= kWriteBackHeadStart));
-        if (!ok) {
-            if (error && !readFailed) *error = target->Error();
-            target.reset();
+    if (::fstatat(place.Folder(), place.Name(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+        const SysLinkEnd end = SysWhereLinkLeads(place);
+        if (!end.there || !end.inside) {
+            char text[PATH_MAX + 1];
+            const ssize_t got = ::readlinkat(place.Folder(), place.Name(), text, PATH_MAX);
+            if (got <= 0) {
+                if (error) *error = SysReason("Cannot read", from, errno);
+                return false;
+            }
+            link.assign(text, static_cast<std::size_t>(got));
+            if (error)
+                *error = "Cannot read " + from + ": it is a symbolic link that leads out of " + folder + ", to " +
+                         end.where;
+            return true;
         }
     }
+    // Read through a link that stays inside the folder (the kernel follows
+    // it from its own folder, and it was judged above).
+    const int source = ::openat(place.Folder(), place.Name(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (source < 0 || ::fstat(source, &st) != 0) {
+        if (error) *error = SysReason("Cannot read", from, errno);
+        if (source >= 0) ::close(source);
+        return false;
+    }
+    copy = WriteCopy(source, st, from, to, durable, true, error, cache);
     ::close(source);
-    return target;
+    return copy != nullptr;
+}
+
+// The copy of a link leading out: a link with the same text, in a
+// temporary of `to` (the name itself: a link there gives way).
+std::unique_ptr<AtomicFile> LinkCopy(const std::string& to, const std::string& text, std::string* error,
+                                     SysFolderCache* cache)
+{
+    SysPlace place;
+    std::string replacedLink;
+    SysReachFailure failure;
+    if (!SysReachTarget(SysNativePath(to), SysLeafLink::Name, place, replacedLink, failure, cache)) {
+        if (error) *error = failure.Reason("Cannot write", to);
+        return nullptr;
+    }
+    auto file = std::make_unique<AtomicFile>(std::move(place), text, true);
+    if (file->IsOpen()) return file;
+    if (error) *error = file->Error();
+    return nullptr;
 }
 
 // As many temporaries as a batch keeps open: a quarter of the descriptors
-// the process may hold, the rest left to everything else.
+// the process may hold, the rest left to everything else (each holds its
+// folder's handle too, shared with the others of its folder).
 std::size_t BatchLimit()
 {
     struct rlimit limit;
@@ -531,7 +609,41 @@ std::size_t BatchLimit()
 int SysCopy(const std::string& from, const std::string& to, std::string* error)
 {
     if (error) error->clear();
-    return WriteCopy(from, to, true, true, error) ? 0 : -1;
+    struct stat st;
+    const int source = OpenSource(from, st, error);
+    if (source < 0 || to.empty()) {
+        if (source >= 0) ::close(source);
+        return -1;
+    }
+    const bool copied = WriteCopy(source, st, from, to, true, true, error) != nullptr;
+    ::close(source);
+    return copied ? 0 : -1;
+}
+
+int SysCopyWithin(const std::string& folder, const std::string& from, const std::string& to, SysSourceLink link,
+                  std::string* error)
+{
+    if (error) error->clear();
+    std::unique_ptr<AtomicFile> copy;
+    std::string text;
+    std::string why;
+    if (!CopyWithin(folder, from, to, true, copy, text, &why, nullptr)) {
+        if (error) *error = why;
+        return -1;
+    }
+    if (copy) return 0;
+    if (link == SysSourceLink::Refuse) {
+        if (error) *error = why;
+        errno = EXDEV;
+        return -1;
+    }
+    copy = LinkCopy(to, text, error, nullptr);
+    if (!copy || !copy->Publish()) {
+        if (error && copy) *error = copy->Error();
+        return -1;
+    }
+    SysSyncFolderOf(copy->Target());
+    return 0;
 }
 
 struct SysCopyBatch::Pending {
@@ -539,14 +651,49 @@ struct SysCopyBatch::Pending {
     dev_t device;  // of the file system the temporary is on
 };
 
-SysCopyBatch::SysCopyBatch() : m_limit(BatchLimit()) {}
+struct SysCopyBatch::Folders {
+    SysFolderCache handles;
+};
+
+SysCopyBatch::SysCopyBatch() : m_limit(BatchLimit()), m_folders(std::make_unique<Folders>()) {}
 
 SysCopyBatch::~SysCopyBatch() = default;
 
 int SysCopyBatch::Add(const std::string& from, const std::string& to, bool replaceLink, std::string* error)
 {
     if (error) error->clear();
-    std::unique_ptr<AtomicFile> file = WriteCopy(from, to, false, !replaceLink, error);
+    struct stat st;
+    const int source = OpenSource(from, st, error);
+    if (source < 0 || to.empty()) {
+        if (source >= 0) ::close(source);
+        return -1;
+    }
+    std::unique_ptr<AtomicFile> file =
+        WriteCopy(source, st, from, to, false, !replaceLink, error, &m_folders->handles);
+    ::close(source);
+    if (!file) return -1;
+    const dev_t device = file->Device();
+    m_pending.push_back(Pending{std::move(file), device});
+    return 0;
+}
+
+int SysCopyBatch::AddWithin(const std::string& folder, const std::string& from, const std::string& to,
+                            SysSourceLink link, std::string* error)
+{
+    if (error) error->clear();
+    std::unique_ptr<AtomicFile> file;
+    std::string text;
+    std::string why;
+    if (!CopyWithin(folder, from, to, false, file, text, &why, &m_folders->handles)) {
+        if (error) *error = why;
+        return -1;
+    }
+    if (!file && link == SysSourceLink::Refuse) {
+        if (error) *error = why;
+        errno = EXDEV;
+        return -1;
+    }
+    if (!file) file = LinkCopy(to, text, error, &m_folders->handles);
     if (!file) return -1;
     const dev_t device = file->Device();
     m_pending.push_back(Pending{std::move(file), device});
@@ -563,11 +710,13 @@ std::vector<int> SysCopyBatch::Commit(std::vector<std::string>* errors)
     std::vector<Pending> pending = std::move(m_pending);
     m_pending.clear();
     // One flush per file system covers every temporary on it; where it
-    // cannot be had, each temporary is synced on its own.
+    // cannot be had, each temporary is synced on its own. A link carried
+    // has nothing to flush.
     std::vector<dev_t> flushed;
     std::vector<dev_t> unflushed;
     for (const Pending& copy : pending) {
-        if (std::find(flushed.begin(), flushed.end(), copy.device) != flushed.end() ||
+        if (copy.file->Descriptor() < 0 ||
+            std::find(flushed.begin(), flushed.end(), copy.device) != flushed.end() ||
             std::find(unflushed.begin(), unflushed.end(), copy.device) != unflushed.end())
             continue;
 #ifdef __linux__
@@ -579,7 +728,7 @@ std::vector<int> SysCopyBatch::Commit(std::vector<std::string>* errors)
         unflushed.push_back(copy.device);
     }
     std::vector<int> results;
-    std::vector<std::string> folders;  // in the order first touched
+    std::vector<const SysPlace*> folders;  // in the order first touched
     std::unordered_set<std::string> touched;
     for (Pending& copy : pending) {
         bool ok = std::find(flushed.begin(), flushed.end(), copy.device) != flushed.end() || copy.file->Sync();
@@ -587,10 +736,14 @@ std::vector<int> SysCopyBatch::Commit(std::vector<std::string>* errors)
         results.push_back(ok ? 0 : -1);
         if (errors) errors->push_back(ok ? std::string() : copy.file->Error());
         if (!ok) continue;
-        std::string folder = FolderOf(copy.file->Target());
-        if (touched.insert(folder).second) folders.push_back(std::move(folder));
+        // A folder by its handle beneath the project, by its path elsewhere.
+        const SysPlace& target = copy.file->Target();
+        const std::string folder = target.Beneath() ? "#" + std::to_string(target.Folder())
+                                                    : target.name.substr(0, target.name.rfind('/') + 1);
+        if (touched.insert(folder).second) folders.push_back(&target);
     }
-    for (const std::string& folder : folders) SyncFolder(folder);
+    for (const SysPlace* folder : folders) SysSyncFolderOf(*folder);
+    m_folders->handles.clear();
     return results;
 }
 
@@ -605,55 +758,119 @@ bool SysIsSameFile(const std::string& a, const std::string& b)
 
 int SysDelete(const std::string& path)
 {
-    if (path.empty()) return -1;
-    return ::unlink(NativeName(path).c_str()) == 0 ? 0 : -1;
+    // The name itself goes, in the folder the door reached: a link goes,
+    // never what it points to.
+    SysPlace place;
+    SysReachFailure failure;
+    if (path.empty() || !SysReachParent(path, place, failure)) return -1;
+    return ::unlinkat(place.Folder(), place.Name(), 0) == 0 ? 0 : -1;
 }
+
+namespace {
+
+// Moves a regular file to another file system: copied to the target's
+// folder, then its name dropped from its own.
+int MoveAcross(const SysPlace& from, const std::string& source, const std::string& to)
+{
+    const int fd = ::openat(from.Folder(), from.Name(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0) return -1;
+    std::unique_ptr<AtomicFile> copy;
+    if (::fstat(fd, &st) == 0) copy = WriteCopy(fd, st, source, to, true, false, nullptr);
+    ::close(fd);
+    if (!copy) {
+        errno = EXDEV;
+        return -1;
+    }
+    return ::unlinkat(from.Folder(), from.Name(), 0) == 0 ? 0 : -1;
+}
+
+}  // namespace
 
 int SysRename(const std::string& from, const std::string& to)
 {
     if (from.empty() || to.empty()) return -1;
-    const std::string source = SysNativePath(from);
-    const std::string target = SysNativePath(to);
-    if (::rename(source.c_str(), target.c_str()) == 0) return 0;
+    SysPlace source;
+    SysPlace target;
+    SysReachFailure failure;
+    if (!SysReachParent(from, source, failure) || !SysReachParent(to, target, failure)) return -1;
+    if (::renameat(source.Folder(), source.Name(), target.Folder(), target.Name()) == 0) return 0;
     // Another file system: a regular file is moved by copy and delete.
-    if (errno != EXDEV || !UtlDoesFileExist(source) || SysCopy(source, target) != 0) return -1;
-    return ::unlink(source.c_str()) == 0 ? 0 : -1;
+    struct stat st;
+    if (errno != EXDEV || ::fstatat(source.Folder(), source.Name(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode))
+        return -1;
+    return MoveAcross(source, SysNativePath(from), to);
 }
 
 int SysRenameNew(const std::string& from, const std::string& to)
 {
     if (from.empty() || to.empty()) return -1;
-    const std::string source = SysNativePath(from);
-    const std::string target = SysNativePath(to);
+    SysPlace source;
+    SysPlace target;
+    SysReachFailure failure;
+    if (!SysReachParent(from, source, failure) || !SysReachParent(to, target, failure)) return -1;
     // A second name made only where none is, then the first one dropped; a
     // file system without second names renames without replacing.
-    if (::link(source.c_str(), target.c_str()) == 0) return ::unlink(source.c_str()) == 0 ? 0 : -1;
+    if (::linkat(source.Folder(), source.Name(), target.Folder(), target.Name(), 0) == 0)
+        return ::unlinkat(source.Folder(), source.Name(), 0) == 0 ? 0 : -1;
     if (errno == EEXIST) return -1;
-#ifdef RENAME_NOREPLACE
-    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
-#endif
-    return -1;
+    return ::renameat2(source.Folder(), source.Name(), target.Folder(), target.Name(), RENAME_NOREPLACE) == 0 ? 0
+                                                                                                           : -1;
 }
+
+namespace {
+
+// Whether the folder `path` is there, reached through the door: a link on
+// the way, or at its name, that leads out does not count.
+bool FolderIsThere(const std::string& path)
+{
+    const int fd = SysOpenThroughDoor(path, O_PATH | O_DIRECTORY);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+}  // namespace
 
 int SysMkdir(const std::string& path, unsigned mode)
 {
-    if (path.empty()) return -1;
-    if (::mkdir(NativeName(path).c_str(), static_cast<mode_t>(mode)) == 0) return 0;
-    return errno == EEXIST && UtlDoesPathExist(path) ? 0 : -1;
+    SysPlace place;
+    SysReachFailure failure;
+    if (path.empty() || !SysReachParent(path, place, failure)) return -1;
+    if (::mkdirat(place.Folder(), place.Name(), static_cast<mode_t>(mode)) == 0) return 0;
+    if (errno != EEXIST) return -1;
+    // Something has the name: a folder, or a link the door may follow to one.
+    if (FolderIsThere(path)) return 0;
+    errno = EEXIST;
+    return -1;
 }
 
 bool UtlValidateOrCreateFolder(const std::string& path)
 {
     if (path.empty()) return false;
-    std::error_code error;
-    std::filesystem::create_directories(SysNativePath(path), error);
-    return UtlDoesPathExist(path);
+    std::string folder = SysGetQualifiedPath(SysNativePath(path));
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (FolderIsThere(folder)) return true;
+    // The folders missing, from the deepest one that is there down.
+    std::vector<std::string> missing;
+    for (std::string above = folder; above.size() > 1;) {
+        missing.push_back(above);
+        const std::size_t slash = above.rfind('/');
+        above = slash == 0 ? std::string("/") : above.substr(0, slash);
+        if (FolderIsThere(above)) break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it)
+        if (SysMkdir(*it) != 0) return false;
+    return true;
 }
 
 int SysRemoveEmptyFolder(const std::string& path)
 {
-    if (path.empty()) return -1;
-    return ::rmdir(NativeName(path).c_str()) == 0 ? 0 : -1;
+    SysPlace place;
+    SysReachFailure failure;
+    if (path.empty() || !SysReachParent(path, place, failure)) return -1;
+    return ::unlinkat(place.Folder(), place.Name(), AT_REMOVEDIR) == 0 ? 0 : -1;
 }
 
 int SysRemoveFolderRecursively(const std::string& path)
@@ -664,24 +881,24 @@ int SysRemoveFolderRecursively(const std::string& path)
         SysDebugPrintf("Error: refusing to remove the folder '%s' and everything below it\n", path.c_str());
         return -1;
     }
+    SysPlace place;
+    SysReachFailure failure;
+    if (!SysReachParent(folder, place, failure)) return failure.code == ENOENT ? 0 : -1;
     struct stat st;
-    if (::lstat(folder.c_str(), &st) != 0) return errno == ENOENT ? 0 : -1;
+    if (::fstatat(place.Folder(), place.Name(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT ? 0 : -1;
     // A link is removed itself; what it points to stays.
-    if (S_ISLNK(st.st_mode)) return ::unlink(folder.c_str()) == 0 ? 0 : -1;
-    if (!S_ISDIR(st.st_mode)) return -1;
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
-    return error ? -1 : 0;
+    if (!S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode)) return -1;
+    // A folder outside the door's is entered by a handle of its parent too.
+    if (place.Beneath()) return SysRemoveTreeAt(place.Folder(), place.name);
+    const std::size_t slash = folder.rfind('/');
+    const int parent = ::open(slash == 0 ? "/" : folder.substr(0, slash).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0) return -1;
+    const int removed = SysRemoveTreeAt(parent, folder.substr(slash + 1));
+    ::close(parent);
+    return removed;
 }
 
 namespace {
-
-// An entry of a folder as the folder lists it: its name, and its type when
-// the file system gives one.
-struct ListedName {
-    std::string name;
-    unsigned char type = DT_UNKNOWN;
-};
 
 // A folder open for listing, closed when it goes.
 class OpenFolder {
@@ -702,42 +919,16 @@ private:
     int m_fd;
 };
 
-// The entries of an open folder but "." and "..", sorted by name; false on
-// a read error. The entries are read in blocks straight from the system: a
-// folder costs its open, its reads and its close, and no status of its own.
-bool ReadSortedNames(int folder, std::vector<ListedName>& names)
-{
-    constexpr std::size_t kBlock = 32 * 1024;
-    const auto block = std::make_unique_for_overwrite<char[]>(kBlock);
-    for (;;) {
-        const ssize_t got = ::getdents64(folder, block.get(), kBlock);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (got == 0) break;
-        for (ssize_t at = 0; at < got;) {
-            const auto* entry = reinterpret_cast<const struct dirent64*>(block.get() + at);
-            if (entry->d_reclen == 0) return false;  // never from a sound file system: no endless loop
-            at += entry->d_reclen;
-            const std::string_view name = entry->d_name;
-            if (name != "." && name != "..") names.push_back({std::string(name), entry->d_type});
-        }
-    }
-    std::sort(names.begin(), names.end(), [](const ListedName& a, const ListedName& b) { return a.name < b.name; });
-    return true;
-}
-
 }  // namespace
 
 bool SysListFolder(const std::string& path, std::vector<std::string>& names)
 {
     const OpenFolder folder(path);
-    std::vector<ListedName> listed;
-    if (folder.Descriptor() < 0 || !ReadSortedNames(folder.Descriptor(), listed)) return false;
+    std::vector<SysListedName> listed;
+    if (folder.Descriptor() < 0 || !SysReadSortedNames(folder.Descriptor(), listed)) return false;
     names.clear();
     names.reserve(listed.size());
-    for (ListedName& entry : listed) names.push_back(std::move(entry.name));
+    for (SysListedName& entry : listed) names.push_back(std::move(entry.name));
     return true;
 }
 
@@ -789,11 +980,11 @@ bool ListWithStatuses(const std::string& path, std::vector<SysFolderEntry>& entr
     }
     // The names first, in order: the statuses are then taken, or asked
     // of `known`, in the order they are handed out.
-    std::vector<ListedName> names;
-    if (!ReadSortedNames(fd, names)) return false;
+    std::vector<SysListedName> names;
+    if (!SysReadSortedNames(fd, names)) return false;
     std::vector<SysFolderEntry> found;
     found.reserve(names.size());
-    for (ListedName& named : names) {
+    for (SysListedName& named : names) {
         // A temporary whose writer is gone goes as the walk passes it.
         if (sweeping && SysIsTemporaryName(named.name) && sweep->Judge(fd, named.name) == SysTemporaryFate::Removed)
             continue;
@@ -846,9 +1037,10 @@ namespace {
 // A device or a named pipe takes the text as it comes: renaming a file over
 // it would put a plain file in its place. A pipe nobody reads from is
 // refused rather than waited on.
-bool WriteIntoSpecialFile(const std::string& path, const std::string& content, std::string* error)
+bool WriteIntoSpecialFile(const SysPlace& place, const std::string& path, const std::string& content,
+                          std::string* error)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::openat(place.Folder(), place.Name(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         if (error) *error = SysReason("Cannot write", path, errno);
         return false;
@@ -874,35 +1066,41 @@ bool SysWriteFileAtomically(const std::string& path, const std::string& content,
         return false;
     }
     const std::string native = SysNativePath(path);
-    Destination destination = DestinationOf(native, true);
+    SysPlace place;
+    std::string replacedLink;
+    SysReachFailure failure;
+    if (!SysReachTarget(native, SysLeafLink::Follow, place, replacedLink, failure)) {
+        if (error) *error = failure.Reason("Cannot write", native);
+        return false;
+    }
     // A link that gives way to the new file says nothing of what the file
     // may be: what it leads to is not looked at.
-    const bool replacing = !destination.replacedLink.empty();
-    // Only a regular file, or none yet, is replaced whole (through links).
+    const bool replacing = !replacedLink.empty();
+    // Only a regular file, or none yet, is replaced whole. What stands at
+    // the name now (a link there was followed above, or gives way).
     struct stat existing;
-    if (!replacing && ::stat(native.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
-        if (!S_ISDIR(existing.st_mode)) return WriteIntoSpecialFile(native, content, error);
+    const bool exists = !replacing && ::fstatat(place.Folder(), place.Name(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
+                        !S_ISLNK(existing.st_mode);
+    if (exists && !S_ISREG(existing.st_mode)) {
+        if (!S_ISDIR(existing.st_mode)) return WriteIntoSpecialFile(place, native, content, error);
         if (error) *error = SysReason("Cannot replace", native, EISDIR);
         return false;
     }
     // A file its owner made read-only (as version control leaves it) is not
     // replaced behind the owner's back: the rename would need no right to it.
-    if (!replacing && ::access(native.c_str(), W_OK) != 0 && errno != ENOENT) {
+    if (exists && ::faccessat(place.Folder(), place.Name(), W_OK, 0) != 0 && errno != ENOENT) {
         if (error) *error = SysReason("Cannot write", native, errno);
         return false;
     }
-    AtomicFile file(std::move(destination));
+    AtomicFile file(std::move(place), std::move(replacedLink));
     bool written = file.IsOpen();
     if (written && !WriteAll(file.Descriptor(), content.data(), content.size())) {
         file.Fail("Cannot write", errno);
         written = false;
     }
-    if (written) {
-        // An existing file keeps its permissions; a link replaced passes on none.
-        struct stat st;
-        const bool existed = !replacing && ::stat(file.Target().c_str(), &st) == 0;
-        written = file.Commit(existed ? std::optional<mode_t>(st.st_mode & 07777) : std::nullopt, beforeReplace);
-    }
+    // An existing file keeps its permissions; a link replaced passes on none.
+    if (written)
+        written = file.Commit(exists ? std::optional<mode_t>(existing.st_mode & 07777) : std::nullopt, beforeReplace);
     if (!written && error) *error = file.Error();
     return written;
 }
@@ -914,8 +1112,14 @@ bool SysWriteNewFile(const std::string& path, const std::string& content, std::s
         return false;
     }
     const std::string native = SysNativePath(path);
+    SysPlace place;
+    SysReachFailure failure;
+    if (!SysReachParent(native, place, failure)) {
+        if (error) *error = failure.Reason("Cannot write", native);
+        return false;
+    }
     struct stat st;
-    if (::lstat(native.c_str(), &st) == 0) {
+    if (::fstatat(place.Folder(), place.Name(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         // Whatever holds the name stays: it is not replaced.
         if (error) *error = SysReason("Cannot replace", native, S_ISDIR(st.st_mode) ? EISDIR : EEXIST);
         return false;
@@ -923,7 +1127,7 @@ bool SysWriteNewFile(const std::string& path, const std::string& content, std::s
     // Written whole under a name of its own, then given the name only while
     // the name is free: a name taken meanwhile (a link put there) refuses it.
     {
-        AtomicFile file(Destination{native, std::string()});
+        AtomicFile file(place, std::string());
         bool written = file.IsOpen();
         if (written && !WriteAll(file.Descriptor(), content.data(), content.size())) {
             file.Fail("Cannot write", errno);
@@ -931,7 +1135,7 @@ bool SysWriteNewFile(const std::string& path, const std::string& content, std::s
         }
         written = written && file.Prepare(std::nullopt, false) && file.Sync();
         if (written && file.PublishNew()) {
-            SyncFolder(FolderOf(native));
+            SysSyncFolderOf(place);
             return true;
         }
         // Only a file system that gives a file neither a second name nor a
@@ -942,7 +1146,8 @@ bool SysWriteNewFile(const std::string& path, const std::string& content, std::s
         }
     }
     // Made exclusively, and never through a link: O_EXCL fails on any name.
-    const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd =
+        ::openat(place.Folder(), place.Name(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
         if (error) *error = SysReason("Cannot create", native, errno);
         return false;
@@ -951,11 +1156,11 @@ bool SysWriteNewFile(const std::string& path, const std::string& content, std::s
     const int code = errno;
     if (::close(fd) != 0) written = false;
     if (!written) {
-        ::unlink(native.c_str());
+        ::unlinkat(place.Folder(), place.Name(), 0);
         if (error) *error = SysReason("Cannot write", native, code);
         return false;
     }
-    SyncFolder(FolderOf(native));
+    SysSyncFolderOf(place);
     return true;
 }
 
@@ -1036,10 +1241,10 @@ bool SysListFolderLinks(const std::string& path, std::vector<std::string>& names
     self.links = static_cast<std::uint64_t>(st.st_nlink);
     self.symbolic = false;
     self.changed = SysNanoseconds(st.st_ctim);
-    std::vector<ListedName> listed;
-    if (!ReadSortedNames(fd, listed)) return false;
+    std::vector<SysListedName> listed;
+    if (!SysReadSortedNames(fd, listed)) return false;
     names.clear();
-    for (ListedName& entry : listed)
+    for (SysListedName& entry : listed)
         if (entry.type == DT_LNK || entry.type == DT_UNKNOWN) names.push_back(std::move(entry.name));
     return true;
 }

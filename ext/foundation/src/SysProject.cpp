@@ -1,6 +1,7 @@
 // The real folder of the open project, and what the system may write,
 // delete and move on its own account: nothing outside it.
 #include "SysCommon.h"
+#include "SysDoor.h"
 #include "foundation/Sys.h"
 
 #include <atomic>
@@ -8,27 +9,10 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
-#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-// The folder as named and its real path, taken at the first check after it
-// was named (a new project names its folder before it makes it).
-struct Boundary {
-    std::mutex lock;
-    std::string named;
-    std::string real;
-};
-
-// Never destroyed: a write at the end of the process may still ask.
-Boundary& TheBoundary()
-{
-    static Boundary* const boundary = new Boundary;
-    return *boundary;
-}
 
 std::atomic<SysLinkReplacedHook> g_linkReplaced{nullptr};
 
@@ -94,30 +78,6 @@ void SysNoteLinkReplaced(const std::string& link, const std::string& target)
     if (const SysLinkReplacedHook hook = g_linkReplaced.load()) hook(link, target);
 }
 
-void SysSetProjectFolder(const std::string& folder)
-{
-    std::string named = folder.empty() ? std::string() : SysGetQualifiedPath(SysNativePath(folder));
-    while (named.size() > 1 && named.back() == '/') named.pop_back();
-    Boundary& boundary = TheBoundary();
-    const std::lock_guard<std::mutex> lock(boundary.lock);
-    if (named == boundary.named) return;
-    boundary.named = std::move(named);
-    boundary.real.clear();
-}
-
-std::string SysGetRealProjectFolder()
-{
-    Boundary& boundary = TheBoundary();
-    const std::lock_guard<std::mutex> lock(boundary.lock);
-    if (boundary.named.empty()) return std::string();
-    if (boundary.real.empty()) {
-        boundary.real = SysGetRealPath(boundary.named);
-        // No project holds the whole disk.
-        if (boundary.real == "/") boundary.real.clear();
-    }
-    return boundary.real;
-}
-
 bool SysLiesInProjectFolder(const std::string& path, bool strictly)
 {
     const std::string root = SysGetRealProjectFolder();
@@ -149,44 +109,64 @@ bool SysResolvesInside(const std::string& path, const std::string& folder)
 
 void SysSetLinkReplacedHook(SysLinkReplacedHook hook) { g_linkReplaced.store(hook); }
 
+namespace {
+
+// The parent of `path` reached beneath the project's folder: false, with
+// what became of the path, when it is not (a link on the way leads out, a
+// folder on the way is missing, it does not lie below the folder by name).
+bool ReachInProject(const std::string& path, SysPlace& place, SysRemoval& removal)
+{
+    SysReachFailure failure;
+    if (path.empty() || !SysReachParent(path, place, failure)) {
+        removal = failure.LeadsOut() ? SysRemoval::Outside
+                  : failure.code == ENOENT || failure.code == ENOTDIR ? SysRemoval::Missing
+                                                                      : SysRemoval::Failed;
+        errno = failure.code;
+        return false;
+    }
+    if (place.InProject()) return true;
+    removal = SysRemoval::Outside;
+    return false;
+}
+
+}  // namespace
+
 SysRemoval SysDeleteInProject(const std::string& path)
 {
-    const std::string native = SysNativePath(path);
+    SysPlace place;
+    SysRemoval removal = SysRemoval::Missing;
+    if (!ReachInProject(path, place, removal)) return removal;
     struct stat st;
-    if (native.empty() || ::lstat(native.c_str(), &st) != 0) return SysRemoval::Missing;
-    if (!SysLiesInProjectFolder(native, true)) return SysRemoval::Outside;
+    if (::fstatat(place.Folder(), place.Name(), &st, AT_SYMLINK_NOFOLLOW) != 0) return SysRemoval::Missing;
     if (S_ISDIR(st.st_mode)) {
         errno = EISDIR;
         return SysRemoval::Failed;
     }
-    // The name's own place was judged: a link goes itself.
-    if (::unlink(native.c_str()) == 0) return SysRemoval::Removed;
+    // The name goes from the folder reached: a link goes itself.
+    if (::unlinkat(place.Folder(), place.Name(), 0) == 0) return SysRemoval::Removed;
     return errno == ENOENT ? SysRemoval::Missing : SysRemoval::Failed;
 }
 
 SysRemoval SysRemoveFolderInProject(const std::string& path)
 {
-    const std::string native = SysNativePath(path);
+    SysPlace place;
+    SysRemoval removal = SysRemoval::Missing;
+    if (!ReachInProject(path, place, removal)) return removal;
     struct stat st;
-    if (native.empty() || ::lstat(native.c_str(), &st) != 0) return SysRemoval::Missing;
-    if (!SysLiesInProjectFolder(native, true)) return SysRemoval::Outside;
-    // Removed where it really lies: a link on the way was judged already.
-    const std::string real = SysGetRealPlace(native);
-    if (S_ISLNK(st.st_mode)) return ::unlink(real.c_str()) == 0 ? SysRemoval::Removed : SysRemoval::Failed;
-    if (!S_ISDIR(st.st_mode)) {
+    if (::fstatat(place.Folder(), place.Name(), &st, AT_SYMLINK_NOFOLLOW) != 0) return SysRemoval::Missing;
+    if (!S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode)) {
         errno = ENOTDIR;
         return SysRemoval::Failed;
     }
-    // Links below it are removed themselves, never followed.
-    std::error_code error;
-    std::filesystem::remove_all(real, error);
-    if (!error) return SysRemoval::Removed;
-    errno = error.value();
-    return SysRemoval::Failed;
+    // Links below it, or at its name, are removed themselves, never followed.
+    return SysRemoveTreeAt(place.Folder(), place.name) == 0 ? SysRemoval::Removed : SysRemoval::Failed;
 }
 
 int SysRenameInProject(const std::string& from, const std::string& to)
 {
-    if (!SysLiesInProjectFolder(from, true) || !SysLiesInProjectFolder(to, true)) return -1;
+    SysPlace source;
+    SysPlace target;
+    SysRemoval removal = SysRemoval::Missing;
+    if (!ReachInProject(from, source, removal) || !ReachInProject(to, target, removal)) return -1;
     return SysRename(from, to);
 }

@@ -67,6 +67,11 @@ void ReportLinkReplaced(const std::string& link, const std::string& target)
     ImodelDisplayLINK_REPLACED_MSG(link.c_str(), target.c_str());
 }
 
+void ReportLinkLeadsOut(const std::string& link, const std::string& target)
+{
+    ImodelDisplayLINK_LEADS_OUT_MSG(link.c_str(), target.c_str());
+}
+
 // Reads a switch that is asked again at every call: on when it reads 1.
 bool IsOptionOn(const char* name)
 {
@@ -104,10 +109,13 @@ void imodelImpl::Build()
 {
     m_revisionManager = std::make_unique<imodelRevisionManagerImpl>();
     // The project the shell has open bounds what the system writes and
-    // deletes on its own account; a write that replaced a link out of it
-    // is said.
+    // deletes on its own account; a write that replaced a link out of it,
+    // and one refused by a link on the way out of it, are said.
     m_designManager = std::make_unique<imodelDesignManagerImpl>(!m_isWizardInstance);
-    if (!m_isWizardInstance) SysSetLinkReplacedHook(&ReportLinkReplaced);
+    if (!m_isWizardInstance) {
+        SysSetLinkReplacedHook(&ReportLinkReplaced);
+        SysSetLinkLeadsOutHook(&ReportLinkLeadsOut);
+    }
     m_deviceManager = std::make_unique<imodelDeviceManagerImpl>();
     m_fileManager = IfileCreateManager();
     m_extendedInfoManager = IfileCreateExtendedInfoManager();

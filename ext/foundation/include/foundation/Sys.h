@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -81,6 +82,12 @@ int SysSetReadOnlyAttr(const std::string& path, bool readOnly);
 
 // --- files and folders ----------------------------------------------------------
 
+// What a copy made on the system's own account does with a source that is a
+// symbolic link leading out of the folder being copied (or nowhere).
+enum class SysSourceLink {
+    Carry,   // the copy is a link with the same text (as an archive stores it)
+    Refuse,  // nothing is copied: the copy fails and says so (errno EXDEV)
+};
 // Copies a regular file with its permission bits (through a temporary file
 // renamed into place; a symbolic link at `to` as SysWriteFileAtomically
 // takes it). When it fails, `error` (when given) gives the file
@@ -110,6 +117,10 @@ public:
     // (SysIsForeignLink): then the copy takes the place of the link itself,
     // and the file it pointed to stays as it was.
     int Add(const std::string& from, const std::string& to, bool replaceLink = false, std::string* error = nullptr);
+    // Add for a source in `folder`, taken as SysCopyWithin takes it: a link
+    // carried waits as a link, under a temporary name, until Commit.
+    int AddWithin(const std::string& folder, const std::string& from, const std::string& to, SysSourceLink link,
+                  std::string* error = nullptr);
     // The results of the copies waiting, in the order they were added (0 in
     // place, -1 failed: the target stays as it was); the batch is empty
     // afterwards. `errors`, when given, gets why each failed, in the same
@@ -122,8 +133,11 @@ public:
 
 private:
     struct Pending;
+    struct Folders;
     std::vector<Pending> m_pending;
     std::size_t m_limit;
+    // The folders the copies went into, each reached once.
+    std::unique_ptr<Folders> m_folders;
 };
 // Whether the two paths name one file: the same device and inode when both
 // exist (links followed), else the same qualified path.
@@ -276,24 +290,30 @@ std::string SysGetTemporaryDirectoryName();  // $TMPDIR or /tmp
 std::string UtlGetTempDir();                 // same, with a trailing "/"
 std::string CwdirGetCurrentDirectory();      // the process's folder; empty on failure
 
-// --- the project's folder ---------------------------------------------------------
+// --- the project's folder: the door ----------------------------------------------
 
 // A project may come from a stranger: nothing the system writes, copies
-// over, deletes or sweeps on its own account leaves the real folder of the
-// open project (its links resolved). The model names that folder here when
-// a project opens, and "" when it closes; with none named, writes follow
-// links as they stand and the deletes below refuse everything.
-// - A write or copy (SysWriteFileAtomically, SysCopy, SysCopyBatch) to a
-//   name that is a symbolic link in the project folder leading out of it,
-//   or to nothing, replaces the link by the new file and tells the hook
-//   below; the file it led to is not touched. A link to a file inside the
-//   folder is written through, and names outside the folder (the user's
-//   own, named in a command) are written as they stand.
-// - SysDeleteInProject, SysRemoveFolderInProject, SysRenameInProject and
-//   the sweep of stale temporaries (foundation/SysTemporaries.h) touch
-//   only what lies in the folder once every link on the way is followed.
-// The folder's real path is taken once; each check costs a look at the name
-// and, only where a link is met, a resolution of the path.
+// over, makes, moves or deletes on its own account leaves the real folder of
+// the open project. The model names that folder here when a project opens,
+// and "" when it closes; the system then holds the folder open, and every
+// path below it by name is reached from that handle by the kernel, beneath
+// it (openat2 with RESOLVE_BENEATH, or, on a kernel without it, a walk that
+// opens one folder at a time and takes a link only when it stays inside):
+// - a symbolic link on the way that stays inside the folder is followed;
+//   one that leads out (or nowhere) is not: the write, folder, move or
+//   delete is refused, errno is EXDEV, the error names the link and where
+//   it leads, and the hook below hears of it;
+// - a link at the name of a write (SysWriteFileAtomically, SysCopy,
+//   SysCopyBatch) that stays inside is written through; one that leads out,
+//   or nowhere, is replaced by the new file, and the hook after it hears of
+//   it; the file it led to is not touched;
+// - a delete, a folder removal or a move removes the name in the folder
+//   reached so, by that folder's handle: a link goes itself, never what it
+//   points to, and nothing is checked by path before it is used.
+// Paths that do not lie below the folder by name (the user's own, named in a
+// command; the temporary folder) are taken as they stand. A folder named
+// before it is made (a new project) is held from the first use after it is
+// there. The same holds for a folder held by SysHeldFolder.
 void SysSetProjectFolder(const std::string& folder);
 // The real path of the named folder; "" when none is named (or it is not there).
 std::string SysGetRealProjectFolder();
@@ -301,7 +321,8 @@ std::string SysGetRealProjectFolder();
 // folders are followed; a link at the name itself counts by its own place,
 // not by what it points to. `strictly`: the project folder itself does not
 // count. False when no folder is named, or when the path's folder is not
-// there.
+// there. An answer for a message or a choice: the door decides again when
+// the path is used.
 bool SysLiesInProjectFolder(const std::string& path, bool strictly = true);
 // Whether `path`, every link on its way and at its name followed, lies in
 // `folder` (its links followed too) or is that folder. False when either is
@@ -312,15 +333,22 @@ bool SysResolvesInside(const std::string& path, const std::string& folder);
 // the system replaces such a link when it writes the name, and never reads
 // through it a file it means to rewrite.
 bool SysIsForeignLink(const std::string& path);
-// Hears of each such link that a write replaced: its name, and where it led
-// (its text when it led nowhere). One hook for the process; null: none.
+// Hears of each link at the name of a write that the write replaced: its
+// name, and where it led (its text when it led nowhere). One hook for the
+// process; null: none.
 using SysLinkReplacedHook = void (*)(const std::string& link, const std::string& target);
 void SysSetLinkReplacedHook(SysLinkReplacedHook hook);
+// Hears of each link on the way to a name that leads out of the held
+// folder, for which a write, folder, move or delete was refused: the link,
+// and where it leads. Told once per link while the folder stays held. One
+// hook for the process; null: none.
+using SysLinkLeadsOutHook = void (*)(const std::string& link, const std::string& target);
+void SysSetLinkLeadsOutHook(SysLinkLeadsOutHook hook);
 // What became of a path asked to go.
 enum class SysRemoval {
     Removed,  // it went
     Missing,  // there was nothing of that name
-    Outside,  // it lies outside the project folder (links followed): kept
+    Outside,  // it does not lie in the project folder, or a link on the way leads out of it: kept
     Failed    // it could not be removed (errno says why)
 };
 // Deletes a file, or a symbolic link itself (never what it points to),
@@ -331,6 +359,33 @@ SysRemoval SysDeleteInProject(const std::string& path);
 SysRemoval SysRemoveFolderInProject(const std::string& path);
 // SysRename, when both names lie in the project folder; -1 otherwise.
 int SysRenameInProject(const std::string& from, const std::string& to);
+
+// Holds a folder the system fills on its own account beside the project
+// (the target of a copy of the project) while the object lives: every path
+// below it by name is reached from its handle as the project's are. The
+// folder must be there and be no symbolic link; Held() is false otherwise,
+// and Error() says why.
+class SysHeldFolder {
+public:
+    explicit SysHeldFolder(const std::string& folder);
+    ~SysHeldFolder();
+    SysHeldFolder(const SysHeldFolder&) = delete;
+    SysHeldFolder& operator=(const SysHeldFolder&) = delete;
+    bool Held() const { return m_held; }
+    const std::string& Error() const { return m_error; }
+
+private:
+    std::string m_folder;
+    std::string m_error;
+    bool m_held = false;
+};
+
+// Copies `from`, which lies in `folder`, to `to` as SysCopy does, the source
+// reached from a handle of `folder`, beneath it: a link on the way that
+// leads out is refused; a link at its name that stays inside is read
+// through, one that leads out is carried or refused as `link` says.
+int SysCopyWithin(const std::string& folder, const std::string& from, const std::string& to, SysSourceLink link,
+                  std::string* error = nullptr);
 
 // --- paths ----------------------------------------------------------------------
 

@@ -1,0 +1,311 @@
+// The door of the file system: every step the system takes on its own
+// account inside the project (write, copy, new file, folder, move, delete,
+// removal) reaches its name from the project folder's handle, beneath it. A
+// link on the way that stays inside works, absolute or relative; one that
+// leads out, or nowhere, refuses the step, leaves the user's files as they
+// were and is said once. Both ways of resolving (openat2, and the walk of a
+// kernel without it) answer alike.
+#include "ProjectBoundary.h"
+#include "TempFolder.h"
+
+#include "ext/foundation/src/SysDoor.h"
+
+#include <foundation/Sys.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::vector<std::string>& Heard()
+{
+    static std::vector<std::string> heard;
+    return heard;
+}
+void HearLeadsOut(const std::string& link, const std::string& target) { Heard().push_back(link + " -> " + target); }
+
+// The hook heard, and the way of resolving, for one test.
+class DoorScope {
+public:
+    explicit DoorScope(bool walkOnly)
+    {
+        Heard().clear();
+        SysSetLinkLeadsOutHook(&HearLeadsOut);
+        SysDoorUseWalkOnly(walkOnly);
+    }
+    ~DoorScope()
+    {
+        SysSetLinkLeadsOutHook(nullptr);
+        SysDoorUseWalkOnly(false);
+    }
+    DoorScope(const DoorScope&) = delete;
+    DoorScope& operator=(const DoorScope&) = delete;
+};
+
+void Link(const std::string& target, const std::string& link)
+{
+    std::filesystem::create_directories(std::filesystem::path(link).parent_path());
+    std::filesystem::create_symlink(target, link);
+}
+
+bool IsLink(const std::string& path) { return std::filesystem::is_symlink(path); }
+
+// Every step of the system, each taken on the name `at` (a file or a folder
+// that does not exist yet, in a folder that does); true when it was taken.
+using Step = std::function<bool(const TempFolder&, const std::string& at)>;
+std::vector<std::pair<std::string, Step>> Steps()
+{
+    return {
+        {"atomic write", [](const TempFolder&, const std::string& at) { return SysWriteFileAtomically(at, "x\n"); }},
+        {"new file", [](const TempFolder&, const std::string& at) { return SysWriteNewFile(at, "x\n"); }},
+        {"copy", [](const TempFolder& temp,
+                    const std::string& at) { return SysCopy(temp.Write("source/c", "x\n"), at) == 0; }},
+        {"copy batch",
+         [](const TempFolder& temp, const std::string& at) {
+             SysCopyBatch batch;
+             return batch.Add(temp.Write("source/b", "x\n"), at) == 0 && batch.Commit() == std::vector<int>{0};
+         }},
+        {"folder", [](const TempFolder&, const std::string& at) { return SysMkdir(at) == 0; }},
+        {"folders", [](const TempFolder&, const std::string& at) { return UtlValidateOrCreateFolder(at + "/a/b"); }},
+        {"move in", [](const TempFolder& temp,
+                       const std::string& at) { return SysRename(temp.Write("alu/src/m", "x\n"), at) == 0; }},
+        {"move in without replacing",
+         [](const TempFolder& temp, const std::string& at) {
+             return SysRenameNew(temp.Write("alu/src/n", "x\n"), at) == 0;
+         }},
+    };
+}
+
+// The steps that take a name that is there: it must go, or change.
+std::vector<std::pair<std::string, Step>> StepsOnWhatIsThere()
+{
+    return {
+        {"delete", [](const TempFolder&, const std::string& at) { return SysDelete(at) == 0; }},
+        {"delete in project",
+         [](const TempFolder&, const std::string& at) { return SysDeleteInProject(at) == SysRemoval::Removed; }},
+        {"overwrite", [](const TempFolder&, const std::string& at) { return SysWriteFileAtomically(at, "new\n"); }},
+        {"move out", [](const TempFolder& temp,
+                        const std::string& at) { return SysRename(at, temp / "alu/src/taken") == 0; }},
+        {"read-only", [](const TempFolder&, const std::string& at) { return SysSetReadOnlyAttr(at, true) == 0; }},
+    };
+}
+
+class SysDoor : public testing::TestWithParam<bool> {};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(ResolvedBy, SysDoor, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Walk" : "Openat2"; });
+
+TEST_P(SysDoor, EveryStepThroughAFolderLinkThatLeadsOutIsRefusedAndSaidOnce)
+{
+    for (const auto& [what, step] : Steps()) {
+        SCOPED_TRACE(what);
+        TempFolder temp;
+        const std::string project = temp / "alu";
+        temp.Write("home/shared/notes", "the user's own\n");
+        temp.Write("alu/src/keep", "own\n");
+        Link(temp / "home/shared", project + "/hdl");                  // out, absolute
+        Link("../home/shared", project + "/rel");                      // out, relative
+        Link(temp / "nowhere", project + "/gone");                     // out, to nothing
+        Link("../../home", project + "/deep/sub");                     // out, one folder down
+        const std::vector<std::string> before = temp.List("home/shared");
+        const ProjectBoundary folder(project);
+        const DoorScope door(GetParam());
+
+        for (const char* name : {"hdl/x", "rel/x", "gone/x", "deep/sub/shared/x"}) {
+            errno = 0;
+            EXPECT_FALSE(step(temp, project + "/" + name)) << name;
+        }
+        EXPECT_EQ(temp.List("home/shared"), before);
+        EXPECT_EQ(temp.Read("home/shared/notes"), "the user's own\n");
+        EXPECT_FALSE(UtlDoesDiskObjectExist(temp / "nowhere"));
+        EXPECT_FALSE(UtlDoesDiskObjectExist(temp / "home/shared/x"));
+        EXPECT_TRUE(IsLink(project + "/hdl"));
+        const std::string shared = SysGetRealPath(temp / "home/shared");
+        EXPECT_EQ(Heard(), (std::vector<std::string>{project + "/hdl -> " + shared, project + "/rel -> " + shared,
+                                                     project + "/gone -> " + temp / "nowhere",
+                                                     project + "/deep/sub -> " + SysGetRealPath(temp / "home")}));
+        // Said once per link, however often it refuses.
+        EXPECT_FALSE(step(temp, project + "/hdl/y"));
+        EXPECT_EQ(Heard().size(), 4u);
+    }
+}
+
+TEST_P(SysDoor, EveryStepThroughALinkThatStaysInsideWorks)
+{
+    for (const auto& [what, step] : Steps()) {
+        SCOPED_TRACE(what);
+        TempFolder temp;
+        const std::string project = temp / "alu";
+        temp.Write("alu/build/gen/keep", "own\n");
+        temp.Write("alu/src/keep", "own\n");
+        Link(project + "/build/gen", project + "/abs");  // inside, absolute
+        Link("build/gen", project + "/rel");             // inside, relative
+        Link("../../alu/build", project + "/deep/up");   // inside, out and back in by its text
+        const ProjectBoundary folder(project);
+        const DoorScope door(GetParam());
+        int taken = 0;
+        for (const char* name : {"abs/x", "rel/y", "deep/up/gen/z"}) {
+            EXPECT_TRUE(step(temp, project + "/" + name)) << name;
+            ++taken;
+        }
+        EXPECT_EQ(temp.List("alu/build/gen").size(), 1u + static_cast<std::size_t>(taken));
+        EXPECT_TRUE(Heard().empty());
+    }
+}
+
+TEST_P(SysDoor, WhatIsThereBeyondALinkThatLeadsOutIsNeitherChangedNorDeleted)
+{
+    for (const auto& [what, step] : StepsOnWhatIsThere()) {
+        SCOPED_TRACE(what);
+        TempFolder temp;
+        const std::string project = temp / "alu";
+        const std::string victim = temp.Write("home/shared/notes", "the user's own\n");
+        temp.Write("alu/inside/notes", "own\n");
+        temp.Write("alu/src/keep", "own\n");
+        Link(temp / "home/shared", project + "/hdl");
+        const ProjectBoundary folder(project);
+        const DoorScope door(GetParam());
+        EXPECT_FALSE(step(temp, project + "/hdl/notes"));
+        EXPECT_EQ(temp.Read("home/shared/notes"), "the user's own\n");
+        struct stat st {};
+        ASSERT_EQ(::stat(victim.c_str(), &st), 0);
+        EXPECT_NE(st.st_mode & S_IWUSR, 0u) << "its mode too";
+        // The same step on a file of the project's own is taken.
+        EXPECT_TRUE(step(temp, project + "/inside/notes"));
+    }
+}
+
+// The folder removals, and a removal below the project, enter each folder
+// by its handle: a link below is removed itself.
+TEST_P(SysDoor, RemovalsTakeLinksThemselvesAndRefuseAFolderOnTheWayThatLeadsOut)
+{
+    TempFolder temp;
+    const std::string project = temp / "alu";
+    temp.Write("home/d/precious", "the user's own\n");
+    temp.Write("alu/views/v1/a.dat", "own\n");
+    Link(temp / "home/d", project + "/views/v1/linked");
+    Link(temp / "home", project + "/out");
+    const ProjectBoundary folder(project);
+    const DoorScope door(GetParam());
+    EXPECT_NE(SysRemoveFolderRecursively(project + "/out/d"), 0);
+    EXPECT_EQ(SysRemoveFolderInProject(project + "/out/d"), SysRemoval::Outside);
+    EXPECT_NE(SysRemoveEmptyFolder(project + "/out/d"), 0);
+    EXPECT_EQ(SysRemoveFolderRecursively(project + "/views"), 0);
+    EXPECT_FALSE(UtlDoesDiskObjectExist(project + "/views"));
+    EXPECT_EQ(temp.Read("home/d/precious"), "the user's own\n");
+    EXPECT_EQ(temp.List("home"), std::vector<std::string>{"d"});
+}
+
+// Two threads: one deletes the project's files sub/f<N> by their names,
+// the other swaps `sub` between the project's folder and a link to the
+// user's folder of the same names. Whatever the order of their steps,
+// nothing of the user's goes.
+TEST_P(SysDoor, ADeleteRacingAFolderSwappedForALinkNeverDeletesOutside)
+{
+    constexpr int kFiles = 500;
+    constexpr int kRounds = 6;
+    TempFolder temp;
+    const std::string project = temp / "alu";
+    for (int i = 0; i < kFiles; ++i) temp.Write("home/d/f" + std::to_string(i), "the user's own\n");
+    const ProjectBoundary folder(project);
+    const DoorScope door(GetParam());
+    for (int round = 0; round < kRounds; ++round) {
+        for (int i = 0; i < kFiles; ++i) temp.Write("alu/sub/f" + std::to_string(i), "own\n");
+        std::atomic<bool> stop{false};
+        std::thread swapper([&] {
+            const std::string sub = project + "/sub";
+            const std::string aside = project + "/sub.real";
+            const std::string home = temp / "home/d";
+            while (!stop.load()) {
+                if (::rename(sub.c_str(), aside.c_str()) == 0) {
+                    ::symlink(home.c_str(), sub.c_str());
+                    std::this_thread::yield();
+                    ::unlink(sub.c_str());
+                    ::rename(aside.c_str(), sub.c_str());
+                }
+                std::this_thread::yield();
+            }
+        });
+        for (int i = 0; i < kFiles; ++i) SysDeleteInProject(project + "/sub/f" + std::to_string(i));
+        stop = true;
+        swapper.join();
+        EXPECT_EQ(temp.List("home/d").size(), static_cast<std::size_t>(kFiles)) << "round " << round;
+    }
+}
+
+// The target of a copy of the project is held as the project is: a link
+// planted in it that leads out takes nothing of the copy to the user.
+TEST_P(SysDoor, AHeldFolderIsReachedBeneathItsHandleAsTheProjectIs)
+{
+    TempFolder temp;
+    const std::string copy = temp / "copy";
+    temp.Write("home/.bashrc", "the user's own\n");
+    std::filesystem::create_directories(copy);
+    Link(temp / "home", copy + "/hdl");
+    const DoorScope door(GetParam());
+    EXPECT_FALSE(SysHeldFolder(copy + "/hdl").Held()) << "a link is held as no folder";
+    {
+        const SysHeldFolder held(copy);
+        ASSERT_TRUE(held.Held()) << held.Error();
+        EXPECT_FALSE(SysWriteFileAtomically(copy + "/hdl/.bashrc", "copied\n"));
+        EXPECT_NE(SysDelete(copy + "/hdl/.bashrc"), 0);
+        EXPECT_TRUE(SysWriteFileAtomically(copy + "/copy.prj", "project\n"));
+        EXPECT_EQ(SysDeleteInProject(copy + "/copy.prj"), SysRemoval::Outside) << "no project of its own";
+    }
+    EXPECT_EQ(temp.Read("home/.bashrc"), "the user's own\n");
+    EXPECT_EQ(Heard(), std::vector<std::string>{copy + "/hdl -> " + SysGetRealPath(temp / "home")});
+    // Once let go, its names are the user's again, taken as they stand.
+    EXPECT_TRUE(SysWriteFileAtomically(copy + "/hdl/.bashrc", "the user's choice\n"));
+    EXPECT_EQ(temp.Read("home/.bashrc"), "the user's choice\n");
+}
+
+// A copy of a folder carries a link that leads out as a link, reads one
+// that stays inside through, and a source the system reads for itself is
+// refused when it leads out.
+TEST_P(SysDoor, ACopyOutOfAFolderCarriesOrRefusesALinkThatLeadsOut)
+{
+    TempFolder temp;
+    temp.Write("home/.ssh/id_rsa", "secret\n");
+    temp.Write("alu/hdl/real.vhd", "entity real is end;\n");
+    Link(temp / "home/.ssh/id_rsa", temp / "alu/hdl/notes.txt");
+    Link("real.vhd", temp / "alu/hdl/same.vhd");
+    Link("../../nowhere", temp / "alu/hdl/gone.txt");
+    std::filesystem::create_directories(temp / "copy");
+    const DoorScope door(GetParam());
+    const std::string source = temp / "alu";
+    std::string error;
+    EXPECT_EQ(SysCopyWithin(source, source + "/hdl/notes.txt", temp / "copy/notes.txt", SysSourceLink::Carry, &error),
+              0)
+        << error;
+    EXPECT_TRUE(IsLink(temp / "copy/notes.txt"));
+    EXPECT_EQ(std::filesystem::read_symlink(temp / "copy/notes.txt").string(), temp / "home/.ssh/id_rsa");
+    EXPECT_EQ(SysCopyWithin(source, source + "/hdl/same.vhd", temp / "copy/same.vhd", SysSourceLink::Carry, &error),
+              0);
+    EXPECT_FALSE(IsLink(temp / "copy/same.vhd"));
+    EXPECT_EQ(temp.Read("copy/same.vhd"), "entity real is end;\n");
+    EXPECT_NE(SysCopyWithin(source, source + "/hdl/notes.txt", temp / "copy/key.dat", SysSourceLink::Refuse, &error),
+              0);
+    EXPECT_NE(error.find("leads out of " + source), std::string::npos) << error;
+    EXPECT_FALSE(UtlDoesDiskObjectExist(temp / "copy/key.dat"));
+
+    SysCopyBatch batch;
+    EXPECT_EQ(batch.AddWithin(source, source + "/hdl/gone.txt", temp / "copy/gone.txt", SysSourceLink::Carry), 0);
+    EXPECT_EQ(batch.AddWithin(source, source + "/hdl/real.vhd", temp / "copy/real.vhd", SysSourceLink::Carry), 0);
+    EXPECT_FALSE(UtlDoesDiskObjectExist(temp / "copy/gone.txt")) << "waits for the commit";
+    EXPECT_EQ(batch.Commit(), (std::vector<int>{0, 0}));
+    EXPECT_EQ(std::filesystem::read_symlink(temp / "copy/gone.txt").string(), "../../nowhere");
+    EXPECT_EQ(temp.List("copy"), (std::vector<std::string>{"gone.txt", "notes.txt", "real.vhd", "same.vhd"}));
+    EXPECT_EQ(temp.Read("home/.ssh/id_rsa"), "secret\n");
+}
