@@ -47,6 +47,16 @@ protected:
         return out.str();
     }
 
+    // ImportAndShow in a mount namespace of its own, where a file system was
+    // just mounted into the project: the project's folder is held anew, as a
+    // shell started there holds it, so that its names lead into that mount.
+    std::string ImportAndAfterAMount()
+    {
+        SysSetProjectFolder(std::string());
+        SysSetProjectFolder(m_folder / "alu");
+        return ImportAndShow();
+    }
+
     // What the import of the three shows when it cannot write the large
     // copy for `reason`.
     std::string Expected(const std::string& reason) const
@@ -94,7 +104,7 @@ TEST_F(ImportCopyFailure, ACopyOntoAFullDiskSaysNoSpaceIsLeft)
             ::mount("quorlane-test", hdl.c_str(), "tmpfs", 0, "size=64k") != 0)
             shown = std::string("no mount: ") + std::strerror(errno);
         else
-            shown = ImportAndShow();
+            shown = ImportAndAfterAMount();
         const bool sent = ::write(fds[1], shown.data(), shown.size()) == static_cast<ssize_t>(shown.size());
         ::_exit(sent ? 0 : 1);
     }

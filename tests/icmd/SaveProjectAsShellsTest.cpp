@@ -241,15 +241,21 @@ TEST_F(SaveProjectAsShells, AShellWhoseProjectIsReadOnlyKeepsItsWorkInTheCopy)
 {
     FillProject(3, 0);
     // The project is opened and given a unit, then its folder turns
-    // read-only (a read-only mount; for a user whom permissions stop, no
-    // write permission), as a read-only checkout or share is.
+    // read-only (its mount made read-only; for a user whom permissions
+    // stop, no write permission), as a read-only checkout or share is. The
+    // shell holds the folder it opened: the folder is a mount of its own
+    // before the shell starts, so that the mount the shell holds is the one
+    // that turns read-only.
     const bool root = ::geteuid() == 0;
     std::string script = "open_project alu/alu.prj\nimport_files -hdl_source {" + m_folder / "src/extra.vhd" + "}\n";
-    script += root ? "exec mount --bind alu alu\nexec mount -o remount,bind,ro alu\n"
+    script += root ? "exec mount -o remount,bind,ro alu\n"
                    : "file attributes alu/alu.prj -permissions 0444\nfile attributes alu -permissions 0555\n";
     script += "save_project_as -location copy -name copy\n";
     const std::string file = m_folder.Write("readonly.tcl", script);
-    const Preparation ownMounts = root ? Preparation(OwnMounts) : Preparation();
+    const std::string alu = m_folder / "alu";
+    const Preparation ownMounts =
+        root ? Preparation([&] { return OwnMounts() && ::mount(alu.c_str(), alu.c_str(), nullptr, MS_BIND, nullptr) == 0; })
+             : Preparation();
     ShellProcess shell(m_folder.Path(), file, m_folder / "readonly.log", ownMounts);
     const int status = shell.Wait();
     ::chmod((m_folder / "alu").c_str(), 0755);

@@ -44,6 +44,38 @@ TEST(UlvXmlTest, ReportsUnreadableAndMalformedInputAndDropsTheOldDocument)
     EXPECT_EQ(document.GetError(), "");
 }
 
+// An element's attributes cost the parser the square of their count: one
+// with more than any real description has is refused, by the line of its
+// tag, before the parser sees the document. What is no attribute (a "="
+// in a value, a comment, character data or an instruction) is not counted.
+TEST(UlvXmlTest, AnElementWithMoreAttributesThanAnyRealOneIsRefusedBeforeItIsParsed)
+{
+    const auto element = [](std::size_t attributes) {
+        std::string text = "<core";
+        for (std::size_t i = 0; i < attributes; ++i) text += " a" + std::to_string(i) + "='x=y'";
+        return text + "/>";
+    };
+    const std::string hidden = "<!-- = = = --><?pi a=b c=d?>\n<![CDATA[ = = ]]>";
+    UlvXmlDocument document;
+    for (const std::string& around : {std::string(), hidden}) {
+        EXPECT_TRUE(document.ParseText("<root>" + around + element(kUlvMaxAttributes) + "</root>"))
+            << document.GetError();
+        const std::string crowded = "<root>\n" + around + "\n" + element(kUlvMaxAttributes + 1) + "</root>";
+        EXPECT_FALSE(document.ParseText(crowded, "c1.cxf"));
+        EXPECT_EQ(document.GetRoot(), nullptr);
+        const std::string line = around.empty() ? "line 3" : "line 4";
+        EXPECT_TRUE(Contains(document.GetError(), "c1.cxf: " + line + ": an element with more than 256 attributes"))
+            << document.GetError();
+    }
+    // Spread over many elements, as many attributes are no fault.
+    std::string many = "<root>";
+    for (int i = 0; i < 40; ++i) many += element(kUlvMaxAttributes);
+    EXPECT_TRUE(document.ParseText(many + "</root>")) << document.GetError();
+    // A tag the scan cannot close is left to the parser, which refuses it.
+    EXPECT_FALSE(document.ParseText("<root a='1' b=\"2"));
+    EXPECT_FALSE(Contains(document.GetError(), "attributes")) << document.GetError();
+}
+
 // Documents parsed one after the other, on one thread and on two, with
 // failures of every kind among them: each document read stays whole while
 // the others are parsed and after they go, and a failure leaves no trace on

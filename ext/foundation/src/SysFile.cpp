@@ -1079,8 +1079,14 @@ bool SysWriteFileAtomically(const std::string& path, const std::string& content,
     // Only a regular file, or none yet, is replaced whole. What stands at
     // the name now (a link there was followed above, or gives way).
     struct stat existing;
-    const bool exists = !replacing && ::fstatat(place.Folder(), place.Name(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
-                        !S_ISLNK(existing.st_mode);
+    const int looked = replacing ? 0 : ::fstatat(place.Folder(), place.Name(), &existing, AT_SYMLINK_NOFOLLOW);
+    // A name that cannot even be looked at (too long, a folder on the way
+    // that may not be entered) cannot be written either.
+    if (looked != 0 && errno != ENOENT) {
+        if (error) *error = SysReason("Cannot write", native, errno);
+        return false;
+    }
+    const bool exists = !replacing && looked == 0 && !S_ISLNK(existing.st_mode);
     if (exists && !S_ISREG(existing.st_mode)) {
         if (!S_ISDIR(existing.st_mode)) return WriteIntoSpecialFile(place, native, content, error);
         if (error) *error = SysReason("Cannot replace", native, EISDIR);

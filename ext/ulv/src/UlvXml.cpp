@@ -12,7 +12,8 @@
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLException.hpp>
 
-#include <fstream>
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -142,6 +143,60 @@ char32_t DecodeUtf8(const std::string& text, std::size_t& pos)
     return c;
 }
 
+// The line of the first start tag in `bytes` with more than
+// kUlvMaxAttributes attributes; 0 when none has. One pass that knows only
+// what hides a "=" from it: comments, character data, processing
+// instructions and quoted values. Anything else it cannot take is left to
+// the parser, which refuses what is not well-formed.
+std::size_t LineOfCrowdedElement(const std::string& bytes)
+{
+    const std::size_t size = bytes.size();
+    std::size_t line = 1;
+    const auto skipTo = [&](std::size_t from, std::string_view end) {
+        const std::size_t at = bytes.find(end, from);
+        const std::size_t stop = at == std::string::npos ? size : at + end.size();
+        line += static_cast<std::size_t>(std::count(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                                                    bytes.begin() + static_cast<std::ptrdiff_t>(stop), '\n'));
+        return stop;
+    };
+    for (std::size_t at = 0; at < size;) {
+        const std::size_t open = bytes.find('<', at);
+        if (open == std::string::npos) break;
+        line += static_cast<std::size_t>(std::count(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                                                    bytes.begin() + static_cast<std::ptrdiff_t>(open), '\n'));
+        const std::string_view rest = std::string_view(bytes).substr(open);
+        if (rest.starts_with("<!--")) {
+            at = skipTo(open + 4, "-->");
+        } else if (rest.starts_with("<![CDATA[")) {
+            at = skipTo(open + 9, "]]>");
+        } else if (rest.starts_with("<?")) {
+            at = skipTo(open + 2, "?>");
+        } else if (rest.starts_with("<!") || rest.starts_with("</")) {
+            at = skipTo(open + 2, ">");
+        } else {
+            const std::size_t tagLine = line;
+            std::size_t attributes = 0;
+            char quote = 0;
+            std::size_t next = open + 1;
+            for (; next < size; ++next) {
+                const char c = bytes[next];
+                if (c == '\n') ++line;
+                if (quote) {
+                    if (c == quote) quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '=') {
+                    if (++attributes > kUlvMaxAttributes) return tagLine;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            at = next + 1;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 // --- document ------------------------------------------------------------------
@@ -195,6 +250,12 @@ struct UlvXmlDocument::Impl {
         Drop();
         errors.resetErrors();
         if (!EnsureXercesInitialised(error)) return false;
+        if (const std::size_t line = LineOfCrowdedElement(bytes)) {
+            error = name + ": line " + std::to_string(line) + ": an element with more than " +
+                    std::to_string(kUlvMaxAttributes) +
+                    " attributes, more than any core description, workspace or catalogue has: it is not read";
+            return false;
+        }
         std::unique_ptr<NoDoctypeParser> parser = std::move(IdleParser());
         bool parsed = false;
         try {
@@ -257,10 +318,14 @@ const std::string& UlvXmlDocument::GetError() const { return m_impl->error; }
 
 bool UlvReadFile(const std::string& path, std::int64_t maxSize, std::string& content, std::string& error)
 {
-    const std::string limit = std::to_string(maxSize) + " bytes this file may have; it is not read";
+    // Read from one opening, refused by its size before a byte is read, and
+    // never a named pipe or a device.
     SysStatInfo info;
-    if (path.empty() || SysPathStat(path, &info) != 0) {
-        error = path + ": cannot be read";
+    std::string text;
+    const int read = path.empty() ? -1 : SysStatAndReadFile(path, &info, &text, static_cast<std::size_t>(maxSize));
+    if (read < 0) {
+        const std::string why = path.empty() ? std::string() : SysPathStatFailure(path);
+        error = path + ": cannot be read" + (why.empty() ? std::string() : " (" + why + ")");
         return false;
     }
     if (!SysIsRegularFile(info)) {
@@ -268,24 +333,18 @@ bool UlvReadFile(const std::string& path, std::int64_t maxSize, std::string& con
         return false;
     }
     if (info.size > maxSize) {
-        error = path + ": " + std::to_string(info.size) + " bytes, more than the " + limit;
+        error = path + ": " + std::to_string(info.size) + " bytes, more than the " + std::to_string(maxSize) +
+                " bytes this file may have; it is not read";
         return false;
     }
-    std::string native = path;  // "\" read as the folder separator, as SysPathStat does
-    std::ifstream in(UtlSetValidSeparator(native), std::ios::binary);
-    std::string text;
-    text.reserve(static_cast<std::size_t>(info.size));
-    char buffer[1 << 16];
-    while (in && (in.read(buffer, sizeof buffer) || in.gcount() > 0)) {
-        text.append(buffer, static_cast<std::size_t>(in.gcount()));
-        // Grown since it was measured: still no more than the limit is held.
-        if (static_cast<std::int64_t>(text.size()) > maxSize) {
-            error = path + ": grew while read to more than the " + limit;
-            return false;
-        }
-    }
-    if (!in.eof()) {
+    if (read == 0) {
         error = path + ": cannot be read";
+        return false;
+    }
+    // Grown while it was read: still no more than the limit is kept.
+    if (static_cast<std::int64_t>(text.size()) > maxSize) {
+        error = path + ": grew while read to more than the " + std::to_string(maxSize) +
+                " bytes this file may have; it is not read";
         return false;
     }
     content = std::move(text);

@@ -23,6 +23,12 @@
 // any description or result file a tool writes, far below what would
 // exhaust memory once parsed.
 inline constexpr std::int64_t kUlvMaxFileSize = std::int64_t{32} << 20;
+// The most attributes one element may have: real descriptions, workspaces
+// and catalogues have a handful. The parser's work for an element grows with
+// the square of its attributes, so a document with a more crowded element is
+// refused before it is parsed, and a file within the size limit is read in
+// time linear in its size.
+inline constexpr std::size_t kUlvMaxAttributes = 256;
 
 // Reads a whole regular file of at most `maxSize` bytes into `content`. A
 // larger file is refused before it is read, as is anything that is not a
@@ -39,7 +45,8 @@ public:
     // Parses a file of at most `maxSize` bytes, or a text (`name` stands for
     // it in error texts). Any earlier document is dropped first. False when
     // the input cannot be read, is too large, is not well-formed or has a
-    // document type declaration; GetError() then says why.
+    // document type declaration or an element with more than
+    // kUlvMaxAttributes attributes; GetError() then says why.
     bool ParseFile(const std::string& path, std::int64_t maxSize = kUlvMaxFileSize);
     bool ParseText(const std::string& text, const std::string& name = "XML text");
 

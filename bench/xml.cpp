@@ -1,0 +1,76 @@
+// Reading XML (core descriptions, the core workspace, the catalogue) costs
+// time linear in the size of the file, whatever its shape:
+// - a description of the shape tools write (a component with its files,
+//   each a few attributes) at 1,000, 4,000 and 16,000 files: the bytes per
+//   second should be about the same at every size;
+// - files of 256 KiB to 8 MiB made of elements as crowded as the reader
+//   takes (kUlvMaxAttributes attributes each): the bytes per second within
+//   a small factor of the first, and about the same at every size;
+// - one element with 112,500, 225,000 and 450,000 attributes (1.2 to 5 MiB,
+//   within the size limit): refused before the parser sees it, in a time
+//   that does not grow with the size (the scan stops at the element's
+//   257th attribute).
+#include <ulv/UlvXml.h>
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+std::string Description(int files)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<spirit:component xmlns:spirit=\"http://www.spiritconsortium.org/XMLSchema/SPIRIT/1.4\">\n"
+                       "  <spirit:vendor>brennic</spirit:vendor><spirit:library>ip</spirit:library>\n"
+                       "  <spirit:name>fir</spirit:name><spirit:version>1.0</spirit:version>\n"
+                       "  <spirit:fileSets><spirit:fileSet spirit:fileSetId=\"sources\">\n";
+    for (int i = 0; i < files; ++i) {
+        text += "    <spirit:file spirit:fileId=\"f" + std::to_string(i) +
+                "\" spirit:type=\"verilogSource\" spirit:usage=\"synthesis\">"
+                "<spirit:name>hdl/unit" +
+                std::to_string(i) + ".v</spirit:name><spirit:logicalName>work</spirit:logicalName></spirit:file>\n";
+    }
+    return text + "  </spirit:fileSet></spirit:fileSets>\n</spirit:component>\n";
+}
+
+std::string Crowded(std::size_t bytes, std::size_t attributes)
+{
+    std::string text = "<root>\n";
+    while (text.size() < bytes) {
+        text += "<e";
+        for (std::size_t i = 0; i < attributes; ++i) text += " a" + std::to_string(i) + "=\"v\"";
+        text += "/>\n";
+    }
+    return text + "</root>\n";
+}
+
+void Parse(benchmark::State& state, const std::string& text, bool parses)
+{
+    UlvXmlDocument document;
+    for (auto _ : state) {
+        if (document.ParseText(text, "bench.xml") != parses) state.SkipWithError(document.GetError().c_str());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.counters["kb"] = static_cast<double>(text.size()) / 1024.0;
+}
+
+void BM_Description(benchmark::State& state) { Parse(state, Description(static_cast<int>(state.range(0))), true); }
+BENCHMARK(BM_Description)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+void BM_CrowdedElements(benchmark::State& state)
+{
+    Parse(state, Crowded(static_cast<std::size_t>(state.range(0)) << 10, kUlvMaxAttributes), true);
+}
+BENCHMARK(BM_CrowdedElements)->Arg(256)->Arg(1024)->Arg(2048)->Arg(4096)->Arg(8192)->Unit(benchmark::kMillisecond);
+
+void BM_OneHugeElement(benchmark::State& state)
+{
+    const std::size_t attributes = static_cast<std::size_t>(state.range(0));
+    std::string text = "<core";
+    for (std::size_t i = 0; i < attributes; ++i) text += " a" + std::to_string(i) + "=\"v\"";
+    Parse(state, text + "/>", false);
+}
+BENCHMARK(BM_OneHugeElement)->Arg(112500)->Arg(225000)->Arg(450000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
