@@ -29,7 +29,9 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -40,6 +42,20 @@
 #include <vector>
 
 namespace {
+
+// Says that `from` could not be copied to `to`, and the system's reason
+// when there is one to give.
+void SayNotCopied(const std::string& from, const std::string& to, const std::string& reason)
+{
+    ImodelDisplayUNABLE_TO_COPY_MSG(from.c_str(), to.c_str());
+    if (!reason.empty()) ImodelDisplaySAVE_FAILED_REASON_MSG(reason.c_str());
+}
+
+// The system's reason for the step `what` on `path` that failed just now.
+std::string ReasonNow(const char* what, const std::string& path)
+{
+    return std::string(what) + " " + path + ": " + std::strerror(errno);
+}
 
 // The copies of a folder copy, made durable together (SysCopyBatch): one
 // flush of the disk for thousands of files rather than two each.
@@ -53,55 +69,139 @@ struct FolderCopies {
     std::vector<Copy> waiting;
 
     // Puts the copies waiting in place; false, once the first copy that
-    // failed is reported, when one did.
+    // failed is reported with its reason, when one did.
     bool Commit()
     {
-        const std::vector<int> results = batch.Commit();
+        std::vector<std::string> errors;
+        const std::vector<int> results = batch.Commit(&errors);
         std::vector<Copy> done = std::move(waiting);
         waiting.clear();
         for (std::size_t i = 0; i < done.size(); ++i) {
             const Copy& copy = done[i];
-            if (i < results.size() && results[i] == 0 && (!copy.readOnly || SysSetReadOnlyAttr(copy.to, true) == 0))
-                continue;
-            ImodelDisplayUNABLE_TO_COPY_MSG(copy.from.c_str(), copy.to.c_str());
+            std::string reason = i < errors.size() ? errors[i] : std::string();
+            if (i < results.size() && results[i] == 0) {
+                if (!copy.readOnly || SysSetReadOnlyAttr(copy.to, true) == 0) continue;
+                reason = ReasonNow("Cannot make read-only", copy.to);
+            }
+            SayNotCopied(copy.from, copy.to, reason);
             return false;
         }
         return true;
     }
 };
 
-// Copies the files and sub-folders of the tool's source folder to where the
-// tool says, the sub-folders one level at a time. `root`, the real path of
-// the target of the whole copy, is never entered: a copy into a folder below
-// its source does not copy itself again and again. `entered` holds the real
-// paths of the folders entered so far, the source's included: a folder that
-// a link leads back to is copied once.
-bool CopyFolderLevel(ImodelCopyDirTool& tool, const std::string& root, std::set<std::string>& entered,
-                     FolderCopies& copies)
+// Where the walk reads what the tool names: its source folder `named`
+// lies at `disk` now. They differ for a project folder renamed while the
+// shell holds it: the tool knows its files by the names the project has.
+struct CopySource {
+    std::string named;  // as the tool names it
+    std::string disk;
+    // Where `path`, which the tool names below its source folder, lies now.
+    std::string OnDisk(const std::string& path) const
+    {
+        return disk == named ? path : disk + path.substr(named.size());
+    }
+};
+
+bool IsAtOrBelow(const std::string& path, const std::string& folder)
 {
+    return !folder.empty() && path.starts_with(folder) &&
+           (path.size() == folder.size() || path[folder.size()] == '/' || folder.back() == '/');
+}
+
+// The open project's folder, qualified; "" when none is open.
+std::string OpenProjectFolder()
+{
+    const ImodelDesignManager* design = Imodel::GetInstance().GetDesignManager();
+    if (!design || !design->IsProjectOpen()) return std::string();
+    return SysGetQualifiedPath(design->GetProjectFolder().GetString());
+}
+
+// Where the folder `named` lies now. Below the open project's folder by
+// its name, it lies where the project's folder lies now, which the shell
+// holds open: the project renamed meanwhile is read where it went.
+CopySource SourceOf(const std::string& named)
+{
+    CopySource source{named, named};
+    const std::string qualified = SysGetQualifiedPath(named);
+    const std::string project = OpenProjectFolder();
+    if (!IsAtOrBelow(qualified, project)) return source;
+    const std::string held = SysGetRealProjectFolder();
+    if (!held.empty() && held != SysGetRealPath(project)) source.disk = held + qualified.substr(project.size());
+    return source;
+}
+
+// A folder copy under way.
+struct FolderWalk {
+    ImodelCopyDirTool& tool;
+    CopySource source;
+    // The real path of the target of the whole copy: never entered, so that
+    // a copy into a folder below its source does not copy itself again and
+    // again.
+    std::string root;
+    // The real paths of the folders entered so far, the source's included:
+    // a folder that a link inside leads back to is copied once.
+    std::set<std::string> entered;
+    FolderCopies copies;
+};
+
+// Copies the files and sub-folders of the tool's source folder to where the
+// tool says, the sub-folders one level at a time. A symbolic link that
+// leads out of the folder copied, or nowhere, is copied as a link (as an
+// archive stores it), a file's or a folder's alike: what it leads to is
+// never read. One that stays inside is read through, as its file or folder.
+bool CopyFolderLevel(FolderWalk& walk)
+{
+    ImodelCopyDirTool& tool = walk.tool;
     const std::string source = tool.GetSourceFolder().GetString();
     const std::string target = tool.GetTargetFolder().GetString();
     const std::string filter = tool.GetFilter().empty() ? "*" : tool.GetFilter();
+    const std::string within = walk.source.disk;
     std::vector<std::string> names;
-    if (!SysListFolder(source, names)) {
-        ImodelDisplayUNABLE_TO_COPY_MSG(source.c_str(), target.c_str());
+    if (!SysListFolder(walk.source.OnDisk(source), names)) {
+        SayNotCopied(source, target, ReasonNow("Cannot read", source));
         return false;
     }
     if (!UtlValidateOrCreateFolder(target)) {
+        const std::string reason = ReasonNow("Cannot make the folder", target);
         ImodelDisplayUNABLE_TO_CREATE_DIR_MSG(target.c_str());
+        ImodelDisplaySAVE_FAILED_REASON_MSG(reason.c_str());
         return false;
     }
+    // Adds the copy of `path` (read at `onDisk`) to `to`; false once said
+    // when it cannot be made.
+    const auto add = [&walk, &within](const std::string& path, const std::string& onDisk, const std::string& to,
+                                      bool readOnly) {
+        std::string error;
+        if (walk.copies.batch.AddWithin(within, onDisk, to, SysSourceLink::Carry, &error) != 0) {
+            SayNotCopied(path, to, error);
+            return false;
+        }
+        walk.copies.waiting.push_back({path, to, readOnly});
+        return !walk.copies.batch.IsFull() || walk.copies.Commit();
+    };
     for (const std::string& name : names) {
         const std::string path = source + SysGetDirChar() + name;
+        const std::string onDisk = walk.source.OnDisk(path);
         SysStatInfo info;
-        if (SysPathStat(path, &info) != 0) continue;  // a link to nothing: nothing to copy
+        if (SysNameStat(onDisk, &info) != 0) continue;  // gone meanwhile
+        const bool link = SysIsSymbolicLink(info);
+        const bool carried = link && !SysResolvesInside(onDisk, within);
+        // What a link leads to, when it leads anywhere.
+        if (link && SysPathStat(onDisk, &info) != 0 && !carried) continue;
         if (SysIsDirectory(info)) {
-            const std::string real = SysGetRealPath(path);
             ImodelFileName folderTarget;
-            if (real == root || entered.count(real) != 0 || !tool.NeedToCopyFolder(path, folderTarget)) continue;
-            entered.insert(real);
+            if (carried) {
+                if (tool.NeedToCopyFolder(path, folderTarget) && !add(path, onDisk, folderTarget.GetString(), false))
+                    return false;
+                continue;
+            }
+            const std::string real = SysGetRealPath(onDisk);
+            if (real == walk.root || walk.entered.count(real) != 0 || !tool.NeedToCopyFolder(path, folderTarget))
+                continue;
+            walk.entered.insert(real);
             tool.ChangeFoldersForRecurseCall(path, folderTarget);
-            const bool copied = CopyFolderLevel(tool, root, entered, copies);
+            const bool copied = CopyFolderLevel(walk);
             tool.ChangeFoldersForRecurseCall(source, target);
             if (!copied) return false;
         } else if (WcmMatch(filter.c_str(), name.c_str())) {
@@ -110,20 +210,20 @@ bool CopyFolderLevel(ImodelCopyDirTool& tool, const std::string& root, std::set<
             if (!tool.NeedToCopyFile(path, fileTarget, readOnly)) continue;
             // A named pipe, a socket or a device has no bytes to copy (a
             // pipe would wait for a writer): said, and passed.
-            if (!SysIsRegularFile(info)) {
+            if (!carried && !SysIsRegularFile(info)) {
                 ImodelDisplaySAVE_AS_NOT_REGULAR_MSG(path.c_str());
                 continue;
             }
             // The file lands in the folder the tool named, made when missing
             // (this level's target was made above).
-            const std::string where = fileTarget.GetString().substr(0, fileTarget.GetString().rfind(SysGetDirChar()));
-            if ((!where.empty() && where != target && !UtlValidateOrCreateFolder(where)) ||
-                copies.batch.Add(path, fileTarget) != 0) {
-                ImodelDisplayUNABLE_TO_COPY_MSG(path.c_str(), fileTarget.c_str());
+            const std::string& to = fileTarget.GetString();
+            const std::string where = to.substr(0, to.rfind(SysGetDirChar()));
+            if (!where.empty() && where != target && !UtlValidateOrCreateFolder(where)) {
+                SayNotCopied(path, to, ReasonNow("Cannot make the folder", where));
                 return false;
             }
-            copies.waiting.push_back({path, fileTarget.GetString(), readOnly});
-            if (copies.batch.IsFull() && !copies.Commit()) return false;
+            // A link carried has no permissions of its own to change.
+            if (!add(path, onDisk, to, readOnly && !carried)) return false;
         }
     }
     return true;
@@ -158,7 +258,9 @@ boost::shared_ptr<IIpMgrCallback> ConsoleHost::GetIpMgrCallback() { return m_ipC
 // folder before entering it and about each file the filter lets through.
 // What is no regular file (a named pipe, a socket, a device) is said and
 // passed. The first folder or file that cannot be read, made or copied is
-// reported and ends the copy with false.
+// reported with the system's reason and ends the copy with false. A source
+// below the project's folder that is gone from the disk (the folder removed
+// while the shell held it) has nothing left to copy.
 bool ConsoleHost::CopyFolder(ImodelCopyDirTool& tool, bool)
 {
     // The target does not exist yet: its real path is that of its folder.
@@ -170,10 +272,13 @@ bool ConsoleHost::CopyFolder(ImodelCopyDirTool& tool, bool)
         UtlDoesDiskObjectExist(target)
             ? SysGetRealPath(target)
             : (parentReal.empty() || parentReal == "/" ? target : parentReal + target.substr(slash));
-    std::set<std::string> entered{SysGetRealPath(tool.GetSourceFolder().GetString())};
+    FolderWalk walk{tool, SourceOf(tool.GetSourceFolder().GetString()), root, {}, {}};
+    if (!UtlDoesDiskObjectExist(walk.source.disk) &&
+        IsAtOrBelow(SysGetQualifiedPath(walk.source.named), OpenProjectFolder()))
+        return true;
+    walk.entered.insert(SysGetRealPath(walk.source.disk));
     // Copies not committed go with the batch when the copy fails.
-    FolderCopies copies;
-    return CopyFolderLevel(tool, root, entered, copies) && copies.Commit();
+    return CopyFolderLevel(walk) && walk.copies.Commit();
 }
 
 // Folder listings fill project-file values, which come with the
