@@ -9,8 +9,9 @@
 
 #include "ConsoleHost.h"
 #include "icmd/project/IcmdSaveProjectAs.h"
-#include "src/icmd/project/IcmdCopyClaim.h"
+#include "src/icmd/project/IcmdFolderClaim.h"
 
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -72,6 +73,14 @@ protected:
         return out.str();
     }
 
+    // Whether the folder `folder` holds a half copy that the project alu
+    // copied as `folder` may take over.
+    bool IsHalfCopy(const std::string& folder) const
+    {
+        return IcmdFolderClaim::IsHalfMade(m_folder / folder, m_folder / (folder + "/" + folder + ".prj"),
+                                           IcmdWritesCopyOf(m_folder / "alu"));
+    }
+
     RescueHost m_host;
     ImodelHost* m_previousHost = Imodel::GetInstance().GetHost();
 };
@@ -104,29 +113,46 @@ TEST_F(SaveProjectAsRescue, ACopyThatFailsTakesAwayWhatItMadeAndNothingElse)
 TEST_F(SaveProjectAsRescue, AHalfCopyThatAStoppedCommandLeftIsTakenOverAndNoOtherFolder)
 {
     ASSERT_TRUE(Import("first"));
-    const std::string stale = LockFileText(EndedLockWriter());
+    const SysTemporaryWriter ended = EndedLockWriter();
+    const std::string stale = LockFileText(ended);
     const std::string running = LockFileText(SysThisTemporaryWriter());
-    // Folders that hold no half copy: one of a command still copying, a
-    // copy that is whole but for its lock, one without a lock.
+    m_folder.Write("home/hdl/first.vhd", "the user's own\n");
+    // Folders that hold no half copy of this project: one of a command
+    // still copying, a copy that is whole but for its lock, one without a
+    // lock, one with the lock of another copy, one holding a file the
+    // project does not have, one with a link planted in it, and a link to
+    // a half copy.
     m_folder.Write("copying/hdl/first.vhd", "half\n");
     m_folder.Write("copying/copying.prj.lock", running);
     m_folder.Write("whole/whole.prj", "KEY SOLVATO \"8.4\"\n");
     m_folder.Write("whole/whole.prj.lock", stale);
     m_folder.Write("plain/notes.txt", "the user's\n");
-    for (const char* folder : {"copying", "whole", "plain"}) {
+    m_folder.Write("other/another.prj.lock", stale);
+    m_folder.Write("stray/stray.prj.lock", stale);
+    m_folder.Write("stray/notes.txt", "the user's\n");
+    m_folder.Write("planted/planted.prj.lock", stale);
+    std::filesystem::create_directory_symlink(m_folder / "home/hdl", m_folder / "planted/hdl");
+    m_folder.Write("target/linked.prj.lock", stale);
+    std::filesystem::create_directory_symlink(m_folder / "target", m_folder / "linked");
+    for (const char* folder : {"copying", "whole", "plain", "other", "stray", "planted", "linked"}) {
         SCOPED_TRACE(folder);
+        EXPECT_FALSE(IsHalfCopy(folder));
         const std::set<std::string> before = FilesBelow(m_folder / folder);
         EXPECT_EQ(SaveAsAndShow(m_folder / folder, folder, "first"),
                   "refused: The '" + m_folder / folder +
                       "' directory exists already.\nopen: " + m_folder / "alu/alu.prj" + "\nthe copy holds first: 0\n");
         EXPECT_EQ(FilesBelow(m_folder / folder), before) << "left as it was";
     }
+    EXPECT_EQ(m_folder.Read("home/hdl/first.vhd"), "the user's own\n");
 
-    // A half copy: a file the stopped command had copied, and its lock.
+    // A half copy: a file the stopped command had copied, one it was
+    // writing (whose temporary goes when the half copy is taken over), and
+    // its lock.
     m_folder.Write("half/hdl/first.vhd", "half\n");
-    m_folder.Write("half/left.txt", "what the stopped copy had made\n");
+    const std::string left = "hdl/" + SysTemporaryName("second.vhd", ended, 1);
+    m_folder.Write("half/" + left, "what the stopped copy was writing\n");
     m_folder.Write("half/half.prj.lock", stale);
-    EXPECT_TRUE(IcmdCopyClaim::IsHalfCopy(m_folder / "half"));
+    EXPECT_TRUE(IsHalfCopy("half"));
     // A copy into it that fails leaves it a half copy, its lock put back.
     m_host.fail = true;
     // What a copy into it shows, the project open after it and whether the
@@ -139,11 +165,35 @@ TEST_F(SaveProjectAsRescue, AHalfCopyThatAStoppedCommandLeftIsTakenOverAndNoOthe
     EXPECT_EQ(SaveAsAndShow(m_folder / "half", "half", "first"),
               takenOver("refused: save_project_as: command failed", "alu/alu.prj", 0));
     EXPECT_EQ(m_folder.Read("half/half.prj.lock"), stale);
-    EXPECT_EQ(FilesBelow(m_folder / "half"), (std::set<std::string>{"half.prj.lock", "left.txt"}))
-        << "what the failed copy made is gone, the rest stays";
+    EXPECT_EQ(FilesBelow(m_folder / "half"), std::set<std::string>{"half.prj.lock"})
+        << "what the failed copy made is gone, and so is what the stopped one was writing";
+    EXPECT_TRUE(IsHalfCopy("half"));
     m_host.fail = false;
     EXPECT_EQ(SaveAsAndShow(m_folder / "half", "half", "first"), takenOver("done", "half/half.prj", 1));
     EXPECT_EQ(m_folder.Read("half/hdl/first.vhd"), "entity first is end;\n") << "copied again";
     EXPECT_FALSE(UtlDoesDiskObjectExist(m_folder / "half/half.prj.lock"));
-    EXPECT_FALSE(IcmdCopyClaim::IsHalfCopy(m_folder / "half"));
+    EXPECT_FALSE(IsHalfCopy("half"));
+}
+
+TEST_F(SaveProjectAsRescue, TheUndoOfAFailedCopyNeverDeletesThroughALinkPlantedInIt)
+{
+    ASSERT_TRUE(Import("first"));
+    m_folder.Write("home/hdl/first.vhd", "the user's own\n");
+    m_folder.Write("home/hdl/.bashrc", "the user's own\n");
+    // While the copy is made, its hdl folder is swapped for a link to a
+    // folder of the user's that holds files of the same names; then the
+    // copy fails.
+    m_host.afterCopy = [&] {
+        std::filesystem::rename(m_folder / "copy/hdl", m_folder / "aside");
+        std::filesystem::create_directory_symlink(m_folder / "home/hdl", m_folder / "copy/hdl");
+    };
+    m_host.fail = true;
+    // The link is said, and what it leads to stays.
+    EXPECT_EQ(SaveAsAndShow(m_folder / "copy", "copy", "first"),
+              "refused: '" + m_folder / "copy/hdl" + "' is a symbolic link to '" + m_folder / "home/hdl" +
+                  "', outside the project folder: nothing the project writes, makes, moves or deletes is reached "
+                  "through it, and the files it leads to were left as they were.\nopen: " +
+                  m_folder / "alu/alu.prj" + "\nthe copy holds first: 0\n");
+    EXPECT_EQ(FilesBelow(m_folder / "home"), (std::set<std::string>{"hdl/.bashrc", "hdl/first.vhd"}));
+    EXPECT_EQ(m_folder.Read("home/hdl/first.vhd"), "the user's own\n");
 }

@@ -11,8 +11,9 @@
 // system: each in a mount namespace of the shell's own, and where none can
 // be had that case says so and is skipped.)
 #include "IcmdTestSupport.h"
+#include "ShellProcess.h"
 
-#include "src/icmd/project/IcmdCopyClaim.h"
+#include "src/icmd/project/IcmdFolderClaim.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -32,71 +33,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// What a shell's process does before the shell starts: false stops it
-// (with the status kNotPrepared).
-using Preparation = std::function<bool()>;
-constexpr int kNotPrepared = 122;
-
-// A quorlane shell running a script in a folder, its output kept in a file.
-class ShellProcess {
-public:
-    ShellProcess(const std::string& folder, const std::string& script, const std::string& log,
-                 const Preparation& prepare = {})
-    {
-        m_pid = ::fork();
-        if (m_pid != 0) return;
-        if (prepare && !prepare()) ::_exit(kNotPrepared);
-        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || ::chdir(folder.c_str()) != 0) ::_exit(120);
-        ::dup2(out, 1);
-        ::dup2(out, 2);
-        ::setenv("QUORLANE_OPTIONS", "/nonexistent/quorlane-test-options", 1);
-        ::setenv("BRENNIC_SW_DIR", "", 1);
-        const std::string program = QUORLANE_BINARY_DIR "/bin/quorlane";
-        ::execl(program.c_str(), "quorlane", script.c_str(), static_cast<char*>(nullptr));
-        ::_exit(121);
-    }
-    ~ShellProcess() { Kill(); }
-    ShellProcess(const ShellProcess&) = delete;
-    ShellProcess& operator=(const ShellProcess&) = delete;
-
-    // Its exit status, once it ended within `limit`; killed otherwise (-2).
-    int Wait(std::chrono::milliseconds limit = std::chrono::seconds(120))
-    {
-        const Clock::time_point until = Clock::now() + limit;
-        while (m_pid > 0) {
-            int status = 0;
-            const pid_t done = ::waitpid(m_pid, &status, WNOHANG);
-            if (done == m_pid) {
-                m_pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            if (Clock::now() >= until) {
-                Kill();
-                return -2;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return -1;
-    }
-    void Kill()
-    {
-        if (m_pid <= 0) return;
-        ::kill(m_pid, SIGKILL);
-        ::waitpid(m_pid, nullptr, 0);
-        m_pid = -1;
-    }
-
-private:
-    pid_t m_pid = -1;
-};
-
-// A mount namespace of the calling (child) process's own.
-bool OwnMounts()
-{
-    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-}
 
 class SaveProjectAsShells : public IcmdProjectTest {
 protected:
@@ -218,7 +154,8 @@ TEST_F(SaveProjectAsShells, AShellKilledWhileItCopiesLeavesNoCopyThatOpensShortA
         if (opens) {
             ++whole;
             EXPECT_EQ(UnitsOf(m_folder / "copy/copy.prj"), kUnits) << "a copy that opens opens whole";
-        } else if (there && IcmdCopyClaim::IsHalfCopy(m_folder / "copy")) {
+        } else if (there && IcmdFolderClaim::IsHalfMade(m_folder / "copy", m_folder / "copy/copy.prj",
+                                                        IcmdWritesCopyOf(m_folder / "alu"))) {
             ++half;
             ShellProcess again(m_folder.Path(), Script("again", "copy", "copy"), m_folder / "again.log");
             ASSERT_EQ(again.Wait(), 0) << m_folder.Read("again.log");
@@ -287,15 +224,9 @@ TEST_F(SaveProjectAsShells, AShellWhoseProjectIsOnAFullDiskKeepsItsWorkInTheCopy
         m_folder / "src/u0.vhd" +
         "}\nsave_project\n"
         "import_files -hdl_source {" +
-        m_folder / "src/extra.vhd" +
-        "}\n"
-        "set filler [open disk/filler w]\n"
-        "catch { while 1 { puts -nonewline $filler [string repeat x 65536]; flush $filler } }\n"
-        "catch { close $filler }\n"
-        "save_project_as -location copy -name copy\n";
+        m_folder / "src/extra.vhd" + "}\n" + FillDiskScript("disk") + "save_project_as -location copy -name copy\n";
     const std::string file = m_folder.Write("full.tcl", script);
-    ShellProcess shell(m_folder.Path(), file, m_folder / "full.log",
-                [&] { return OwnMounts() && ::mount("quorlane-test", disk.c_str(), "tmpfs", 0, "size=512k") == 0; });
+    ShellProcess shell(m_folder.Path(), file, m_folder / "full.log", [&] { return SmallDiskAt(disk, 512); });
     const int status = shell.Wait();
     if (status == kNotPrepared) GTEST_SKIP() << "a small file system cannot be mounted here: a full disk is not tried";
     const std::string log = m_folder.Read("full.log");
@@ -308,4 +239,28 @@ TEST_F(SaveProjectAsShells, AShellWhoseProjectIsOnAFullDiskKeepsItsWorkInTheCopy
               std::string::npos)
         << log;
     EXPECT_EQ(UnitsOf(m_folder / "copy/copy.prj"), 2) << "the copy holds the unit never saved in place";
+}
+
+TEST_F(SaveProjectAsShells, ACopyOntoAFullDiskSaysWhyAndTakesAwayWhatItMade)
+{
+    FillProject(1, 0);
+    // The copy goes to a small disk of its own, full before it begins.
+    const std::string disk = m_folder / "disk";
+    ASSERT_TRUE(UtlValidateOrCreateFolder(disk));
+    const std::string script = "open_project alu/alu.prj\n" + FillDiskScript("disk") +
+                               "catch {save_project_as -location disk/copy -name copy} refused\n"
+                               "puts \"refused: $refused\"\n"
+                               "puts \"the copy is there: [file exists disk/copy]\"\n";
+    const std::string file = m_folder.Write("full_copy.tcl", script);
+    ShellProcess shell(m_folder.Path(), file, m_folder / "full_copy.log", [&] { return SmallDiskAt(disk, 512); });
+    const int status = shell.Wait();
+    if (status == kNotPrepared) GTEST_SKIP() << "a small file system cannot be mounted here: a full disk is not tried";
+    const std::string log = m_folder.Read("full_copy.log");
+    ASSERT_EQ(status, 0) << log;
+    // The reason follows the copy that failed.
+    EXPECT_NE(log.find("refused: Unable to copy: '"), std::string::npos) << log;
+    EXPECT_NE(log.find("Please check the write permissions.\nCannot write " + disk + "/copy/"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find(": No space left on device.\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("the copy is there: 0"), std::string::npos) << log;
 }

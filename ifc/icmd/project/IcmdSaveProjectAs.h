@@ -75,8 +75,9 @@ public:
     AcmdEnumParam<IcmdSaveAsImplFilter> pallador_views;
 
 private:
-    // The new project folder, absolute.
+    // The new project folder, absolute, and the copy's project file in it.
     std::string TargetFolder() const;
+    std::string NewProjectFile() const;
 };
 
 // Runs save_project_as in process; true when the copy was made and opened.

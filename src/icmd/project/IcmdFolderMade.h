@@ -1,10 +1,9 @@
-// A project folder a command makes where none stood (new_project,
-// save_project_as): when the command fails, the folder goes again with the
-// folders above it that were made for it, so that the next try is not
-// refused for a folder that exists.
+// The folders above a project folder that a command makes where none stood
+// (new_project, save_project_as): when the command fails they go again,
+// each only while it is empty, so that the next try is not refused for a
+// folder that exists and nothing another program put there is lost.
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,12 +12,16 @@ public:
     // Notes which folders above `folder` do not exist yet; call before
     // anything is made.
     explicit IcmdFolderMade(const std::string& folder);
-    // Removes the folder with all it holds, then the folders above it that
-    // were made for it, while they are empty.
+    // Makes them, outermost first: false, the user told which and why,
+    // when one cannot be made.
+    bool MakeAbove() const;
+    // Removes those made, deepest first, while they are empty.
+    void RemoveAbove() const;
+    // Removes the folder with all it holds, then RemoveAbove.
     void Remove() const;
 
 private:
     std::string m_folder;
     // Deepest first.
-    std::vector<std::filesystem::path> m_madeAbove;
+    std::vector<std::string> m_madeAbove;
 };

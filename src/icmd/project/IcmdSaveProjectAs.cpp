@@ -20,7 +20,7 @@
 #include "imodel/names/imodelUtl.h"
 #include "imodel/views/ImodelRevisionManager.h"
 #include "src/icmd/icmdManagers.h"
-#include "src/icmd/project/IcmdCopyClaim.h"
+#include "src/icmd/project/IcmdFolderClaim.h"
 #include "src/icmd/project/IcmdProjectFileGuard.h"
 #include "src/icmd/project/IcmdProjectFileText.h"
 #include "src/icmd/project/ImodelCopyProjectDirTool.h"
@@ -30,6 +30,7 @@
 
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -114,15 +115,42 @@ std::size_t CountLinks()
     return links.size();
 }
 
+// Names each member of the project folder that the copy takes but did not
+// copy: its file is gone from the disk (the folder removed while the shell
+// held it). The copy's project file names it all the same, as the project
+// does.
+void NameMembersNotCopied(const ImodelCopyProjectDirTool& tool, const std::string& target)
+{
+    IfileManager* manager = Imodel::GetInstance().GetFileManager();
+    if (!manager) return;
+    std::unordered_set<std::string> copied;
+    for (const std::string& file : tool.TargetFiles()) copied.insert(UtlResolveDots(file));
+    std::vector<IfileManager::Entry> entries;
+    manager->GetFiles(entries, 0, nullptr);
+    for (const IfileManager::Entry& entry : entries) {
+        if (!entry) continue;
+        const std::string full = UtlResolveDots(entry->GetFullFileName().GetString());
+        ImodelFileName relative;
+        if (!ImodelGetRelativeFileName(ImodelFileName(full), relative, true, entry->GetFileSpecificType()) ||
+            !tool.TakesFile(ImodelFileName(full)))
+            continue;
+        // One that is there but was not copied (no regular file) was said already.
+        if (copied.count(UtlResolveDots(target + SysGetDirChar() + relative.GetString())) == 0 &&
+            !UtlDoesDiskObjectExist(full))
+            ImodelDisplaySAVE_AS_MEMBER_NOT_COPIED_MSG(full.c_str());
+    }
+}
+
 // Makes the copy of the open project in the claimed folder, from the
 // project in memory: the files through the host, then the copy's project
 // file, as a save would write it now, once the files are on the disk. The
 // project stays open as it is; a failure takes the copy away again.
-bool MakeCopy(ImodelHost& host, ImodelCopyProjectDirTool& tool, const std::string& newProjectFile,
-              std::vector<std::string>& openedFiles, IcmdCopyClaim& claim)
+bool MakeCopy(ImodelHost& host, ImodelCopyProjectDirTool& tool, const std::string& target,
+              const std::string& newProjectFile, std::vector<std::string>& openedFiles, IcmdFolderClaim& claim)
 {
     std::string text;
     bool made = IcmdProjectFileTextNow(text, &openedFiles) && host.CopyFolder(tool, true);
+    if (made) NameMembersNotCopied(tool, target);
     std::string error;
     if (made && !SysWriteFileAtomically(newProjectFile, text, &error)) {
         ImodelDisplaySAVE_FAILED_MSG(newProjectFile.c_str());
@@ -192,11 +220,18 @@ std::string IcmdSaveProjectAs::TargetFolder() const
     return AcmdGetFullPath(location.GetObject(), AcmdManager::GetInstance().GetCurrentFolder());
 }
 
+std::string IcmdSaveProjectAs::NewProjectFile() const
+{
+    return TargetFolder() + SysGetDirChar() + name.GetObject() + ".prj";
+}
+
 AcmdEnum::Result IcmdSaveProjectAs::checkParams()
 {
     const AcmdEnum::Result result = IcmdBase::checkParams();
     const std::string target = TargetFolder();
-    if (UtlDoesDiskObjectExist(target) && !IcmdCopyClaim::IsHalfCopy(target)) {
+    const std::string project = icmdDesign().GetProjectFolder().GetString();
+    if (UtlDoesDiskObjectExist(target) &&
+        !IcmdFolderClaim::IsHalfMade(target, NewProjectFile(), IcmdWritesCopyOf(project))) {
         ImodelDisplayFOLDER_ALREADY_EXIST_MSG(target.c_str());
         return AcmdEnum::Failure;
     }
@@ -210,7 +245,6 @@ AcmdEnum::Result IcmdSaveProjectAs::checkParams()
         return AcmdEnum::Failure;
     }
     // A copy inside the project would be copied into itself.
-    const std::string project = icmdDesign().GetProjectFolder().GetString();
     if (ImodelCopyProjectDirTool::IsReallyInFolder(target, project)) {
         ImodelDisplaySAVE_AS_INSIDE_PROJECT_MSG(target.c_str(), project.c_str());
         return AcmdEnum::Failure;
@@ -230,7 +264,7 @@ AcmdEnum::Result IcmdSaveProjectAs::execDo()
     ImodelDesignManager& design = icmdDesign();
     const std::string projectFolder = design.GetProjectFolder().GetString();
     const std::string oldProjectFile = design.GetProjectFileName().GetString();
-    const std::string newProjectFile = target + SysGetDirChar() + name.GetObject() + ".prj";
+    const std::string newProjectFile = NewProjectFile();
     const IcmdSaveAsFileFilter fileFilter = files.GetObject();
     const IcmdSaveAsImplFilter implFilter = pallador_views.GetObject();
     // The tool takes its lists from the project while it is still open.
@@ -238,7 +272,7 @@ AcmdEnum::Result IcmdSaveProjectAs::execDo()
                                   fileFilter, implFilter);
     std::unordered_map<std::string, std::string> names = NamesInCopy();
     const bool renamed = !names.empty();
-    IcmdCopyClaim claim(target, newProjectFile);
+    IcmdFolderClaim claim(target, newProjectFile, IcmdWritesCopyOf(projectFolder), &ImodelDisplaySAVE_AS_HALF_COPY_MSG);
     if (!claim.Claim()) return AcmdEnum::Failure;
     std::vector<std::string> openedFiles;
     host->GetOpenedFiles(openedFiles);
@@ -252,7 +286,7 @@ AcmdEnum::Result IcmdSaveProjectAs::execDo()
     // full disk) said why, and the copy keeps the work all the same.
     const bool changedElsewhere = IcmdProjectFileChangedElsewhere(oldProjectFile);
     const bool savedInPlace = !changedElsewhere && IcmdDoSaveProject(false, &openedFiles);
-    if (!MakeCopy(*host, tool, newProjectFile, openedFiles, claim)) return AcmdEnum::Failure;
+    if (!MakeCopy(*host, tool, target, newProjectFile, openedFiles, claim)) return AcmdEnum::Failure;
     if (!savedInPlace && !changedElsewhere) ImodelDisplaySAVE_AS_SAVED_IN_COPY_MSG(newProjectFile.c_str());
     auto close = std::make_unique<IcmdCloseProject>();
     close->save.SetObject(false);

@@ -282,15 +282,19 @@ bool ImodelCopyProjectDirTool::NeedToCopyFolder(const ImodelFileName& folder, Im
     return true;
 }
 
-bool ImodelCopyProjectDirTool::NeedToCopyFile(const ImodelFileName& file, ImodelFileName& target, bool& makeReadOnly)
+bool ImodelCopyProjectDirTool::TakesFile(const ImodelFileName& file) const
 {
     const std::string key = Key(file);
     if (key == m_oldProjectFile || key == m_oldProjectLock) return false;
     const std::string folder = ParentKey(key);
     if (m_fileFilter != IcmdSaveAsAllFiles && m_selectedFiles.count(key) == 0 && !InAnyOf(folder, m_wholeFolders))
         return false;
-    if (InAnyOf(folder, m_excludedFolders)) return false;
-    if (!ImodelCopyDirTool::NeedToCopyFile(file, target, makeReadOnly)) return false;
+    return !InAnyOf(folder, m_excludedFolders);
+}
+
+bool ImodelCopyProjectDirTool::NeedToCopyFile(const ImodelFileName& file, ImodelFileName& target, bool& makeReadOnly)
+{
+    if (!TakesFile(file) || !ImodelCopyDirTool::NeedToCopyFile(file, target, makeReadOnly)) return false;
     const std::string targetKey = Key(target);
     if (targetKey == m_newProjectFile || targetKey == m_newProjectLock) return false;
     m_targetFiles.push_back(target.GetString());

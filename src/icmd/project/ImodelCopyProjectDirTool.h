@@ -30,6 +30,10 @@ public:
 
     bool NeedToCopyFolder(const ImodelFileName& folder, ImodelFileName& target) override;
     bool NeedToCopyFile(const ImodelFileName& file, ImodelFileName& target, bool& makeReadOnly) override;
+    // Whether the copy takes the file of the full name `file`, by the
+    // filters (the project file and its lock aside): NeedToCopyFile's
+    // answer for it, once the walk reaches it, without noting a target.
+    bool TakesFile(const ImodelFileName& file) const;
 
     // The files and folders of the copy that the walk was told to make, in
     // the order it asked: all that a failed copy has to take away.

@@ -237,3 +237,22 @@ proc snapshot {folder} {
     }
     return $out
 }
+
+# The names below `folder`, hidden ones included, in order: a folder's
+# names after it ("hdl/alu.vhd"), an empty folder with a trailing "/", a
+# symbolic link with "->" and its text, and a temporary of the system's
+# writers as "<temporary>" (its name holds its writer's process).
+proc names_below {folder} {
+    set out {}
+    foreach entry [lsort [glob -nocomplain -directory $folder * .*]] {
+        set name [file tail $entry]
+        if {$name in {. ..}} continue
+        if {[regexp {^\..*\.tmp$} $name]} { set name <temporary> }
+        if {[file type $entry] eq "link"} { lappend out "$name->[file readlink $entry]"; continue }
+        if {![file isdirectory $entry]} { lappend out $name; continue }
+        set below [names_below $entry]
+        if {$below eq ""} { lappend out $name/ }
+        foreach sub $below { lappend out $name/$sub }
+    }
+    return $out
+}
