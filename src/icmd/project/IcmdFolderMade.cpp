@@ -19,7 +19,7 @@ std::string ParentOf(const std::string& path)
 
 }  // namespace
 
-IcmdFolderMade::IcmdFolderMade(const std::string& folder) : m_folder(folder)
+IcmdFolderMade::IcmdFolderMade(const std::string& folder)
 {
     std::string above = ParentOf(SysGetQualifiedPath(folder));
     while (!above.empty() && above != "/" && !UtlDoesDiskObjectExist(above)) {
@@ -44,10 +44,4 @@ bool IcmdFolderMade::MakeAbove() const
 void IcmdFolderMade::RemoveAbove() const
 {
     for (const std::string& folder : m_madeAbove) SysRemoveEmptyFolder(folder);
-}
-
-void IcmdFolderMade::Remove() const
-{
-    if (UtlDoesDiskObjectExist(m_folder)) SysRemoveFolderRecursively(m_folder);
-    RemoveAbove();
 }

@@ -17,11 +17,8 @@ public:
     bool MakeAbove() const;
     // Removes those made, deepest first, while they are empty.
     void RemoveAbove() const;
-    // Removes the folder with all it holds, then RemoveAbove.
-    void Remove() const;
 
 private:
-    std::string m_folder;
     // Deepest first.
     std::vector<std::string> m_madeAbove;
 };

@@ -18,6 +18,7 @@
 #include "imodel/model/Imodel.h"
 #include "imodel/model/ImodelFeatures.h"
 #include "imodel/model/ImodelSetAndRestoreModelFlagObject.h"
+#include "imodel/names/ImodelFileTypes.h"
 #include "imodel/names/ImodelMessages.h"
 #include "imodel/names/imodelUtl.h"
 #include "imodel/views/ImodelRevisionManager.h"
@@ -28,7 +29,8 @@
 #include "itool/ItoolSetupFiles.h"
 #include "itool/QuorlaneCoreToolManager.h"
 #include "src/icmd/icmdManagers.h"
-#include "src/icmd/project/IcmdFolderMade.h"
+#include "src/icmd/project/IcmdFolderClaim.h"
+#include "src/icmd/project/IcmdProjectFileGuard.h"
 #include "src/icmd/project/IcmdProjectFileText.h"
 
 #include <foundation/AcmdManager.h>
@@ -37,9 +39,40 @@
 
 #include <boost/make_shared.hpp>
 
+#include <unordered_set>
+#include <utility>
+
 namespace {
 
 constexpr int kBlockDesignCoreType = 33;
+
+// The project file of a project `name` in `folder`.
+std::string ProjectFileIn(const std::string& folder, const std::string& name)
+{
+    return folder + SysGetDirChar() + name + ".prj";
+}
+
+// What new_project writes in the project folder `folder` before its project
+// file: folders, the outside tools' set-up files and the core workspace. A
+// half-made folder that holds anything else is not one it left.
+IcmdWrites NewProjectWrites(const std::string& folder)
+{
+    std::unordered_set<std::string> files;
+    const std::pair<const char*, int> written[] = {{"modelsim.ini", zorpaFT_SIM},
+                                                   {"meminit.dat", zorpaFT_SIM},
+                                                   {"viewdraw.ini", zorpaFT_GROUP_VIEWDRAW},
+                                                   {"project.lst", zorpaFT_GROUP_VIEWDRAW_VF},
+                                                   {"kiltora.aws", zorpaFT_GROUP_KILTORA}};
+    for (const auto& [file, kind] : written) {
+        ImodelFileName full;
+        ImodelGetFullPathForFileWithThisLoc(ImodelFileName(file), kind, full, ImodelFileName(folder));
+        std::string path = full.GetString();
+        UtlSetValidSeparator(path);
+        if (path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/')
+            files.insert(path.substr(folder.size() + 1));
+    }
+    return [files](const std::string& relative, bool isFolder) { return isFolder || files.count(relative) != 0; };
+}
 
 }  // namespace
 
@@ -103,7 +136,10 @@ AcmdEnum::Result IcmdNewProject::checkParams()
         ImodelDisplayINVALID_PROJECT_LOCATION_MSG(folder.c_str());
         return AcmdEnum::Failure;
     }
-    if (UtlDoesDiskObjectExist(folder)) {
+    // A folder that a stopped new_project of this project left half made
+    // is taken over; any other is refused.
+    if (UtlDoesDiskObjectExist(folder) &&
+        !IcmdFolderClaim::IsHalfMade(folder, ProjectFileIn(folder, projectName), NewProjectWrites(folder))) {
         ImodelDisplayFOLDER_ALREADY_EXIST_MSG(folder.c_str());
         return AcmdEnum::Failure;
     }
@@ -152,12 +188,20 @@ AcmdEnum::Result IcmdNewProject::execDo()
     // both threads contending for the allocator: it is freed first.
     ImodelWaitForFreedMemory();
     const std::string folder = location.GetObject();
-    const IcmdFolderMade made(folder);
-    if (!ImodelValidateOrCreateDirectory(ImodelFileName(folder))) {
-        ImodelDisplayUNABLE_TO_CREATE_DIR_MSG(folder.c_str());
-        made.Remove();
-        return AcmdEnum::Failure;
-    }
+    const std::string projectFile = ProjectFileIn(folder, name.GetObject());
+    // The folder is this command's alone from here: made by it, or left
+    // half made by one that was stopped. A failure takes away only what
+    // this command made in it, never what another put there.
+    IcmdFolderClaim claim(folder, projectFile, NewProjectWrites(folder), &ImodelDisplayNEW_PROJECT_HALF_MADE_MSG);
+    if (!claim.Claim()) return AcmdEnum::Failure;
+    const auto undo = [&claim](const std::string& written) {
+        IcmdCloseProject::CloseModel();
+        std::vector<std::string> files;
+        std::vector<std::string> folders;
+        claim.MadeSinceClaim(files, folders);
+        if (!written.empty()) files.push_back(written);
+        claim.Abandon(files, folders);
+    };
     Imodel& model = Imodel::GetInstance();
     ImodelSetAndRestoreModelFlagObject reading(Imodel::GetIsReadingProject(), true);
     ImodelSetAndRestoreModelFlagObject fromEmpty(Imodel::GetIsStartingFromEmptyHierarchy(), true);
@@ -178,18 +222,34 @@ AcmdEnum::Result IcmdNewProject::execDo()
     if (ItoolModelSimPathOptions* paths = model.GetModelSimPathOptions())
         paths->GetNewCustomPathFromDef(std::string(), chosen.GetFamily(), hdl.GetObject());
     if (!CreateAllSubDirectories(ImodelFileName())) {
-        IcmdCloseProject::CloseModel();
-        made.Remove();
+        undo(std::string());
         return AcmdEnum::Failure;
     }
     ItoolCreateModelSim();
     ItoolCreateViewdraw(false);
     design.ResetProjectFileStream(true);
     design.SetProjectOpen(true);
-    // A project whose file could not be written is not created.
+    // A project whose file could not be written is not created. The file
+    // comes last, while the folder's lock still names this shell: a shell
+    // stopped before it leaves a folder that the same command takes over,
+    // one stopped after it a whole project. The save that follows, under
+    // the file's own lock, finds its bytes there and knows the file as its
+    // own from then on.
+    std::string text;
+    std::string error;
+    if (!IcmdProjectFileTextNow(text, nullptr)) {
+        undo(std::string());
+        return AcmdEnum::Failure;
+    }
+    if (!SysWriteNewFile(projectFile, text, &error)) {
+        ImodelDisplaySAVE_FAILED_MSG(design.GetProjectName().c_str());
+        ImodelDisplaySAVE_FAILED_REASON_MSG(error.c_str());
+        undo(std::string());
+        return AcmdEnum::Failure;
+    }
+    claim.Done();
     if (!IcmdDoSaveProject(false, nullptr)) {
-        IcmdCloseProject::CloseModel();
-        made.Remove();
+        undo(projectFile);
         return AcmdEnum::Failure;
     }
     ImodelDisplayPROJECT_CREATED_MSG(design.GetProjectName().c_str());

@@ -1,0 +1,172 @@
+// new_project run by real shells (the quorlane program, each run with a
+// time limit): two shells making one project folder at the same moment
+// never both succeed, and the project there is the one of the shell that
+// did, with nothing of the other; a shell killed at any moment of
+// new_project leaves a project that opens, or a half-made folder that the
+// same command run again takes over, or nothing of a project at all (killed
+// in the instant between the folder's creation and its lock).
+#include "IcmdTestSupport.h"
+#include "ShellProcess.h"
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <random>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class NewProjectShells : public IcmdTest {
+protected:
+    void SetUp() override
+    {
+        IcmdTest::SetUp();
+        LoadOnePartCatalogue();
+        // The release the shell is, so that it opens the projects unconverted.
+        ASSERT_TRUE(DefLoadDefaultsFromText("IDE_MAJOR = 8\nIDE_MINOR = 4\n", nullptr));
+        ASSERT_EQ(RegisterCommands({"open_project", "close_project"}), 2);
+    }
+
+    // A script that says it is ready, waits for `go` (when given) and makes
+    // the project `name` in the folder alu.
+    std::string Script(const std::string& tag, const std::string& name, const std::string& go = std::string())
+    {
+        std::string text = "close [open ready_" + tag + " w]\n";
+        if (!go.empty()) text += "while {![file exists " + go + "]} { after 1 }\n";
+        text += "new_project -location alu -name " + name + " -hdl VHDL -family ZX3 -die zx3_10 -package tq100\n";
+        return m_folder.Write("script_" + tag + ".tcl", text);
+    }
+    bool Ready(const std::string& tag) const { return UtlDoesFileExist(m_folder / ("ready_" + tag)); }
+    void Forget(const std::string& tag) const { SysDelete(m_folder / ("ready_" + tag)); }
+    void WaitReady(const std::string& tag) const
+    {
+        const Clock::time_point until = Clock::now() + std::chrono::seconds(60);
+        while (!Ready(tag) && Clock::now() < until) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+
+    // Whether the project `file` opens here.
+    bool Opens(const std::string& file)
+    {
+        if (Eval("open_project {" + file + "}") != TCL_OK) return false;
+        Eval("close_project -save false");
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST_F(NewProjectShells, TwoShellsMakingOneProjectNeverBothSucceed)
+{
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string go = "go" + std::to_string(round);
+        Forget("a");
+        Forget("b");
+        ShellProcess a(m_folder.Path(), Script("a", "first", go), m_folder / "a.log");
+        ShellProcess b(m_folder.Path(), Script("b", "second", go), m_folder / "b.log");
+        WaitReady("a");
+        WaitReady("b");
+        m_folder.Write(go, "");
+        const int first = a.Wait();
+        const int second = b.Wait();
+        ASSERT_TRUE((first == 0) != (second == 0)) << "exit statuses " << first << " and " << second << "\n"
+                                                   << m_folder.Read("a.log") << m_folder.Read("b.log");
+        const std::string winner = first == 0 ? "first" : "second";
+        const std::string loser = first == 0 ? "second" : "first";
+        EXPECT_NE(m_folder.Read(loser == "first" ? "a.log" : "b.log").find("exists already"), std::string::npos);
+        const std::vector<std::string> top = m_folder.List("alu");
+        EXPECT_EQ(std::count(top.begin(), top.end(), winner + ".prj"), 1);
+        EXPECT_EQ(std::count(top.begin(), top.end(), loser + ".prj"), 0);
+        EXPECT_TRUE(std::none_of(top.begin(), top.end(), [](const std::string& name) {
+            return name.ends_with(".lock");
+        })) << "no lock left behind";
+        EXPECT_TRUE(Opens(m_folder / ("alu/" + winner + ".prj")));
+        ASSERT_EQ(SysRemoveFolderRecursively(m_folder / "alu"), 0);
+    }
+}
+
+TEST_F(NewProjectShells, AShellKilledWhileItMakesTheProjectLeavesAFolderTheCommandTakesOver)
+{
+    // How long new_project takes, from the moment the shell is ready.
+    Forget("probe");
+    Clock::time_point started;
+    {
+        ShellProcess probe(m_folder.Path(), Script("probe", "alu"), m_folder / "probe.log");
+        WaitReady("probe");
+        started = Clock::now();
+        ASSERT_EQ(probe.Wait(), 0) << m_folder.Read("probe.log");
+    }
+    const auto making = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
+    ASSERT_EQ(SysRemoveFolderRecursively(m_folder / "alu"), 0);
+
+    std::mt19937 random(118);
+    int whole = 0;
+    int half = 0;
+    int nothing = 0;
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Forget("kill");
+        {
+            ShellProcess killed(m_folder.Path(), Script("kill", "alu"), m_folder / "kill.log");
+            WaitReady("kill");
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % (making.count() + 1)));
+            killed.Kill();
+        }
+        if (UtlDoesFileExist(m_folder / "alu/alu.prj")) {
+            ++whole;
+            EXPECT_TRUE(Opens(m_folder / "alu/alu.prj")) << "a project that has its file opens";
+        } else if (UtlDoesDiskObjectExist(m_folder / "alu/alu.prj.lock")) {
+            ++half;
+            Forget("again");
+            ShellProcess again(m_folder.Path(), Script("again", "alu"), m_folder / "again.log");
+            ASSERT_EQ(again.Wait(), 0) << m_folder.Read("again.log");
+            EXPECT_NE(m_folder.Read("again.log").find("left half made"), std::string::npos);
+            EXPECT_TRUE(Opens(m_folder / "alu/alu.prj"));
+        } else if (UtlDoesDiskObjectExist(m_folder / "alu")) {
+            ++nothing;
+            const std::vector<std::string> names = m_folder.List("alu");
+            EXPECT_TRUE(std::all_of(names.begin(), names.end(), [](const std::string& name) { return name[0] == '.'; }))
+                << "no project file, no lock: nothing of a project yet";
+        }
+        if (UtlDoesDiskObjectExist(m_folder / "alu")) {
+            ASSERT_EQ(SysRemoveFolderRecursively(m_folder / "alu"), 0);
+        }
+    }
+    std::cout << "killed new_project: " << whole << " whole, " << half << " half made and finished, " << nothing
+              << " with nothing of a project\n";
+}
+
+TEST_F(NewProjectShells, ANewProjectOnAFullDiskSaysWhyAndLeavesNothing)
+{
+    // The project goes to a small disk of its own, full before it begins.
+    const std::string disk = m_folder / "disk";
+    ASSERT_TRUE(UtlValidateOrCreateFolder(disk));
+    const std::string script =
+        FillDiskScript("disk") +
+        "catch {new_project -location disk/alu -name alu -hdl VHDL -family ZX3 -die zx3_10 -package tq100} refused\n"
+        "puts \"refused: $refused\"\n"
+        "puts \"the project folder is there: [file exists disk/alu]\"\n";
+    const std::string file = m_folder.Write("full.tcl", script);
+    ShellProcess shell(m_folder.Path(), file, m_folder / "full.log", [&] { return SmallDiskAt(disk, 512); });
+    const int status = shell.Wait();
+    if (status == kNotPrepared) GTEST_SKIP() << "a small file system cannot be mounted here: a full disk is not tried";
+    const std::string log = m_folder.Read("full.log");
+    ASSERT_EQ(status, 0) << log;
+    // Each file that could not be written is named with the system's
+    // reason: the warnings as they come, the errors in the answer.
+    const std::string modelsim = disk + "/alu/simulation/modelsim.ini";
+    EXPECT_NE(log.find("Warning: Unable to write '" + modelsim +
+                       "'. Please check the write permissions.\nWarning: Cannot write " + modelsim +
+                       ": No space left on device.\n"),
+              std::string::npos)
+        << log;
+    const std::string viewdraw = disk + "/alu/viewdraw/viewdraw.ini";
+    EXPECT_NE(log.find("\nYou do not have write access to " + viewdraw +
+                       ".\nViewDraw A.E. cannot open.\nCannot write " + viewdraw + ": No space left on device.\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Failed to save 'alu'. Please check the write permissions.\nCannot "), std::string::npos) << log;
+    EXPECT_NE(log.find("the project folder is there: 0"), std::string::npos) << log;
+}
