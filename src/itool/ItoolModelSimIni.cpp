@@ -95,9 +95,7 @@ std::string FolderOf(const std::string& path)
 
 bool WriteOrWarn(const std::string& path, const itoolLines& lines, const std::string* held = nullptr)
 {
-    if (itoolWriteLines(path, lines, held)) return true;
-    ImodelDisplaySETUP_FILE_NOT_WRITTEN_MSG(path.c_str());
-    return false;
+    return itoolWriteLines(path, lines, kItoolSetupFileNotWritten, held);
 }
 
 // Walks the lines of a set-up file section by section and builds the new

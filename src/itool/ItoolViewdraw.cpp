@@ -128,9 +128,8 @@ bool WriteProjectList()
 {
     ImodelFileName path;
     ImodelGetFullPathForFile(ImodelFileName(kProjectListName), zorpaFT_GROUP_VIEWDRAW_VF, path);
-    if (itoolWriteLines(path.GetString(), {"0", ViewdrawFolder() + SysGetDirChar() + " viewdraw"})) return true;
-    ImodelDisplayNO_WRITE_ACCESS_MSG(path.c_str());
-    return false;
+    return itoolWriteLines(path.GetString(), {"0", ViewdrawFolder() + SysGetDirChar() + " viewdraw"},
+                           kItoolNoWriteAccess);
 }
 
 std::string LowerText(std::string text)
@@ -164,7 +163,7 @@ void ItoolCreateViewdraw(bool preserveCase)
     lines.push_back(CellsDirLine(kCellsTail));
     lines.push_back(BuiltinDirLine(kBuiltinTail));
     const std::string path = folder + SysGetDirChar() + kViewdrawIniName;
-    if (!itoolWriteLines(path, lines)) ImodelDisplayNO_WRITE_ACCESS_MSG(path.c_str());
+    itoolWriteLines(path, lines, kItoolNoWriteAccess);
     for (int kind : {zorpaFT_GROUP_VIEWDRAW_VF, zorpaFT_SCH, zorpaFT_SYM, zorpaFT_GROUP_VIEWDRAW_WIR})
         ImodelValidateOrCreateDirectory(ImodelFileName(FolderOfKind(kind)));
     WriteProjectList();
@@ -209,10 +208,7 @@ void ItoolUpdateViewdraw(bool preserveCase)
             if (!projectSeen) lines.push_back(ProjectDirLine());
             if (!cellsSeen) lines.push_back(CellsDirLine(kCellsTail));
             if (!builtinSeen) lines.push_back(BuiltinDirLine(kBuiltinTail));
-            if (!itoolWriteLines(path, lines, &held)) {
-                ImodelDisplaySETUP_FILE_NOT_WRITTEN_MSG(path.c_str());
-                return;
-            }
+            if (!itoolWriteLines(path, lines, kItoolSetupFileNotWritten, &held)) return;
         }
     }
     WriteProjectList();

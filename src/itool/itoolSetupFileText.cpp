@@ -1,6 +1,7 @@
 #include "src/itool/itoolSetupFileText.h"
 
 #include "imodel/model/Imodel.h"
+#include "imodel/names/ImodelMessages.h"
 
 #include <foundation/Sys.h>
 
@@ -24,7 +25,12 @@ bool itoolReadLines(const std::string& path, itoolLines& lines, std::string* byt
     return true;
 }
 
-bool itoolWriteLines(const std::string& path, const itoolLines& lines, const std::string* held)
+const itoolNotWritten kItoolSetupFileNotWritten{&ImodelDisplaySETUP_FILE_NOT_WRITTEN_MSG,
+                                                &ImodelDisplaySETUP_FILE_REASON_MSG};
+const itoolNotWritten kItoolNoWriteAccess{&ImodelDisplayNO_WRITE_ACCESS_MSG, &ImodelDisplaySAVE_FAILED_REASON_MSG};
+
+bool itoolWriteLines(const std::string& path, const itoolLines& lines, const itoolNotWritten& say,
+                     const std::string* held)
 {
     std::string text;
     for (const std::string& line : lines) {
@@ -36,7 +42,11 @@ bool itoolWriteLines(const std::string& path, const itoolLines& lines, const std
     // out of the project is never the project's file, whatever it holds.
     if (held ? *held == text : (SysFileHolds(path, text) && !SysIsForeignLink(path))) return true;
     if (Imodel::GetInstance().IsDebugMsg()) SysPrintf("Writing %s\n", path.c_str());
-    return SysWriteFileAtomically(path, text);
+    std::string error;
+    if (SysWriteFileAtomically(path, text, &error)) return true;
+    say.file(path.c_str());
+    if (!error.empty()) say.reason(error.c_str());
+    return false;
 }
 
 bool itoolMapsKey(const std::string& line, const std::string& key)

@@ -18,11 +18,24 @@ bool itoolSetupFileIsThere(const std::string& path);
 // the end of a line included); false when the file cannot be read. `bytes`,
 // when given, receives the file as it was read.
 bool itoolReadLines(const std::string& path, itoolLines& lines, std::string* bytes = nullptr);
-// Writes every line followed by a newline; false when the file could not be
-// written (the old file is then untouched). A file that holds these bytes
-// already is left as it is; `held`, when given, is what the caller has just
-// read of it, so that it is not read again to tell.
-bool itoolWriteLines(const std::string& path, const itoolLines& lines, const std::string* held = nullptr);
+// How a writer tells that a set-up file was not written: the message that
+// names the file, and the one, of the same severity, that gives the
+// system's reason after it ("Cannot write <path>: No space left on device").
+struct itoolNotWritten {
+    int (*file)(const char* fileName);
+    int (*reason)(const char* reason);
+};
+// Writes every line followed by a newline. False when the file could not be
+// written (the old file is then untouched), told as `say` tells it. A file
+// that holds these bytes already is left as it is; `held`, when given, is
+// what the caller has just read of it, so that it is not read again to tell.
+bool itoolWriteLines(const std::string& path, const itoolLines& lines, const itoolNotWritten& say,
+                     const std::string* held = nullptr);
+// A set-up file the project keeps up to date could not be written: a
+// warning (SETUP_FILE_NOT_WRITTEN). One the schematic editor needs to
+// open: an error (NO_WRITE_ACCESS).
+extern const itoolNotWritten kItoolSetupFileNotWritten;
+extern const itoolNotWritten kItoolNoWriteAccess;
 
 // The line begins with `key` and, after blanks, continues with "=".
 bool itoolMapsKey(const std::string& line, const std::string& key);

@@ -195,15 +195,20 @@ TEST_F(SetupFiles, AFailedWriteLeavesTheOldFileAndNothingBesideIt)
     }
     EXPECT_EQ(Ini(), old);
     EXPECT_EQ(SimulationFolder(), std::vector<std::string>{"modelsim.ini"});
-    ASSERT_EQ(messages.Texts().size(), 1u);
+    // The file, then the system's reason.
+    ASSERT_EQ(messages.Texts().size(), 2u);
     EXPECT_EQ(messages.Texts()[0],
               "Unable to write '" + folder / "simulation/modelsim.ini" + "'. Please check the write permissions.");
+    EXPECT_EQ(messages.Texts()[1], "Cannot write " + folder / "simulation/modelsim.ini" + ": File too large.");
 
-    // A file that cannot be created is told too.
+    // A file that cannot be created is told too, with why.
     messages.Clear();
     SysRemoveFolderRecursively(folder / "simulation");
     ItoolCreateModelSim();
     EXPECT_EQ(messages.WithId("SETUP_FILE_NOT_WRITTEN").size(), 1u);
+    ASSERT_EQ(messages.WithId("SETUP_FILE_REASON").size(), 1u);
+    EXPECT_EQ(messages.WithId("SETUP_FILE_REASON")[0].text,
+              "Cannot write " + folder / "simulation/modelsim.ini" + ": No such file or directory.");
 }
 
 TEST_F(SetupFiles, TheSwitchOffKeepsAnExistingSimulatorFileButAMissingOneIsMade)
