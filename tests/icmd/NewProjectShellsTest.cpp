@@ -38,13 +38,7 @@ protected:
         text += "new_project -location alu -name " + name + " -hdl VHDL -family ZX3 -die zx3_10 -package tq100\n";
         return m_folder.Write("script_" + tag + ".tcl", text);
     }
-    bool Ready(const std::string& tag) const { return UtlDoesFileExist(m_folder / ("ready_" + tag)); }
     void Forget(const std::string& tag) const { SysDelete(m_folder / ("ready_" + tag)); }
-    void WaitReady(const std::string& tag) const
-    {
-        const Clock::time_point until = Clock::now() + std::chrono::seconds(60);
-        while (!Ready(tag) && Clock::now() < until) std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
 
     // Whether the project `file` opens here.
     bool Opens(const std::string& file)
@@ -66,8 +60,8 @@ TEST_F(NewProjectShells, TwoShellsMakingOneProjectNeverBothSucceed)
         Forget("b");
         ShellProcess a(m_folder.Path(), Script("a", "first", go), m_folder / "a.log");
         ShellProcess b(m_folder.Path(), Script("b", "second", go), m_folder / "b.log");
-        WaitReady("a");
-        WaitReady("b");
+        WaitForFile(m_folder / "ready_a");
+        WaitForFile(m_folder / "ready_b");
         m_folder.Write(go, "");
         const int first = a.Wait();
         const int second = b.Wait();
@@ -90,15 +84,10 @@ TEST_F(NewProjectShells, TwoShellsMakingOneProjectNeverBothSucceed)
 TEST_F(NewProjectShells, AShellKilledWhileItMakesTheProjectLeavesAFolderTheCommandTakesOver)
 {
     // How long new_project takes, from the moment the shell is ready.
-    Forget("probe");
-    Clock::time_point started;
-    {
-        ShellProcess probe(m_folder.Path(), Script("probe", "alu"), m_folder / "probe.log");
-        WaitReady("probe");
-        started = Clock::now();
-        ASSERT_EQ(probe.Wait(), 0) << m_folder.Read("probe.log");
-    }
-    const auto making = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
+    int status = -1;
+    const auto making =
+        ShellTimeFromReady(m_folder.Path(), Script("probe", "alu"), m_folder / "ready_probe", m_folder / "probe.log", status);
+    ASSERT_EQ(status, 0) << m_folder.Read("probe.log");
     ASSERT_EQ(SysRemoveFolderRecursively(m_folder / "alu"), 0);
 
     std::mt19937 random(118);
@@ -107,13 +96,8 @@ TEST_F(NewProjectShells, AShellKilledWhileItMakesTheProjectLeavesAFolderTheComma
     int nothing = 0;
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        Forget("kill");
-        {
-            ShellProcess killed(m_folder.Path(), Script("kill", "alu"), m_folder / "kill.log");
-            WaitReady("kill");
-            std::this_thread::sleep_for(std::chrono::microseconds(random() % (making.count() + 1)));
-            killed.Kill();
-        }
+        KillShellAfterReady(m_folder.Path(), Script("kill", "alu"), m_folder / "ready_kill", m_folder / "kill.log", making,
+                            random);
         if (UtlDoesFileExist(m_folder / "alu/alu.prj")) {
             ++whole;
             EXPECT_TRUE(Opens(m_folder / "alu/alu.prj")) << "a project that has its file opens";

@@ -188,12 +188,14 @@ TEST_F(SaveProjectAsRescue, TheUndoOfAFailedCopyNeverDeletesThroughALinkPlantedI
         std::filesystem::create_directory_symlink(m_folder / "home/hdl", m_folder / "copy/hdl");
     };
     m_host.fail = true;
-    // The link is said, and what it leads to stays.
     EXPECT_EQ(SaveAsAndShow(m_folder / "copy", "copy", "first"),
-              "refused: '" + m_folder / "copy/hdl" + "' is a symbolic link to '" + m_folder / "home/hdl" +
-                  "', outside the project folder: nothing the project writes, makes, moves or deletes is reached "
-                  "through it, and the files it leads to were left as they were.\nopen: " +
-                  m_folder / "alu/alu.prj" + "\nthe copy holds first: 0\n");
+              "refused: save_project_as: command failed\nopen: " + m_folder / "alu/alu.prj" +
+                  "\nthe copy holds first: 0\n");
+    // The link is said, and what it leads to stays.
+    EXPECT_EQ(TextsOf("LINK_LEADS_OUT"),
+              Texts{"'" + m_folder / "copy/hdl" + "' is a symbolic link to '" + m_folder / "home/hdl" +
+                    "', outside the project folder: nothing the project writes, makes, moves or deletes is reached "
+                    "through it, and the files it leads to were left as they were."});
     EXPECT_EQ(FilesBelow(m_folder / "home"), (std::set<std::string>{"hdl/.bashrc", "hdl/first.vhd"}));
     EXPECT_EQ(m_folder.Read("home/hdl/first.vhd"), "the user's own\n");
 }

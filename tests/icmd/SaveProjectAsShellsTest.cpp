@@ -123,15 +123,10 @@ TEST_F(SaveProjectAsShells, AShellKilledWhileItCopiesLeavesNoCopyThatOpensShortA
 {
     FillProject(kUnits, 2);
     // How long the copy takes, from the moment the project is open.
-    Forget("probe");
-    Clock::time_point started;
-    {
-        ShellProcess probe(m_folder.Path(), Script("probe", "probe", "probe"), m_folder / "probe.log");
-        while (!Ready("probe")) std::this_thread::sleep_for(std::chrono::microseconds(200));
-        started = Clock::now();
-        ASSERT_EQ(probe.Wait(), 0) << m_folder.Read("probe.log");
-    }
-    const auto copying = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
+    int status = -1;
+    const auto copying = ShellTimeFromReady(m_folder.Path(), Script("probe", "probe", "probe"),
+                                            m_folder / "ready_probe", m_folder / "probe.log", status);
+    ASSERT_EQ(status, 0) << m_folder.Read("probe.log");
     ASSERT_EQ(SysRemoveFolderRecursively(m_folder / "probe"), 0);
 
     std::mt19937 random(93);
@@ -139,13 +134,8 @@ TEST_F(SaveProjectAsShells, AShellKilledWhileItCopiesLeavesNoCopyThatOpensShortA
     int half = 0;
     for (int round = 0; round < 8; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        Forget("kill");
-        {
-            ShellProcess killed(m_folder.Path(), Script("kill", "copy", "copy"), m_folder / "kill.log");
-            while (!Ready("kill")) std::this_thread::sleep_for(std::chrono::microseconds(200));
-            std::this_thread::sleep_for(std::chrono::microseconds(random() % (copying.count() + 1)));
-            killed.Kill();
-        }
+        KillShellAfterReady(m_folder.Path(), Script("kill", "copy", "copy"), m_folder / "ready_kill",
+                            m_folder / "kill.log", copying, random);
         // Killed before its claim, or after its copy was whole; or in
         // between, when the copy has no project file, and is a half copy
         // (but for the instant between the claim and its lock).

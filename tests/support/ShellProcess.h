@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <random>
 #include <sched.h>
 #include <string>
 #include <sys/mount.h>
@@ -97,3 +98,41 @@ public:
 private:
     pid_t m_pid = -1;
 };
+
+// Waits until the file `ready` stands (a script's sign that it has come so
+// far), at most a minute; whether it does.
+inline bool WaitForFile(const std::string& ready)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (::access(ready.c_str(), F_OK) != 0) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
+// How long a shell running `script` in `folder` takes from the moment the
+// file `ready`, which the script makes, stands to its end; its exit status
+// goes to `status`.
+inline std::chrono::microseconds ShellTimeFromReady(const std::string& folder, const std::string& script,
+                                                    const std::string& ready, const std::string& log, int& status)
+{
+    ::unlink(ready.c_str());
+    ShellProcess shell(folder, script, log);
+    WaitForFile(ready);
+    const auto started = std::chrono::steady_clock::now();
+    status = shell.Wait();
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+}
+
+// Runs a shell as ShellTimeFromReady does and kills it at a random moment
+// of the `span` after `ready` stands.
+inline void KillShellAfterReady(const std::string& folder, const std::string& script, const std::string& ready,
+                                const std::string& log, std::chrono::microseconds span, std::mt19937& random)
+{
+    ::unlink(ready.c_str());
+    ShellProcess shell(folder, script, log);
+    WaitForFile(ready);
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % (span.count() + 1)));
+    shell.Kill();
+}
