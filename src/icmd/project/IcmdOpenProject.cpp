@@ -101,19 +101,28 @@ AcmdEnum::Result IcmdOpenProject::ParseArgs(const std::vector<std::string>& args
 
 namespace {
 
-// A project file reached through a symbolic link is opened where it lies:
-// its members are named from its own folder, and taken from the link's
-// folder they would all be missing, and dropped by the open's save.
-std::string ProjectFileBehindLink(const std::string& name)
+// A project file that is a symbolic link to a file of its own folder is
+// opened where it lies, when that is a project file's name: its members are
+// named from that folder, which is the link's too. A link to a file of
+// another folder is another project's file: opened from the link's folder,
+// its members would all be missing; from its own, that other project would
+// be converted, saved and given folders in the name of this one. Its
+// target goes to `elsewhere` then.
+std::string ProjectFileBehindLink(const std::string& name, std::string& elsewhere)
 {
+    SysStatInfo status;
     const std::size_t slash = name.rfind(SysGetDirChar());
-    if (slash == std::string::npos) return name;
+    if (slash == std::string::npos || SysNameStat(name, &status) != 0 || !SysIsSymbolicLink(status)) return name;
     const std::string real = SysGetRealPath(name);
     const std::string realFolder = SysGetRealPath(slash == 0 ? name.substr(0, 1) : name.substr(0, slash));
-    if (real.empty() || realFolder.empty()) return name;
-    const std::string separator = realFolder.ends_with(SysGetDirChar()) ? "" : std::string(1, SysGetDirChar());
-    const std::string inFolder = realFolder + separator + name.substr(slash + 1);
-    return real == inFolder || !real.ends_with(".prj") ? name : real;
+    const std::size_t realSlash = real.rfind(SysGetDirChar());
+    if (real.empty() || realFolder.empty() || realSlash == std::string::npos) return name;
+    const std::string targetFolder = realSlash == 0 ? real.substr(0, 1) : real.substr(0, realSlash);
+    if (targetFolder != realFolder) {
+        elsewhere = real;
+        return name;
+    }
+    return real.ends_with(".prj") ? real : name;
 }
 
 }  // namespace
@@ -134,7 +143,13 @@ AcmdEnum::Result IcmdOpenProject::checkParams()
         ImodelDisplayPROJECT_FILE_NOT_PRJ_MSG(name.c_str());
         return AcmdEnum::Failure;
     }
-    file.SetObject(ProjectFileBehindLink(name));
+    std::string elsewhere;
+    const std::string real = ProjectFileBehindLink(name, elsewhere);
+    if (!elsewhere.empty()) {
+        ImodelDisplayPROJECT_FILE_LINK_ELSEWHERE_MSG(name.c_str(), elsewhere.c_str());
+        return AcmdEnum::Failure;
+    }
+    file.SetObject(real);
     if (do_backup_on_convert && backup_file && do_backup_on_convert->GetObject()) SetDefaultZipPath();
     if (icmdDesign().IsProjectOpen() && !IcmdDoCloseProject(false, false)) return AcmdEnum::Failure;
     return AcmdEnum::Success;
