@@ -25,8 +25,10 @@
 #include "imodel/model/ImodelHost.h"
 #include "imodel/model/ImodelSetAndRestoreModelFlagObject.h"
 #include "imodel/names/ImodelFileTypes.h"
+#include "imodel/names/ImodelGetFullPathParam.h"
 #include "imodel/names/ImodelMessages.h"
 #include "imodel/names/imodelUtl.h"
+#include "imodel/views/ImodelRevisionManager.h"
 #include "iprocess/IprocessManager.h"
 #include "itimer/ItimerManager.h"
 #include "itool/ItoolCoreTools.h"
@@ -50,18 +52,49 @@
 #include <numeric>
 #include <optional>
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 namespace {
 
-// Sweeps the project folder and the folder of every kind of file, but those
-// the sweep met already.
-void SweepKindFolders(SysTemporarySweep& sweep)
+// Sweeps every folder of the project that the system writes into on its
+// own account, and so leaves temporaries in when it is killed: the project
+// folder, the folder of each kind of file, the folder of the package copies
+// a parse makes, each view's folder, and the folder of each member file
+// (imports, copies of cores and of linked files land there) with the
+// constraints editor's "data" folder beside it. Folders the sweep met
+// already are passed at the cost of a look at their identity.
+void SweepWrittenFolders(SysTemporarySweep& sweep)
 {
     const std::string project = icmdDesign().GetProjectFolder().GetString();
     if (project.empty()) return;
+    const char separator = SysGetDirChar();
     sweep.Sweep(project);
     for (const std::string& folder : ImodelGetKindFolders()) sweep.Sweep(folder);
+    sweep.Sweep(project + separator + "package");
+    std::vector<int> views;
+    Imodel& model = Imodel::GetInstance();
+    model.GetRevisionManager()->GetRevisionNumbers(&views);
+    for (const int view : views) {
+        ImodelFileName folder;
+        ImodelGetFullPathForFile(zorpaFT_GROUP_PALLADOR, folder, ImodelGetFullPathParam(view));
+        sweep.Sweep(folder.GetString());
+    }
+    // Members share few folders: each is looked at once. Those outside the
+    // project are none of its folders.
+    std::vector<IfileManager::Entry> members;
+    model.GetFileManager()->GetFiles(members, 0, nullptr);
+    std::unordered_set<std::string> folders;
+    const std::string inside = project + separator;
+    for (const IfileManager::Entry& member : members) {
+        if (!member) continue;
+        const std::string& name = member->GetFullFileName().GetString();
+        if (!name.starts_with(inside)) continue;
+        const std::string folder = name.substr(0, name.rfind(separator));
+        if (!folders.insert(folder).second) continue;
+        sweep.Sweep(folder);
+        sweep.Sweep(folder + separator + "data");
+    }
 }
 
 }  // namespace
@@ -294,7 +327,7 @@ AcmdEnum::Result IcmdOpenProject::do_execDo()
     model.GetTimerManager()->Reset();
     model.GetTimerManager()->Start();
     seen.reset();
-    SweepKindFolders(*sweep);
+    SweepWrittenFolders(*sweep);
     sweep.reset();
     Imodel::BlockDesignHierarchyDisplay(false, false);
     Imodel::BlockProcessDisplay(false, true);
