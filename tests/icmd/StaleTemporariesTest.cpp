@@ -5,6 +5,7 @@
 // named by the shell's writers, and nothing in a folder of the user's that
 // a folder of the project links to.
 #include "IcmdTestSupport.h"
+#include "LockFiles.h"
 #include "TemporaryWriters.h"
 
 #include "imodel/views/ImodelRevisionManager.h"
@@ -158,4 +159,27 @@ TEST_F(StaleTemporariesTest, AnOpenRemovesThoseOfEveryFolderTheShellWritesInNotO
     ASSERT_EQ(Eval("open_project {" + project + "/alu.prj}"), TCL_OK) << result;
     for (const std::string& path : stale) EXPECT_FALSE(UtlDoesDiskObjectExist(path)) << path;
     EXPECT_EQ(Hidden("package"), std::vector<std::string>{NameOf(copying.Path())});
+}
+
+TEST_F(StaleTemporariesTest, AnOpenRemovesTheLockOfAKilledSaveAndLeavesThatOfASaveUnderWay)
+{
+    const std::string project = m_folder / "alu";
+    // Opened once more, the project file stands as an open writes it.
+    ASSERT_EQ(Eval("close_project"), TCL_OK) << result;
+    ASSERT_EQ(Eval("open_project {" + project + "/alu.prj}"), TCL_OK) << result;
+    ASSERT_EQ(Eval("close_project"), TCL_OK) << result;
+    const std::string saved = m_folder.Read("alu/alu.prj");
+    // The open's own save finds the file as it would write it: it takes no
+    // lock, and would leave the killed shell's.
+    m_folder.Write("alu/alu.prj.lock", LockFileText(EndedLockWriter()));
+    ASSERT_EQ(Eval("open_project {" + project + "/alu.prj}"), TCL_OK) << result;
+    ASSERT_EQ(m_folder.Read("alu/alu.prj"), saved);
+    EXPECT_FALSE(UtlDoesDiskObjectExist(project + "/alu.prj.lock"));
+    ASSERT_EQ(Eval("close_project"), TCL_OK) << result;
+
+    LockHolderProcess saving(project + "/alu.prj");
+    ASSERT_TRUE(saving.Held());
+    const std::string held = m_folder.Read("alu/alu.prj.lock");
+    ASSERT_EQ(Eval("open_project {" + project + "/alu.prj}"), TCL_OK) << result;
+    EXPECT_EQ(m_folder.Read("alu/alu.prj.lock"), held);
 }

@@ -46,6 +46,7 @@
 #include <foundation/Def.h>
 #include <foundation/Dvchk.h>
 #include <foundation/Sys.h>
+#include <foundation/SysStamp.h>
 #include <foundation/SysTemporaries.h>
 #include <zorpa/ZorpaModule.h>
 
@@ -95,6 +96,18 @@ void SweepWrittenFolders(SysTemporarySweep& sweep)
         sweep.Sweep(folder);
         sweep.Sweep(folder + separator + "data");
     }
+}
+
+// The lock of the project file that a shell killed amid a save left: the
+// next save that writes takes it over, but the open's save finds the file
+// as it would write it and takes no lock, and the lock would stay. One
+// whose writer runs, or may run on another machine, stays.
+void ClearStaleLock(const std::string& projectFile)
+{
+    const std::string lock = SysLockFileName(projectFile);
+    if (SysLookAtLock(lock) != SysLockState::Stale) return;
+    // Taken over, and given up at once.
+    const SysLockFile takenOver(lock, 0);
 }
 
 }  // namespace
@@ -329,6 +342,7 @@ AcmdEnum::Result IcmdOpenProject::do_execDo()
     seen.reset();
     SweepWrittenFolders(*sweep);
     sweep.reset();
+    ClearStaleLock(design.GetProjectFileName().GetString());
     Imodel::BlockDesignHierarchyDisplay(false, false);
     Imodel::BlockProcessDisplay(false, true);
     reading.Unset();
