@@ -11,6 +11,7 @@
 #include "icmd/project/IcmdSaveProject.h"
 #include "icmd/scan/IcmdParseFile.h"
 #include "iconvert/Iconvert.h"
+#include "iconvert/IconvertJournal.h"
 #include "ievent/IeventClasses.h"
 #include "ifile/IfileExtendedInfoManager.h"
 #include "ifile/IfileManager.h"
@@ -219,6 +220,10 @@ AcmdEnum::Result IcmdOpenProject::Prepare()
 {
     DestroyConverters();
     m_threadCommands.clear();
+    if (!RecoverConversion()) {
+        IcmdCloseProject::CloseModel();
+        return AcmdEnum::Failure;
+    }
     IcmdReadWriteProjectImpl header(ideProjectFileHeader, icmdDesign().GetProjectFileStream(), m_converterList, nullptr,
                                     false);
     if (header.Do(0, 100) != AcmdEnum::Success) return AcmdEnum::Failure;
@@ -267,6 +272,7 @@ AcmdEnum::Result IcmdOpenProject::execDo()
         result = AcmdEnum::Failure;
     }
     if (result != AcmdEnum::Success) {
+        UndoConversion();
         m_reader.reset();
         DestroyConverters();
         if (!icmdDesign().GetProjectFolder().empty() || icmdDesign().HasProjectFileStream())
@@ -299,6 +305,7 @@ AcmdEnum::Result IcmdOpenProject::do_execDo()
         return AcmdEnum::Failure;
     }
     if (!DoConvertProject()) {
+        UndoConversion();
         DestroyConverters();
         IcmdCloseProject::CloseModel();
         Imodel::BlockProcessDisplay(false, true);
@@ -319,6 +326,7 @@ AcmdEnum::Result IcmdOpenProject::do_execDo()
                                                    &ImodelUpdateCOMMAND_METER, m_removeAllLinks);
     const AcmdEnum::Result read = m_reader->Do(0, 100);
     if (read != AcmdEnum::Success) {
+        UndoConversion();
         IcmdDoCloseProject(false, true);
         m_drawingBlocker.reset();
         Imodel::BlockProcessDisplay(false, true);
@@ -393,7 +401,15 @@ AcmdEnum::Result IcmdOpenProject::do_execDo()
     // The editors reopen their files after this save: the list read is the
     // one to keep, not the host's, which has none of them open yet.
     std::vector<std::string> openedFiles = m_reader->GetOpenedFileLines();
-    IcmdDoSaveProject(false, &openedFiles);
+    const bool saved = IcmdDoSaveProject(false, &openedFiles);
+    // A conversion ends with its project file saved: until then the file
+    // names the files where they were, and they go back there.
+    if (m_journal && !saved) {
+        ImodelDisplayCONVERSION_NOT_SAVED_MSG(design.GetProjectFileName().GetString().c_str());
+        return AcmdEnum::Failure;
+    }
+    if (m_journal) m_journal->Finish();
+    m_journal.reset();
     if (host) DvchkWarnIfCurrentDeviceObsolete(Imodel::IsInteractiveMode(), host->GetParentWindow(), true);
     // The open answers with the members it left out, one per line.
     std::string leftOut;
