@@ -22,6 +22,7 @@
 #include <unordered_set>
 #include <vector>
 
+class IconvertJournal;
 class IfileObjectEx;
 class ImodelProjectFileStructure;
 
@@ -67,6 +68,10 @@ public:
     // Runs on the parsed project file before the member files are added.
     virtual void ConvertWorkspace(ImodelProjectFileStructure& project);
 
+    // The record the moves are written into before they are made (null:
+    // none, the moves go unrecorded); the open that converts sets it.
+    void SetJournal(IconvertJournal* journal) { m_journal = journal; }
+
     const std::vector<CopiedFileType>& GetMovedFiles() const { return m_movedFiles; }
     // The files the conversion leaves out of the project, each once.
     const std::deque<IfileObject>& GetSkippedFiles() const { return m_skippedFiles; }
@@ -86,13 +91,15 @@ protected:
     void GetFolder(std::deque<IfileObjectEx>& out, const ImodelFileName& folder, zorpaFileManagerTypes type,
                    const char* extension);
     // Moves the file into `toFolder` under the first free name (told to the
-    // user, "MOVED"); a move that fails is told ("FAILED_TO_MOVE") and leaves
-    // the file where it is. The meter goes to position + step when that is
-    // short of the end.
+    // user, "MOVED"), never over a file; a move that fails, or that the
+    // record cannot hold, is told ("FAILED_TO_MOVE") and leaves the file
+    // where it is. The meter goes to position + step when that is short of
+    // the end.
     void MoveFile(const IfileObject& file, const ImodelFileName& toFolder, const std::string& label,
                   unsigned int position, float step);
     // Moves every file of `fromFolder` with the extension into `toFolder`,
-    // the meter going from `start` to `end` over them. Always true.
+    // the meter going from `start` to `end` over them: their places are
+    // chosen and recorded together, then the files move. Always true.
     bool MoveAllFiles(const ImodelFileName& fromFolder, const ImodelFileName& toFolder, const std::string& label,
                       zorpaFileManagerTypes type, unsigned int start, unsigned int end, const std::string& extension);
     void AddSkippedFile(const IfileObject& file);
@@ -106,6 +113,15 @@ protected:
     unsigned int m_end = 0;
 
 private:
+    // The first free name of the file in `folder` that is not in `taken`.
+    static IfileObject GetNextAvailableFile(const IfileObject& file, const ImodelFileName& folder,
+                                            const std::unordered_set<std::string>& taken);
+    // Moves the file to `target` once the move is `recorded`; one the
+    // record could not hold is told as a failed move.
+    void MoveFileTo(const IfileObject& file, const IfileObject& target, bool recorded, const std::string& label,
+                    unsigned int position, float step);
+
+    IconvertJournal* m_journal = nullptr;
     int m_timerRatio;
     std::vector<CopiedFileType> m_movedFiles;
     // Same-file key of an old file -> its first successful move.

@@ -3,11 +3,13 @@
 #include "iconvert/Iconvert.h"
 
 #include "iconvert/IconvertFunctions.h"
+#include "iconvert/IconvertJournal.h"
 #include "ifile/IfileObjectEx.h"
 #include "imodel/model/Imodel.h"
 #include "imodel/model/ImodelHost.h"
 #include "imodel/names/imodelUtl.h"
 #include "src/iconvert/IconvertMessages.h"
+#include "src/iconvert/IconvertRename.h"
 
 #include <foundation/Sys.h>
 
@@ -67,10 +69,17 @@ IfileObject Iconvert::GetFile(const IfileObject& file, const ImodelFileName& fol
 
 IfileObject Iconvert::GetNextAvailableFile(const IfileObject& file, const ImodelFileName& folder)
 {
+    return GetNextAvailableFile(file, folder, {});
+}
+
+IfileObject Iconvert::GetNextAvailableFile(const IfileObject& file, const ImodelFileName& folder,
+                                           const std::unordered_set<std::string>& taken)
+{
     int n = 0;
     for (;;) {
         IfileObject candidate = GetFile(file, folder, n);
-        if (!UtlDoesDiskObjectExist(candidate.GetFullFileName())) return candidate;
+        const std::string& name = candidate.GetFullFileName().GetString();
+        if (!taken.contains(name) && !UtlDoesDiskObjectExist(name)) return candidate;
     }
 }
 
@@ -93,13 +102,23 @@ void Iconvert::MoveFile(const IfileObject& file, const ImodelFileName& toFolder,
                         unsigned int position, float step)
 {
     const IfileObject target = GetNextAvailableFile(file, toFolder);
+    const bool recorded =
+        !m_journal || m_journal->Record({{file.GetFullFileName().GetString(), target.GetFullFileName().GetString()}});
+    MoveFileTo(file, target, recorded, label, position, step);
+}
+
+void Iconvert::MoveFileTo(const IfileObject& file, const IfileObject& target, bool recorded, const std::string& label,
+                          unsigned int position, float step)
+{
     const std::string from = file.GetFullFileName();
     const std::string to = target.GetFullFileName();
-    // A rename keeps the file's time stamp (between file systems it is a
-    // copy, then the removal of the old file); the target is a free name.
-    // Both lie in the project folder once links are followed: a folder of
-    // the project that is a link to elsewhere gives up nothing of it.
-    if (SysLiesInProjectFolder(from) && UtlValidateOrCreateFolder(toFolder) && SysRenameInProject(from, to) == 0) {
+    // A rename keeps the file's time stamp; both names lie in the project
+    // folder once links are followed: a folder of the project that is a
+    // link to elsewhere gives up nothing of it. A move the record could not
+    // hold is not made: undone, it could not be put back.
+    const std::size_t slash = to.rfind(SysGetDirChar());
+    if (recorded && slash != std::string::npos && SysLiesInProjectFolder(from) &&
+        UtlValidateOrCreateFolder(to.substr(0, slash)) && IconvertRenameInProject(from, to)) {
         IconvertDisplayMOVED_MSG(label.c_str(), from.c_str(), to.c_str());
         m_movedIndex.emplace(SameFileKey(file), m_movedFiles.size());
         m_movedFiles.push_back({file, target, true});
@@ -119,9 +138,23 @@ bool Iconvert::MoveAllFiles(const ImodelFileName& fromFolder, const ImodelFileNa
     GetFolder(files, fromFolder, type, extension.c_str());
     Meter(start);
     if (files.empty()) return true;
+    // The places first, each free of the files and of the places chosen
+    // before it ("a.vhd" and "a_1.vhd" bound for a folder that holds
+    // "a.vhd"); all recorded before the first file moves.
+    std::vector<IfileObject> targets;
+    std::vector<std::pair<std::string, std::string>> moves;
+    std::unordered_set<std::string> taken;
+    targets.reserve(files.size());
+    for (const IfileObjectEx& file : files) {
+        targets.push_back(GetNextAvailableFile(file, toFolder, taken));
+        taken.insert(targets.back().GetFullFileName().GetString());
+        moves.emplace_back(file.GetFullFileName().GetString(), targets.back().GetFullFileName().GetString());
+    }
+    const bool recorded = !m_journal || m_journal->Record(moves);
     const float step = end > start ? static_cast<float>((end - start) / files.size()) : 0.0f;
     for (std::size_t i = 0; i < files.size(); ++i)
-        MoveFile(files[i], toFolder, label, start + static_cast<unsigned int>(static_cast<float>(i) * step), step);
+        MoveFileTo(files[i], targets[i], recorded, label,
+                   start + static_cast<unsigned int>(static_cast<float>(i) * step), step);
     Meter(end);
     return true;
 }

@@ -5,7 +5,10 @@
 // named by the shell's writers, and nothing in a folder of the user's that
 // a folder of the project links to.
 #include "IcmdTestSupport.h"
+#include "LockFiles.h"
 #include "TemporaryWriters.h"
+
+#include "imodel/views/ImodelRevisionManager.h"
 
 #include <foundation/SysTemporaries.h>
 
@@ -127,4 +130,56 @@ TEST_F(StaleTemporariesTest, AnImportRemovesThoseOfTheFoldersItCopiesIntoAndLeav
     ASSERT_EQ(Eval("import_files -hdl_source {" + (m_folder / "src/leaf.vhd") + "}"), TCL_OK) << result;
     EXPECT_FALSE(UtlDoesDiskObjectExist(later));
     EXPECT_EQ(Hidden("hdl"), std::vector<std::string>{NameOf(importing.Path())});
+}
+
+TEST_F(StaleTemporariesTest, AnOpenRemovesThoseOfEveryFolderTheShellWritesInNotOnlyThoseOfTheKindsOfFiles)
+{
+    const std::string project = m_folder / "alu";
+    // The shell writes the copies of packages into package/, each view's
+    // file lists into its folder (a second view makes the first one's no
+    // folder of a kind), the constraints editor's data beside a constraint
+    // file, and imports and copies beside the members, wherever they lie.
+    ASSERT_TRUE(Imodel::GetInstance().GetRevisionManager()->CreateView("impl2", ImodelFileName(), false, false));
+    AddProjectFile("alu/hdl/sub/deep.vhd");
+    AddProjectFile("alu/constraint/pins/top.pdc");
+    ASSERT_EQ(Eval("save_project"), TCL_OK) << result;
+    std::vector<std::string> stale;
+    for (const char* target : {"package/pkg.vhd", "pallador/impl1/top.ide_pld", "pallador/impl2/top.ide_pld",
+                               "hdl/sub/deep.vhd", "constraint/pins/top.pdc", "constraint/pins/data/top.pdc.ce"}) {
+        const std::string path = project + "/" + target;
+        ASSERT_TRUE(UtlValidateOrCreateFolder(path.substr(0, path.rfind('/'))));
+        stale.push_back(TemporaryOfAnEndedWriter(path));
+        ASSERT_FALSE(stale.back().empty()) << target;
+    }
+    // One of a shell still writing stays.
+    RunningTemporaryWriter copying(project + "/package/other.vhd");
+    ASSERT_FALSE(copying.Path().empty());
+
+    ASSERT_EQ(Eval("close_project"), TCL_OK) << result;
+    ASSERT_EQ(Eval("open_project {" + project + "/alu.prj}"), TCL_OK) << result;
+    for (const std::string& path : stale) EXPECT_FALSE(UtlDoesDiskObjectExist(path)) << path;
+    EXPECT_EQ(Hidden("package"), std::vector<std::string>{NameOf(copying.Path())});
+}
+
+TEST_F(StaleTemporariesTest, AnOpenRemovesTheLockOfAKilledSaveAndLeavesThatOfASaveUnderWay)
+{
+    const std::string project = m_folder / "alu";
+    // Opened once more, the project file stands as an open writes it.
+    ASSERT_EQ(Eval("close_project"), TCL_OK) << result;
+    ASSERT_EQ(Eval("open_project {" + project + "/alu.prj}"), TCL_OK) << result;
+    ASSERT_EQ(Eval("close_project"), TCL_OK) << result;
+    const std::string saved = m_folder.Read("alu/alu.prj");
+    // The open's own save finds the file as it would write it: it takes no
+    // lock, and would leave the killed shell's.
+    m_folder.Write("alu/alu.prj.lock", LockFileText(EndedLockWriter()));
+    ASSERT_EQ(Eval("open_project {" + project + "/alu.prj}"), TCL_OK) << result;
+    ASSERT_EQ(m_folder.Read("alu/alu.prj"), saved);
+    EXPECT_FALSE(UtlDoesDiskObjectExist(project + "/alu.prj.lock"));
+    ASSERT_EQ(Eval("close_project"), TCL_OK) << result;
+
+    LockHolderProcess saving(project + "/alu.prj");
+    ASSERT_TRUE(saving.Held());
+    const std::string held = m_folder.Read("alu/alu.prj.lock");
+    ASSERT_EQ(Eval("open_project {" + project + "/alu.prj}"), TCL_OK) << result;
+    EXPECT_EQ(m_folder.Read("alu/alu.prj.lock"), held);
 }

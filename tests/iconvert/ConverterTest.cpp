@@ -1,13 +1,21 @@
 // The converters of older projects on a project folder of their own: the
 // moves with their free names, messages, meter and record, the renaming of
 // moved files read from the project file, and what each kind leaves out.
+// The record of a conversion's moves (IconvertJournal): what it holds reads
+// back as written, every move is in it before it is made, and what a
+// conversion that stopped short left is undone, by itself or by the next
+// open, whatever step the stop cut.
+#include "FilesBelow.h"
+#include "LockFiles.h"
 #include "MessageRecorder.h"
 #include "ProjectFolderScope.h"
+#include "RandomDraws.h"
 #include "TempFolder.h"
 
 #include "ConsoleHost.h"
 #include "iconvert/IconvertAddOldCoresToWS.h"
 #include "iconvert/IconvertFunctions.h"
+#include "iconvert/IconvertJournal.h"
 #include "iconvert/IconvertOmbrix.h"
 #include "iconvert/IconvertPackages.h"
 #include "iconvert/IconvertPowerFiles.h"
@@ -20,7 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -53,6 +63,51 @@ protected:
     IfileObject Stored(const std::string& name) const
     {
         return IfileObject(ImodelFileName(name), zorpaFT_HDL, ImodelFMInternal, true, false);
+    }
+    // Every file below the folder with what it holds (folders left empty
+    // by the moves aside).
+    std::map<std::string, std::string> Contents() const
+    {
+        std::map<std::string, std::string> contents;
+        for (const std::string& name : FilesBelow(m_folder.Path()))
+            if (!name.ends_with('/')) contents[name] = m_folder.Read(name);
+        return contents;
+    }
+    // A project of release 7.1 as the conversion finds it: packages in
+    // package/ (one named as a file hdl/ holds already), power files with
+    // the constraints.
+    void OldProject()
+    {
+        m_folder.Write("alu.prj", "KEY SOLVATO \"7.1\"\n");
+        Write("hdl/a.vhd");
+        Write("package/a.vhd");
+        Write("package/a_1.vhd");
+        Write("package/b.vhd");
+        Write("constraint/d.vcd");
+        Write("constraint/d.saif");
+        Write("constraint/pins.pdc");
+    }
+    // Runs the moves of both converters as the host's conversion does,
+    // recorded in `journal`.
+    static void Convert(IconvertJournal& journal)
+    {
+        IconvertPackages packages;
+        IconvertPowerFiles power;
+        packages.SetJournal(&journal);
+        power.SetJournal(&journal);
+        packages.PreOpenConvert();
+        power.PreOpenConvert();
+    }
+    std::string Project() const { return m_folder / "alu.prj"; }
+    std::string Record() const { return IconvertJournal::RecordOf(Project()); }
+    // Reads the version `version` as the project file's.
+    static std::function<bool(int&, int&)> Version(int major, int minor)
+    {
+        return [major, minor](int& readMajor, int& readMinor) {
+            readMajor = major;
+            readMinor = minor;
+            return true;
+        };
     }
 
     TempFolder m_folder;
@@ -137,4 +192,189 @@ TEST_F(Converters, OldCoresAreFoundInTheFileListAndKeepTheirNamesWhenTheWorkspac
     IfileObject read = Stored("<project>/cores/fifo.cxf");
     cores.ConvertObjectFromProjectFile(read);
     EXPECT_EQ(read.GetInternalFileName(), "<project>/cores/fifo.cxf");
+}
+
+TEST_F(Converters, TheRecordOfAConversionReadsBackAsWrittenAndNamesNothingOutsideTheProject)
+{
+    // Names with the characters a record escapes, and every other one.
+    Draws draws(101);
+    const std::string letters = "ab\\\n\r \t.-_\"%/\xc3\xa9";
+    const auto name = [&] {
+        std::string path;
+        for (std::size_t parts = 1 + draws.Pick(3); parts > 0; --parts) {
+            std::string part;
+            while (part.empty() || part == "." || part == "..")
+                for (std::size_t n = 1 + draws.Pick(8); n > 0; --n) {
+                    const char c = letters[draws.Pick(letters.size())];
+                    if (c != '/') part += c;
+                }
+            path += (path.empty() ? "" : "/") + part;
+        }
+        return path;
+    };
+    for (int round = 0; round < 200; ++round) {
+        IconvertJournal::Contents contents{
+            static_cast<int>(draws.Pick(10)) - 1, static_cast<int>(draws.Pick(10)) - 1, {}};
+        for (std::size_t n = draws.Pick(6); n > 0; --n) contents.moves.push_back({name(), name()});
+        const std::string text = IconvertJournal::Format(contents);
+        EXPECT_EQ(IconvertJournal::Parse(text), contents) << text;
+        // Cut within a line, it is no record.
+        const std::size_t cut = 1 + draws.Pick(text.size() - 1);
+        if (text[cut - 1] != '\n') {
+            EXPECT_FALSE(IconvertJournal::Parse(text.substr(0, cut))) << text.substr(0, cut);
+        }
+    }
+    const std::string head = "quorlane-conversion 1\nversion 7 1\n";
+    for (const char* moves : {"from ../x.vhd\nto hdl/x.vhd\n", "from package/x.vhd\nto /etc/passwd\n",
+                              "from package//x.vhd\nto hdl/x.vhd\n", "from package/./x.vhd\nto hdl/x.vhd\n",
+                              "from package/x.vhd\nto hdl/..\n", "from \nto hdl/x.vhd\n", "from package/x.vhd\n",
+                              "to hdl/x.vhd\nfrom package/x.vhd\n", "from package/x\\q.vhd\nto hdl/x.vhd\n",
+                              "move package/x.vhd hdl/x.vhd\n"})
+        EXPECT_FALSE(IconvertJournal::Parse(head + moves)) << moves;
+    EXPECT_FALSE(IconvertJournal::Parse("quorlane-conversion 2\nversion 7 1\n"));
+    EXPECT_FALSE(IconvertJournal::Parse("quorlane-conversion 1\nversion 7\n"));
+    EXPECT_TRUE(IconvertJournal::Parse(head));
+}
+
+TEST_F(Converters, EveryMoveIsRecordedBeforeItIsMadeAndAConversionStoppedShortPutsEveryFileBack)
+{
+    OldProject();
+    const std::map<std::string, std::string> before = Contents();
+    {
+        IconvertJournal journal(Project());
+        std::string reason;
+        ASSERT_TRUE(journal.Begin(7, 1, reason)) << reason;
+        Convert(journal);
+        // "a.vhd" and "a_1.vhd" do not take one place: each has its own.
+        const std::optional<IconvertJournal::Contents> recorded =
+            IconvertJournal::Parse(m_folder.Read("alu.prj.converting"));
+        ASSERT_TRUE(recorded);
+        EXPECT_EQ(recorded->moves, (std::vector<IconvertJournal::Move>{{"package/a.vhd", "hdl/a_1.vhd"},
+                                                                       {"package/a_1.vhd", "hdl/a_1_1.vhd"},
+                                                                       {"package/b.vhd", "hdl/b.vhd"},
+                                                                       {"constraint/d.vcd", "simulation/d.vcd"},
+                                                                       {"constraint/d.saif", "simulation/d.saif"}}));
+        EXPECT_EQ(m_folder.Read("hdl/a_1_1.vhd"), "package/a_1.vhd\n");
+        EXPECT_TRUE(Exists("alu.prj.converting.lock"));
+        EXPECT_EQ(journal.Undo(), 5);
+    }
+    EXPECT_EQ(Contents(), before) << "every file back where it was, nothing of the record left";
+    EXPECT_TRUE(m_messages.WithId("CONVERSION_NOT_PUT_BACK").empty());
+}
+
+TEST_F(Converters, AMoveTheRecordCannotHoldIsNotMade)
+{
+    OldProject();
+    IconvertJournal journal(Project());
+    std::string reason;
+    ASSERT_TRUE(journal.Begin(7, 1, reason)) << reason;
+    // The record's name taken by a folder: it can be written no more.
+    ASSERT_EQ(SysDelete(Record()), 0);
+    ASSERT_EQ(SysMkdir(Record()), 0);
+    Convert(journal);
+    EXPECT_EQ(m_messages.WithId("FAILED_TO_MOVE").size(), 5u);
+    EXPECT_TRUE(m_messages.WithId("MOVED").empty());
+    EXPECT_TRUE(Exists("package/a.vhd") && Exists("package/b.vhd") && Exists("constraint/d.vcd"));
+    EXPECT_FALSE(Exists("hdl/b.vhd") || Exists("simulation/d.vcd"));
+}
+
+TEST_F(Converters, TheNextOpenUndoesWhatAKilledShellsConversionLeftUnlessItsProjectFileWasConverted)
+{
+    for (const bool converted : {false, true}) {
+        SCOPED_TRACE(converted ? "the project file converted" : "the project file as it was");
+        ASSERT_EQ(SysRemoveFolderRecursively(m_folder / "hdl"), 0);
+        ASSERT_EQ(SysRemoveFolderRecursively(m_folder / "simulation"), 0);
+        OldProject();
+        const std::map<std::string, std::string> before = Contents();
+        // A shell that is killed once its files moved: its record and its
+        // lock stay.
+        const pid_t child = ::fork();
+        if (child == 0) {
+            IconvertJournal journal(Project());
+            std::string reason;
+            if (!journal.Begin(7, 1, reason)) ::_exit(1);
+            Convert(journal);
+            ::_exit(0);
+        }
+        int status = -1;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_EQ(status, 0);
+        ASSERT_TRUE(Exists("hdl/b.vhd") && Exists("alu.prj.converting") && Exists("alu.prj.converting.lock"));
+        const std::map<std::string, std::string> moved = Contents();
+        m_messages.Clear();
+
+        const IconvertJournal::Found found =
+            IconvertJournal::Recover(Project(), Version(converted ? 8 : 7, converted ? 4 : 1));
+        EXPECT_EQ(found, converted ? IconvertJournal::Found::Finished : IconvertJournal::Found::Undone);
+        std::map<std::string, std::string> expected = converted ? moved : before;
+        expected.erase("alu.prj.converting");
+        expected.erase("alu.prj.converting.lock");
+        EXPECT_EQ(Contents(), expected);
+        EXPECT_EQ(m_messages.WithId("CONVERSION_UNDONE").size(), converted ? 0u : 1u);
+        // Settled: the next open finds nothing.
+        EXPECT_EQ(IconvertJournal::Recover(Project(), Version(7, 1)), IconvertJournal::Found::None);
+    }
+}
+
+TEST_F(Converters, AMoveCutBetweenItsStepsOrCopiedBackIsUndoneAndAnotherFileAtAnOldPlaceIsKept)
+{
+    OldProject();
+    // A move cut after its second name was given, one not made, one made
+    // and its file copied back to its old place since (as a parse copies a
+    // package), and one made with a new file at its old place.
+    ASSERT_TRUE(UtlValidateOrCreateFolder(m_folder / "simulation"));
+    ASSERT_EQ(SysRename(m_folder / "package/b.vhd", m_folder / "hdl/b.vhd"), 0);
+    Write("package/b.vhd");
+    ASSERT_EQ(::link((m_folder / "package/a.vhd").c_str(), (m_folder / "hdl/a_1.vhd").c_str()), 0);
+    ASSERT_EQ(SysRename(m_folder / "constraint/d.vcd", m_folder / "simulation/d.vcd"), 0);
+    m_folder.Write("constraint/d.vcd", "a new dump\n");
+    const IconvertJournal::Contents contents{7,
+                                             1,
+                                             {{"package/a.vhd", "hdl/a_1.vhd"},
+                                              {"package/b.vhd", "hdl/b.vhd"},
+                                              {"package/a_1.vhd", "hdl/a_1_1.vhd"},
+                                              {"constraint/d.vcd", "simulation/d.vcd"}}};
+    m_folder.Write("alu.prj.converting", IconvertJournal::Format(contents));
+    m_folder.Write("alu.prj.converting.lock", LockFileText(EndedLockWriter()));
+
+    EXPECT_EQ(IconvertJournal::Recover(Project(), Version(7, 1)), IconvertJournal::Found::Undone);
+    EXPECT_EQ(m_folder.Read("package/a.vhd"), "package/a.vhd\n");
+    EXPECT_EQ(m_folder.Read("package/b.vhd"), "package/b.vhd\n");
+    EXPECT_EQ(m_folder.Read("package/a_1.vhd"), "package/a_1.vhd\n");
+    EXPECT_FALSE(Exists("hdl/a_1.vhd") || Exists("hdl/b.vhd"));
+    EXPECT_EQ(m_folder.Read("constraint/d.vcd"), "a new dump\n");
+    EXPECT_EQ(m_folder.Read("simulation/d.vcd"), "constraint/d.vcd\n");
+    const std::string p = m_folder.Path();
+    EXPECT_EQ(Texts("CONVERSION_NOT_PUT_BACK"),
+              (std::vector<std::string>{"'" + p + "/simulation/d.vcd' could not be moved back to '" + p +
+                                        "/constraint/d.vcd': a file of that name is there."}));
+    EXPECT_EQ(Texts("CONVERSION_UNDONE"),
+              (std::vector<std::string>{"The conversion of '" + p +
+                                        "/alu.prj' did not finish: the 2 files it had "
+                                        "moved are back where the project file names them."}));
+    EXPECT_FALSE(Exists("alu.prj.converting") || Exists("alu.prj.converting.lock"));
+}
+
+TEST_F(Converters, ARecordThatAnotherShellHoldsOrThatCannotBeReadIsLeftAsItIs)
+{
+    OldProject();
+    ASSERT_EQ(SysRename(m_folder / "package/b.vhd", m_folder / "hdl/b.vhd"), 0);
+    const std::string record = IconvertJournal::Format({7, 1, {{"package/b.vhd", "hdl/b.vhd"}}});
+    m_folder.Write("alu.prj.converting", record);
+    {
+        LockHolderProcess converting(Record());
+        ASSERT_TRUE(converting.Held());
+        EXPECT_EQ(IconvertJournal::Recover(Project(), Version(7, 1)), IconvertJournal::Found::UnderWay);
+        EXPECT_EQ(m_messages.WithId("CONVERSION_UNDER_WAY").size(), 1u);
+        EXPECT_TRUE(Exists("hdl/b.vhd") && !Exists("package/b.vhd"));
+        EXPECT_EQ(m_folder.Read("alu.prj.converting"), record);
+    }
+    m_folder.Write("alu.prj.converting", "quorlane-conversion 1\nversion 7 1\nfrom ../../b.vhd\nto hdl/b.vhd\n");
+    EXPECT_EQ(IconvertJournal::Recover(Project(), Version(7, 1)), IconvertJournal::Found::Damaged);
+    EXPECT_EQ(m_messages.WithId("CONVERSION_RECORD_DAMAGED").size(), 1u);
+    EXPECT_TRUE(Exists("hdl/b.vhd") && Exists("alu.prj.converting"));
+    // Mended, it is undone.
+    m_folder.Write("alu.prj.converting", record);
+    EXPECT_EQ(IconvertJournal::Recover(Project(), Version(7, 1)), IconvertJournal::Found::Undone);
+    EXPECT_TRUE(Exists("package/b.vhd") && !Exists("hdl/b.vhd"));
 }

@@ -1,7 +1,8 @@
 # Project files and members that are not what they say: members that are no
 # regular files (a device that never ends, a named pipe, a folder) are
 # reported once, not read and left out; a project file that holds no
-# project is refused and left as it is.
+# project, or that is a link to a file of another folder, is refused and
+# left as it is.
 source [file join [file dirname [info script]] lib scenario.tcl]
 proc members {} {
     set lines [split [read_file alu/alu.prj] \n]
@@ -108,15 +109,13 @@ puts "  [lsearch -inline [split [read_file alu/alu.prj] \n] {KEY VendorTechnolog
 puts "a file whose name does not end in .prj is no project file:"
 file copy alu/alu.prj alu/alu.PRJ
 try {open_project alu/alu.PRJ}
-puts "a project file reached through a link from another folder opens where it lies, its members kept:"
+puts "a project file that is a link from another folder is not opened: the shell says where it leads, and that file stays as it was:"
 file delete alu/alu.PRJ
 write_raw alu/alu.prj $good
 file mkdir elsewhere
 file link -symbolic elsewhere/alu.prj [file normalize alu/alu.prj]
 try {open_project elsewhere/alu.prj}
-puts "  [dump_all_modules]"
-try {close_project}
-puts "  members kept in the real file: [llength [regexp -all -inline {VALUE "<project>/hdl/} [read_file alu/alu.prj]]];\
+puts "  the real file as it was: [expr {[read_file alu/alu.prj] eq $good}];\
       still a link: [expr {[file type elsewhere/alu.prj] eq {link}}]; folders made beside the link: [glob -nocomplain -tails -directory elsewhere *]"
 
 puts "--- a project without views whose view folder cannot be made keeps its default view and the units' states"

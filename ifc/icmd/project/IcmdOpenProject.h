@@ -24,6 +24,7 @@
 #include <vector>
 
 class Iconvert;
+class IconvertJournal;
 class IThreadCommand;
 class IcmdReadWriteProject;
 class IcmdReadWriteProjectImpl;
@@ -83,8 +84,14 @@ private:
     void SetThePlace();
     // Reads the header and decides on conversion; a refusal closes the model.
     AcmdEnum::Result Prepare();
+    // Settles what a conversion that did not finish left (IconvertJournal);
+    // false when the project may not be opened now.
+    bool RecoverConversion();
     bool PrepareConvertProject(IcmdReadWriteProject* header);
     bool DoConvertProject();
+    // The conversion under way did not come to its saved end: its moves are
+    // undone, while the project folder is still this open's.
+    void UndoConversion();
     bool WriteBackupArchive();
     void AddConverter(std::unique_ptr<Iconvert> converter);
     void DestroyConverters();
@@ -104,6 +111,9 @@ private:
     std::vector<Iconvert*> m_converterList;
     // The host's own steps of the conversion; the host owns them.
     std::vector<IThreadCommand*> m_threadCommands;
+    // The record of the conversion's moves, from the first move until the
+    // converted project file is saved.
+    std::unique_ptr<IconvertJournal> m_journal;
     std::unique_ptr<IcmdReadWriteProjectImpl> m_reader;
     std::unique_ptr<Imodel::BlockGUIObject> m_drawingBlocker;
 };

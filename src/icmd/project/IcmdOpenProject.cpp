@@ -11,6 +11,7 @@
 #include "icmd/project/IcmdSaveProject.h"
 #include "icmd/scan/IcmdParseFile.h"
 #include "iconvert/Iconvert.h"
+#include "iconvert/IconvertJournal.h"
 #include "ievent/IeventClasses.h"
 #include "ifile/IfileExtendedInfoManager.h"
 #include "ifile/IfileManager.h"
@@ -25,8 +26,10 @@
 #include "imodel/model/ImodelHost.h"
 #include "imodel/model/ImodelSetAndRestoreModelFlagObject.h"
 #include "imodel/names/ImodelFileTypes.h"
+#include "imodel/names/ImodelGetFullPathParam.h"
 #include "imodel/names/ImodelMessages.h"
 #include "imodel/names/imodelUtl.h"
+#include "imodel/views/ImodelRevisionManager.h"
 #include "iprocess/IprocessManager.h"
 #include "itimer/ItimerManager.h"
 #include "itool/ItoolCoreTools.h"
@@ -44,24 +47,68 @@
 #include <foundation/Def.h>
 #include <foundation/Dvchk.h>
 #include <foundation/Sys.h>
+#include <foundation/SysStamp.h>
 #include <foundation/SysTemporaries.h>
 #include <zorpa/ZorpaModule.h>
 
 #include <numeric>
 #include <optional>
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 namespace {
 
-// Sweeps the project folder and the folder of every kind of file, but those
-// the sweep met already.
-void SweepKindFolders(SysTemporarySweep& sweep)
+// Sweeps every folder of the project that the system writes into on its
+// own account, and so leaves temporaries in when it is killed: the project
+// folder, the folder of each kind of file, the folder of the package copies
+// a parse makes, each view's folder, and the folder of each member file
+// (imports, copies of cores and of linked files land there) with the
+// constraints editor's "data" folder beside it. Folders the sweep met
+// already are passed at the cost of a look at their identity.
+void SweepWrittenFolders(SysTemporarySweep& sweep)
 {
     const std::string project = icmdDesign().GetProjectFolder().GetString();
     if (project.empty()) return;
+    const char separator = SysGetDirChar();
     sweep.Sweep(project);
     for (const std::string& folder : ImodelGetKindFolders()) sweep.Sweep(folder);
+    sweep.Sweep(project + separator + "package");
+    std::vector<int> views;
+    Imodel& model = Imodel::GetInstance();
+    model.GetRevisionManager()->GetRevisionNumbers(&views);
+    for (const int view : views) {
+        ImodelFileName folder;
+        ImodelGetFullPathForFile(zorpaFT_GROUP_PALLADOR, folder, ImodelGetFullPathParam(view));
+        sweep.Sweep(folder.GetString());
+    }
+    // Members share few folders: each is looked at once. Those outside the
+    // project are none of its folders.
+    std::vector<IfileManager::Entry> members;
+    model.GetFileManager()->GetFiles(members, 0, nullptr);
+    std::unordered_set<std::string> folders;
+    const std::string inside = project + separator;
+    for (const IfileManager::Entry& member : members) {
+        if (!member) continue;
+        const std::string& name = member->GetFullFileName().GetString();
+        if (!name.starts_with(inside)) continue;
+        const std::string folder = name.substr(0, name.rfind(separator));
+        if (!folders.insert(folder).second) continue;
+        sweep.Sweep(folder);
+        sweep.Sweep(folder + separator + "data");
+    }
+}
+
+// The lock of the project file that a shell killed amid a save left: the
+// next save that writes takes it over, but the open's save finds the file
+// as it would write it and takes no lock, and the lock would stay. One
+// whose writer runs, or may run on another machine, stays.
+void ClearStaleLock(const std::string& projectFile)
+{
+    const std::string lock = SysLockFileName(projectFile);
+    if (SysLookAtLock(lock) != SysLockState::Stale) return;
+    // Taken over, and given up at once.
+    const SysLockFile takenOver(lock, 0);
 }
 
 }  // namespace
@@ -101,19 +148,28 @@ AcmdEnum::Result IcmdOpenProject::ParseArgs(const std::vector<std::string>& args
 
 namespace {
 
-// A project file reached through a symbolic link is opened where it lies:
-// its members are named from its own folder, and taken from the link's
-// folder they would all be missing, and dropped by the open's save.
-std::string ProjectFileBehindLink(const std::string& name)
+// A project file that is a symbolic link to a file of its own folder is
+// opened where it lies, when that is a project file's name: its members are
+// named from that folder, which is the link's too. A link to a file of
+// another folder is another project's file: opened from the link's folder,
+// its members would all be missing; from its own, that other project would
+// be converted, saved and given folders in the name of this one. Its
+// target goes to `elsewhere` then.
+std::string ProjectFileBehindLink(const std::string& name, std::string& elsewhere)
 {
+    SysStatInfo status;
     const std::size_t slash = name.rfind(SysGetDirChar());
-    if (slash == std::string::npos) return name;
+    if (slash == std::string::npos || SysNameStat(name, &status) != 0 || !SysIsSymbolicLink(status)) return name;
     const std::string real = SysGetRealPath(name);
     const std::string realFolder = SysGetRealPath(slash == 0 ? name.substr(0, 1) : name.substr(0, slash));
-    if (real.empty() || realFolder.empty()) return name;
-    const std::string separator = realFolder.ends_with(SysGetDirChar()) ? "" : std::string(1, SysGetDirChar());
-    const std::string inFolder = realFolder + separator + name.substr(slash + 1);
-    return real == inFolder || !real.ends_with(".prj") ? name : real;
+    const std::size_t realSlash = real.rfind(SysGetDirChar());
+    if (real.empty() || realFolder.empty() || realSlash == std::string::npos) return name;
+    const std::string targetFolder = realSlash == 0 ? real.substr(0, 1) : real.substr(0, realSlash);
+    if (targetFolder != realFolder) {
+        elsewhere = real;
+        return name;
+    }
+    return real.ends_with(".prj") ? real : name;
 }
 
 }  // namespace
@@ -134,7 +190,13 @@ AcmdEnum::Result IcmdOpenProject::checkParams()
         ImodelDisplayPROJECT_FILE_NOT_PRJ_MSG(name.c_str());
         return AcmdEnum::Failure;
     }
-    file.SetObject(ProjectFileBehindLink(name));
+    std::string elsewhere;
+    const std::string real = ProjectFileBehindLink(name, elsewhere);
+    if (!elsewhere.empty()) {
+        ImodelDisplayPROJECT_FILE_LINK_ELSEWHERE_MSG(name.c_str(), elsewhere.c_str());
+        return AcmdEnum::Failure;
+    }
+    file.SetObject(real);
     if (do_backup_on_convert && backup_file && do_backup_on_convert->GetObject()) SetDefaultZipPath();
     if (icmdDesign().IsProjectOpen() && !IcmdDoCloseProject(false, false)) return AcmdEnum::Failure;
     return AcmdEnum::Success;
@@ -158,6 +220,10 @@ AcmdEnum::Result IcmdOpenProject::Prepare()
 {
     DestroyConverters();
     m_threadCommands.clear();
+    if (!RecoverConversion()) {
+        IcmdCloseProject::CloseModel();
+        return AcmdEnum::Failure;
+    }
     IcmdReadWriteProjectImpl header(ideProjectFileHeader, icmdDesign().GetProjectFileStream(), m_converterList, nullptr,
                                     false);
     if (header.Do(0, 100) != AcmdEnum::Success) return AcmdEnum::Failure;
@@ -206,6 +272,7 @@ AcmdEnum::Result IcmdOpenProject::execDo()
         result = AcmdEnum::Failure;
     }
     if (result != AcmdEnum::Success) {
+        UndoConversion();
         m_reader.reset();
         DestroyConverters();
         if (!icmdDesign().GetProjectFolder().empty() || icmdDesign().HasProjectFileStream())
@@ -238,6 +305,7 @@ AcmdEnum::Result IcmdOpenProject::do_execDo()
         return AcmdEnum::Failure;
     }
     if (!DoConvertProject()) {
+        UndoConversion();
         DestroyConverters();
         IcmdCloseProject::CloseModel();
         Imodel::BlockProcessDisplay(false, true);
@@ -258,6 +326,7 @@ AcmdEnum::Result IcmdOpenProject::do_execDo()
                                                    &ImodelUpdateCOMMAND_METER, m_removeAllLinks);
     const AcmdEnum::Result read = m_reader->Do(0, 100);
     if (read != AcmdEnum::Success) {
+        UndoConversion();
         IcmdDoCloseProject(false, true);
         m_drawingBlocker.reset();
         Imodel::BlockProcessDisplay(false, true);
@@ -279,8 +348,9 @@ AcmdEnum::Result IcmdOpenProject::do_execDo()
     model.GetTimerManager()->Reset();
     model.GetTimerManager()->Start();
     seen.reset();
-    SweepKindFolders(*sweep);
+    SweepWrittenFolders(*sweep);
     sweep.reset();
+    ClearStaleLock(design.GetProjectFileName().GetString());
     Imodel::BlockDesignHierarchyDisplay(false, false);
     Imodel::BlockProcessDisplay(false, true);
     reading.Unset();
@@ -331,7 +401,15 @@ AcmdEnum::Result IcmdOpenProject::do_execDo()
     // The editors reopen their files after this save: the list read is the
     // one to keep, not the host's, which has none of them open yet.
     std::vector<std::string> openedFiles = m_reader->GetOpenedFileLines();
-    IcmdDoSaveProject(false, &openedFiles);
+    const bool saved = IcmdDoSaveProject(false, &openedFiles);
+    // A conversion ends with its project file saved: until then the file
+    // names the files where they were, and they go back there.
+    if (m_journal && !saved) {
+        ImodelDisplayCONVERSION_NOT_SAVED_MSG(design.GetProjectFileName().GetString().c_str());
+        return AcmdEnum::Failure;
+    }
+    if (m_journal) m_journal->Finish();
+    m_journal.reset();
     if (host) DvchkWarnIfCurrentDeviceObsolete(Imodel::IsInteractiveMode(), host->GetParentWindow(), true);
     // The open answers with the members it left out, one per line.
     std::string leftOut;

@@ -1,12 +1,14 @@
 // open_project on a project written by another version: the version tests
 // and questions, the backup (a copy of the project file, or a zip archive of
 // the whole project folder), the converters the version calls for and the
-// conversion that the host and the core tools run before the file is read.
+// conversion that the host and the core tools run before the file is read,
+// with the record of its moves that makes it one step (IconvertJournal).
 #include "icmd/project/IcmdOpenProject.h"
 
 #include "icmd/project/IcmdReadWriteProject.h"
 #include "iconvert/Iconvert.h"
 #include "iconvert/IconvertAddOldCoresToWS.h"
+#include "iconvert/IconvertJournal.h"
 #include "iconvert/IconvertOmbrix.h"
 #include "iconvert/IconvertPackages.h"
 #include "iconvert/IconvertPowerFiles.h"
@@ -199,11 +201,47 @@ bool IcmdOpenProject::WriteBackupArchive()
     return true;
 }
 
+bool IcmdOpenProject::RecoverConversion()
+{
+    // The version is read anew under the record's lock: a shell that
+    // converted the project meanwhile has saved it by the time it let go.
+    const auto readVersion = [this](int& major, int& minor) {
+        IcmdReadWriteProjectImpl header(ideProjectFileHeader, icmdDesign().GetProjectFileStream(), m_converterList,
+                                        nullptr, false);
+        if (header.Do(0, 100) != AcmdEnum::Success) return false;
+        header.GetProjVer(major, minor);
+        return true;
+    };
+    const IconvertJournal::Found found =
+        IconvertJournal::Recover(icmdDesign().GetProjectFileName().GetString(), readVersion);
+    return found != IconvertJournal::Found::UnderWay && found != IconvertJournal::Found::Damaged;
+}
+
+void IcmdOpenProject::UndoConversion()
+{
+    if (!m_journal) return;
+    const int back = m_journal->Undo();
+    m_journal.reset();
+    if (back > 0) ImodelDisplayCONVERSION_UNDONE_MSG(icmdDesign().GetProjectFileName().GetString().c_str(), back);
+}
+
 bool IcmdOpenProject::DoConvertProject()
 {
     if (!m_needsConversion) return true;
     if (m_zipMode && do_backup_on_convert && backup_file && do_backup_on_convert->GetObject() && !WriteBackupArchive())
         return false;
+    // Every move is recorded before it is made, until the converted project
+    // file is saved: a shell killed meanwhile leaves the record to the next
+    // open, which undoes the moves; an open that fails undoes them itself.
+    const std::string projectFile = icmdDesign().GetProjectFileName().GetString();
+    m_journal = std::make_unique<IconvertJournal>(projectFile);
+    std::string reason;
+    if (!m_journal->Begin(m_projectMajor, m_projectMinor, reason)) {
+        m_journal.reset();
+        ImodelDisplayCONVERSION_NOT_RECORDED_MSG(projectFile.c_str(), reason.c_str());
+        return false;
+    }
+    for (Iconvert* converter : m_converterList) converter->SetJournal(m_journal.get());
     Imodel& model = Imodel::GetInstance();
     if (ImodelHost* host = model.GetHost();
         host && !host->ConvertProject(m_threadCommands, m_converterList, m_convertPackages))

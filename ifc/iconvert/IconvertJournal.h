@@ -1,0 +1,101 @@
+// The record of a conversion's moves. A conversion moves the files of an
+// older layout into their current folders before it reads the project file,
+// and writes the converted project file last: a shell killed in between, or
+// an open that fails there, would leave the files moved while the project
+// file still names their old places, and the next open would convert again
+// and find them gone. So every move is written down before it is made, in
+// "<project file>.converting" beside the project file, under the lock of
+// that record ("<project file>.converting.lock"), which names the shell
+// converting (foundation/SysStamp.h); and the record goes once the
+// converted project file is written.
+//
+// An open that finds a record left by a shell that has ended looks again at
+// the project file once the record's lock is its own: still of the version
+// the record names, the conversion did not finish, and its moves are undone;
+// otherwise it did, and the record goes. The record holds the paths
+// relative to the project folder, so a project folder moved or renamed
+// meanwhile is recovered all the same.
+#pragma once
+
+#include <foundation/SysStamp.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class IconvertJournal {
+public:
+    // A move as the record holds it: two paths relative to the project folder.
+    struct Move {
+        std::string from;
+        std::string to;
+        bool operator==(const Move&) const = default;
+    };
+    // What a record says: the version converted from, and the moves.
+    struct Contents {
+        int major = -1;
+        int minor = -1;
+        std::vector<Move> moves;
+        bool operator==(const Contents&) const = default;
+    };
+
+    // The record of the project file `projectFile` (a full path).
+    explicit IconvertJournal(std::string projectFile);
+    ~IconvertJournal();
+    IconvertJournal(const IconvertJournal&) = delete;
+    IconvertJournal& operator=(const IconvertJournal&) = delete;
+
+    // The record's file for the project file `projectFile`.
+    static std::string RecordOf(const std::string& projectFile);
+    // The record's text, and the record read back from a text; nothing when
+    // the text is not a record (damaged, or made by hand): a path that is
+    // absolute, empty or leads up out of the project folder is none.
+    static std::string Format(const Contents& contents);
+    static std::optional<Contents> Parse(const std::string& text);
+
+    // Takes the record's lock and writes a record of a conversion from the
+    // version `major`.`minor`, with no move yet. False, with `reason` for
+    // the user, when another shell holds the lock (it names that shell) or
+    // the record cannot be written: nothing may be converted then.
+    bool Begin(int major, int minor, std::string& reason);
+    // Adds the moves (full paths in the project folder, each pair from and
+    // to) to the record, on the disk before any of them is made. False when
+    // they could not be written, or name a place outside the project
+    // folder: none of them may be made then. Always true before Begin: a
+    // conversion without a record (a converter run alone) moves unrecorded.
+    bool Record(const std::vector<std::pair<std::string, std::string>>& moves);
+    // The converted project file is written: the lock and the record go.
+    void Finish();
+    // The conversion stops short: each recorded move that was made is
+    // undone (a file that cannot be put back is told, with why), and the
+    // lock and the record go. How many files were put back.
+    int Undo();
+
+    // What an open found of an unfinished conversion of `projectFile`.
+    enum class Found {
+        None,      // no record: nothing to do
+        Undone,    // the project file was not converted: the moves were undone
+        Finished,  // the project file was converted: the record went
+        UnderWay,  // another shell converts the project now: told, left alone
+        Damaged    // the record cannot be read or taken up, or the project file's version read: nothing moved
+    };
+    // Looks for the record of an unfinished conversion of `projectFile`
+    // before the project is read, and settles it as said above, telling the
+    // user what it did. `readVersion` reads the project file's version once
+    // the record's lock is this shell's (false: it cannot be read, and the
+    // record stays).
+    static Found Recover(const std::string& projectFile,
+                         const std::function<bool(int& major, int& minor)>& readVersion);
+
+private:
+    bool Write(std::string* error);
+    static int UndoMoves(const std::string& folder, const std::vector<Move>& moves);
+
+    std::string m_projectFile;
+    std::string m_folder;
+    std::string m_record;
+    std::optional<SysLockFile> m_lock;
+    Contents m_contents;
+};

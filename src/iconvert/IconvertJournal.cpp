@@ -1,0 +1,278 @@
+// The record of a conversion's moves, its lock, the undoing of the moves of
+// a conversion that did not finish, and the look at the next open.
+#include "iconvert/IconvertJournal.h"
+
+#include "imodel/names/ImodelMessages.h"
+#include "src/iconvert/IconvertRename.h"
+
+#include <foundation/Sys.h>
+
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kHeader = "quorlane-conversion 1";
+
+// A path on a line of its own: the backslash and the line breaks a file's
+// name may hold are written as escapes.
+std::string Escaped(std::string_view path)
+{
+    std::string text;
+    text.reserve(path.size());
+    for (const char c : path) {
+        if (c == '\\')
+            text += "\\\\";
+        else if (c == '\n')
+            text += "\\n";
+        else if (c == '\r')
+            text += "\\r";
+        else
+            text += c;
+    }
+    return text;
+}
+
+std::optional<std::string> Unescaped(std::string_view text)
+{
+    std::string path;
+    path.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            path += text[i];
+            continue;
+        }
+        if (++i == text.size()) return std::nullopt;
+        if (text[i] == '\\')
+            path += '\\';
+        else if (text[i] == 'n')
+            path += '\n';
+        else if (text[i] == 'r')
+            path += '\r';
+        else
+            return std::nullopt;
+    }
+    return path;
+}
+
+// A path that stays in the folder it is relative to, whatever the record
+// holds: not empty, not absolute, no empty, "." or ".." part, no NUL.
+bool StaysInside(std::string_view path)
+{
+    if (path.empty() || path.front() == '/' || path.find('\0') != std::string_view::npos) return false;
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = path.find('/', start);
+        const std::string_view part = path.substr(start, slash == std::string_view::npos ? slash : slash - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (slash == std::string_view::npos) return true;
+        start = slash + 1;
+    }
+}
+
+std::string FolderOf(const std::string& file)
+{
+    const std::size_t slash = file.rfind('/');
+    if (slash == std::string::npos) return std::string();
+    return slash == 0 ? std::string("/") : file.substr(0, slash);
+}
+
+std::string Inside(const std::string& folder, const std::string& relative)
+{
+    return folder.ends_with('/') ? folder + relative : folder + '/' + relative;
+}
+
+// `full` relative to `folder`; empty when it does not lie in it by its name.
+std::string RelativeTo(const std::string& folder, const std::string& full)
+{
+    const std::string prefix = folder.ends_with('/') ? folder : folder + '/';
+    if (!full.starts_with(prefix)) return std::string();
+    const std::string relative = full.substr(prefix.size());
+    return StaysInside(relative) ? relative : std::string();
+}
+
+}  // namespace
+
+IconvertJournal::IconvertJournal(std::string projectFile)
+    : m_projectFile(std::move(projectFile)), m_folder(FolderOf(m_projectFile)), m_record(RecordOf(m_projectFile))
+{
+}
+
+IconvertJournal::~IconvertJournal() = default;
+
+std::string IconvertJournal::RecordOf(const std::string& projectFile) { return projectFile + ".converting"; }
+
+std::string IconvertJournal::Format(const Contents& contents)
+{
+    std::string text(kHeader);
+    text += "\nversion " + std::to_string(contents.major) + " " + std::to_string(contents.minor) + "\n";
+    for (const Move& move : contents.moves) text += "from " + Escaped(move.from) + "\nto " + Escaped(move.to) + "\n";
+    return text;
+}
+
+std::optional<IconvertJournal::Contents> IconvertJournal::Parse(const std::string& text)
+{
+    std::vector<std::string_view> lines;
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        // Written whole, the record ends with its last line's break.
+        if (end == std::string_view::npos) return std::nullopt;
+        lines.push_back(rest.substr(0, end));
+        rest.remove_prefix(end + 1);
+    }
+    if (lines.size() < 2 || lines[0] != kHeader || !lines[1].starts_with("version ")) return std::nullopt;
+    Contents contents;
+    const std::string_view version = lines[1].substr(8);
+    const std::size_t blank = version.find(' ');
+    if (blank == std::string_view::npos ||
+        !UtlConvertToInteger(std::string(version.substr(0, blank)), contents.major) ||
+        !UtlConvertToInteger(std::string(version.substr(blank + 1)), contents.minor))
+        return std::nullopt;
+    if (lines.size() % 2 != 0) return std::nullopt;
+    for (std::size_t i = 2; i < lines.size(); i += 2) {
+        if (!lines[i].starts_with("from ") || !lines[i + 1].starts_with("to ")) return std::nullopt;
+        std::optional<std::string> from = Unescaped(lines[i].substr(5));
+        std::optional<std::string> to = Unescaped(lines[i + 1].substr(3));
+        if (!from || !to || !StaysInside(*from) || !StaysInside(*to)) return std::nullopt;
+        contents.moves.push_back({std::move(*from), std::move(*to)});
+    }
+    return contents;
+}
+
+bool IconvertJournal::Write(std::string* error) { return SysWriteFileAtomically(m_record, Format(m_contents), error); }
+
+bool IconvertJournal::Begin(int major, int minor, std::string& reason)
+{
+    // One shell converts a project at a time; a lock its killed writer left
+    // is taken over. No wait: the other shell's conversion takes seconds.
+    m_lock.emplace(SysLockFileName(m_record), 0);
+    if (!m_lock->Held()) {
+        reason = m_lock->Busy() ? "another shell converts it (" + m_lock->Reason() + ")"
+                                : "its lock cannot be made (" + m_lock->Reason() + ")";
+        m_lock.reset();
+        return false;
+    }
+    m_contents = Contents{major, minor, {}};
+    std::string error;
+    if (!Write(&error)) {
+        reason = "the record of its conversion cannot be written (" + error + ")";
+        m_lock.reset();
+        return false;
+    }
+    return true;
+}
+
+bool IconvertJournal::Record(const std::vector<std::pair<std::string, std::string>>& moves)
+{
+    if (!m_lock) return true;
+    const std::size_t before = m_contents.moves.size();
+    for (const auto& [from, to] : moves) {
+        Move move{RelativeTo(m_folder, from), RelativeTo(m_folder, to)};
+        if (move.from.empty() || move.to.empty()) {
+            m_contents.moves.resize(before);
+            return false;
+        }
+        m_contents.moves.push_back(std::move(move));
+    }
+    if (Write(nullptr)) return true;
+    m_contents.moves.resize(before);
+    return false;
+}
+
+void IconvertJournal::Finish()
+{
+    if (!m_lock) return;
+    // The lock goes first: a shell killed between the two leaves a record
+    // alone, which the next open finds with its project file converted.
+    m_lock.reset();
+    SysDeleteInProject(m_record);
+}
+
+int IconvertJournal::Undo()
+{
+    if (!m_lock) return 0;
+    const int back = UndoMoves(m_folder, m_contents.moves);
+    m_lock.reset();
+    SysDeleteInProject(m_record);
+    return back;
+}
+
+int IconvertJournal::UndoMoves(const std::string& folder, const std::vector<Move>& moves)
+{
+    int back = 0;
+    // The last move first: a name a later move took from an earlier one's
+    // place is free again before that one goes back.
+    for (auto move = moves.rbegin(); move != moves.rend(); ++move) {
+        const std::string from = Inside(folder, move->from);
+        const std::string to = Inside(folder, move->to);
+        SysStatInfo status;
+        // Not moved (a move that failed, one not made yet), or back already.
+        if (SysNameStat(to, &status) != 0) continue;
+        if (SysNameStat(from, &status) == 0) {
+            // A move cut short between its two steps leaves the file under
+            // both names: the new one goes. A copy of the moved file made at
+            // its old place since (a parse copies each package into the
+            // package folder) gives way to it. Anything else stays.
+            std::string moved;
+            if (SysIsSameFile(from, to) ? SysDeleteInProject(to) == SysRemoval::Removed
+                                        : SysReadFile(to, moved, kSysMaxSourceBytes) && SysFileHolds(from, moved) &&
+                                              SysRenameInProject(to, from) == 0) {
+                ++back;
+            } else {
+                ImodelDisplayCONVERSION_NOT_PUT_BACK_MSG(to.c_str(), from.c_str(), "a file of that name is there");
+            }
+            continue;
+        }
+        // The folder it came from may have gone with its last file.
+        if (!UtlValidateOrCreateFolder(FolderOf(from)) || !IconvertRenameInProject(to, from)) {
+            ImodelDisplayCONVERSION_NOT_PUT_BACK_MSG(to.c_str(), from.c_str(), "it could not be renamed");
+            continue;
+        }
+        ++back;
+    }
+    return back;
+}
+
+IconvertJournal::Found IconvertJournal::Recover(const std::string& projectFile,
+                                                const std::function<bool(int& major, int& minor)>& readVersion)
+{
+    const std::string record = RecordOf(projectFile);
+    SysStatInfo status;
+    if (SysNameStat(record, &status) != 0) return Found::None;
+    // The record is looked at under its lock: a shell that converts now
+    // holds it, and its moves are not undone under it.
+    const SysLockFile lock(SysLockFileName(record), 0);
+    if (lock.Busy()) {
+        ImodelDisplayCONVERSION_UNDER_WAY_MSG(projectFile.c_str(), lock.Reason().c_str());
+        return Found::UnderWay;
+    }
+    if (!lock.Held()) {
+        ImodelDisplayCONVERSION_NOT_SETTLED_MSG(record.c_str(), projectFile.c_str(), lock.Reason().c_str());
+        return Found::Damaged;
+    }
+    // Gone meanwhile: the shell that held the lock finished.
+    if (SysNameStat(record, &status) != 0) return Found::None;
+    std::string text;
+    const std::optional<Contents> contents =
+        SysReadFile(record, text, kSysMaxReadBytes) ? Parse(text) : std::optional<Contents>();
+    if (!contents) {
+        ImodelDisplayCONVERSION_RECORD_DAMAGED_MSG(record.c_str(), projectFile.c_str());
+        return Found::Damaged;
+    }
+    // A project file whose version cannot be read says nothing of the
+    // conversion (its reader tells why): the record stays for an open that
+    // can read it.
+    int major = -1;
+    int minor = -1;
+    if (!readVersion(major, minor)) return Found::Damaged;
+    // The project file of the version converted from still names the files
+    // where they were: the moves are undone. One converted (or otherwise
+    // rewritten) since names them where they are.
+    Found found = Found::Finished;
+    if (major == contents->major && minor == contents->minor) {
+        const int back = UndoMoves(FolderOf(projectFile), contents->moves);
+        if (back > 0) ImodelDisplayCONVERSION_UNDONE_MSG(projectFile.c_str(), back);
+        found = Found::Undone;
+    }
+    SysDeleteInProject(record);
+    return found;
+}
