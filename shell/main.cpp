@@ -17,6 +17,7 @@
 
 #include <foundation/AcmdManager.h>
 #include <foundation/Arev.h>
+#include <foundation/Mdb.h>
 #include <foundation/SysInterrupts.h>
 
 #include <tcl.h>
@@ -212,8 +213,12 @@ int main(int argc, char** argv)
         if (journal != nullptr) return UsageError("option '-journal' may be given only once");
         journal = value;
     }
-    // A journal that cannot be opened is told; the commands still run.
-    if (journal != nullptr) AcmdManager::GetInstance().SetJournalFile(journal);
+    // A journal that cannot be opened would leave the run unrecorded: it is
+    // told, with the system's reason, and nothing runs.
+    if (journal != nullptr && !AcmdManager::GetInstance().SetJournalFile(journal)) {
+        MdbFlush();
+        return kUsageError;
+    }
     if (commands != nullptr) {
         const int rc =
             RunScript(args[0], FromCommandLine(commands), static_cast<int>(args.size() - next), args.data() + next);
