@@ -11,6 +11,7 @@
 // system: each in a mount namespace of the shell's own, and where none can
 // be had that case says so and is skipped.)
 #include "IcmdTestSupport.h"
+#include "ShellProcess.h"
 
 #include "src/icmd/project/IcmdCopyClaim.h"
 
@@ -33,64 +34,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// What a shell's process does before the shell starts: false stops it
-// (with the status kNotPrepared).
-using Preparation = std::function<bool()>;
-constexpr int kNotPrepared = 122;
-
-// A quorlane shell running a script in a folder, its output kept in a file.
-class ShellProcess {
-public:
-    ShellProcess(const std::string& folder, const std::string& script, const std::string& log,
-                 const Preparation& prepare = {})
-    {
-        m_pid = ::fork();
-        if (m_pid != 0) return;
-        if (prepare && !prepare()) ::_exit(kNotPrepared);
-        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || ::chdir(folder.c_str()) != 0) ::_exit(120);
-        ::dup2(out, 1);
-        ::dup2(out, 2);
-        ::setenv("QUORLANE_OPTIONS", "/nonexistent/quorlane-test-options", 1);
-        ::setenv("BRENNIC_SW_DIR", "", 1);
-        const std::string program = QUORLANE_BINARY_DIR "/bin/quorlane";
-        ::execl(program.c_str(), "quorlane", script.c_str(), static_cast<char*>(nullptr));
-        ::_exit(121);
-    }
-    ~ShellProcess() { Kill(); }
-    ShellProcess(const ShellProcess&) = delete;
-    ShellProcess& operator=(const ShellProcess&) = delete;
-
-    // Its exit status, once it ended within `limit`; killed otherwise (-2).
-    int Wait(std::chrono::milliseconds limit = std::chrono::seconds(120))
-    {
-        const Clock::time_point until = Clock::now() + limit;
-        while (m_pid > 0) {
-            int status = 0;
-            const pid_t done = ::waitpid(m_pid, &status, WNOHANG);
-            if (done == m_pid) {
-                m_pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            if (Clock::now() >= until) {
-                Kill();
-                return -2;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return -1;
-    }
-    void Kill()
-    {
-        if (m_pid <= 0) return;
-        ::kill(m_pid, SIGKILL);
-        ::waitpid(m_pid, nullptr, 0);
-        m_pid = -1;
-    }
-
-private:
-    pid_t m_pid = -1;
-};
+using Preparation = ShellProcess::Preparation;
+constexpr int kNotPrepared = ShellProcess::kNotPrepared;
 
 // A mount namespace of the calling (child) process's own.
 bool OwnMounts()

@@ -50,6 +50,7 @@
 #include <numeric>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -331,7 +332,12 @@ AcmdEnum::Result IcmdOpenProject::do_execDo()
     // The editors reopen their files after this save: the list read is the
     // one to keep, not the host's, which has none of them open yet.
     std::vector<std::string> openedFiles = m_reader->GetOpenedFileLines();
-    IcmdDoSaveProject(false, &openedFiles);
+    // A file it cannot rewrite (a read-only checkout) stays as it was: what
+    // the save would have written is remembered, so that a session that
+    // changes nothing more is not taken for one that lost work.
+    std::string rewrite;
+    if (!IcmdDoSaveProject(false, &openedFiles) && IcmdProjectFileTextNow(rewrite, &openedFiles))
+        IcmdOpenRewriteNotWritten(std::move(rewrite));
     if (host) DvchkWarnIfCurrentDeviceObsolete(Imodel::IsInteractiveMode(), host->GetParentWindow(), true);
     // The open answers with the members it left out, one per line.
     std::string leftOut;
