@@ -1,5 +1,6 @@
 // How the shell ends with a project whose changes are not saved, run as
-// real processes: a project whose folder turned read-only is kept in a
+// real processes: a second signal while the first one's save runs ends the
+// shell at once; a project whose folder turned read-only is kept in a
 // rescue file in the user's home, and taken up as the shell says; a
 // read-only checkout of a file that the open would rewrite, opened and left
 // with nothing changed, ends with status 0 and the file as it was. (The
@@ -10,6 +11,7 @@
 #include "TempFolder.h"
 
 #include <foundation/Sys.h>
+#include <foundation/SysStamp.h>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +91,34 @@ protected:
     TempFolder m_folder;
     std::string m_writableAgain;
 };
+
+TEST_F(ShellEnds, ASecondSignalWhileTheFirstOnesSaveRunsEndsTheShellAtOnce)
+{
+    MakeProject();
+    const std::string before = m_folder.Read("alu/alu.prj");
+    // Another writer holds the project file's lock: the save waits for it.
+    SysLockFile held(SysLockFileName(ProjectFile()), 0);
+    ASSERT_TRUE(held.Held()) << held.Reason();
+    ShellProcess shell(
+        m_folder.Path(),
+        {"-c", "open_project alu/alu.prj\nimport_files -hdl_source src/b.vhd\nputs ready\nvwait forever\n"},
+        m_folder / "shell.log", Home());
+    ASSERT_TRUE(shell.WaitForOutput("ready\n")) << shell.Output();
+    shell.Signal(SIGTERM);
+    ASSERT_TRUE(shell.WaitForOutput("it is saved and closed before the shell ends.")) << shell.Output();
+    const auto second = std::chrono::steady_clock::now();
+    shell.Signal(SIGTERM);
+    ASSERT_EQ(shell.Wait(30s), -1) << shell.Output();
+    EXPECT_EQ(shell.EndingSignal(), SIGTERM) << shell.Output();
+    EXPECT_LT(std::chrono::steady_clock::now() - second, 5s) << "the save waited for the lock";
+    const std::string output = shell.Output();
+    EXPECT_NE(output.find("Info: The shell received SIGTERM: it ends as at the end of its input"), std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("was closed"), std::string::npos) << output;
+    EXPECT_EQ(output.find("rescue"), std::string::npos) << output;
+    EXPECT_EQ(m_folder.Read("alu/alu.prj"), before) << "nothing was written over the project file";
+    EXPECT_TRUE(RescueFiles("alu").empty());
+}
 
 TEST_F(ShellEnds, AProjectWhoseFolderTurnedReadOnlyIsKeptInARescueFileInTheHome)
 {
