@@ -16,7 +16,9 @@ namespace {
 constexpr int kNumbers[] = {SIGINT, SIGHUP, SIGTERM};
 
 // The signal handler's note to the listener: a byte per signal, its number.
+// The handler may run on any thread, one started before the pipe was made.
 int g_pipe[2] = {-1, -1};
+std::atomic<int> g_noteEnd{-1};
 std::atomic<void (*)(SysSignal)> g_heard{nullptr};
 std::atomic<bool> g_interruptEnds{false};
 // The number of the signal that ended the session; 0 while none came. The
@@ -75,7 +77,7 @@ void OnSignal(int number)
     if (g_ending.load() != 0) EndByDefault(number);
     if (number != SIGINT || g_interruptEnds.load()) g_ending.store(number);
     const char byte = static_cast<char>(number);
-    [[maybe_unused]] const ssize_t written = write(g_pipe[1], &byte, 1);
+    [[maybe_unused]] const ssize_t written = write(g_noteEnd.load(), &byte, 1);
     errno = saved;
 }
 
@@ -119,6 +121,7 @@ bool SysHearSignals(void (*heard)(SysSignal), bool interruptEnds)
     if (pipe2(g_pipe, O_CLOEXEC) != 0) return false;
     // A burst of signals must never block the handler.
     fcntl(g_pipe[1], F_SETFL, O_NONBLOCK);
+    g_noteEnd = g_pipe[1];
     g_heard = heard;
     g_interruptEnds = interruptEnds;
     std::thread(Listen).detach();
