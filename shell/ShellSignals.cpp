@@ -6,9 +6,6 @@
 
 namespace {
 
-// The text of the error that stops a script.
-constexpr const char* kStopped = "stopped by %s (a project command that had begun ran to its end)";
-
 // What the listener's thread reaches, under the lock: the shell's thread
 // may be done with Tcl by the time a signal is heard.
 struct Listened {
@@ -37,7 +34,8 @@ void StopScript(Listened& listened, SysSignal signal)
     if (listened.stopped || listened.done) return;
     if (listened.interp != nullptr) {
         listened.stopped = true;
-        Tcl_Obj* message = Tcl_ObjPrintf(kStopped, SysSignalName(signal));
+        Tcl_Obj* message =
+            Tcl_ObjPrintf("stopped by %s (a project command that had begun ran to its end)", SysSignalName(signal));
         Tcl_IncrRefCount(message);
         Tcl_CancelEval(listened.interp, message, nullptr, TCL_CANCEL_UNWIND);
         Tcl_DecrRefCount(message);
