@@ -32,6 +32,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -559,14 +560,16 @@ int ConsoleHost::CloseProjectAtExit(int status)
     if (!g_hostMade) return status;
     Imodel& model = Imodel::GetInstance();
     if (!Imodel::IsAlive(&model) || model.GetHost() != &GetInstance()) return status;
-    const ImodelDesignManager* design = model.GetDesignManager();
-    if (!design || !design->IsProjectOpen() || !design->GetNeedSave()) return status;
-    const std::string name = design->GetProjectName().GetString();
-    ImodelDisplayEXIT_SAVING_PROJECT_MSG(name.c_str());
-    const bool closed = IcmdDoCloseProject(false, false);
-    if (!closed) ImodelDisplayEXIT_PROJECT_NOT_SAVED_MSG(name.c_str());
+    const IcmdSessionEnd end = IcmdCloseProjectAtSessionEnd(UserHome());
     MdbFlush();
-    return closed || status != 0 ? status : 1;
+    const bool saved = end != IcmdSessionEnd::Rescued && end != IcmdSessionEnd::Lost;
+    return saved || status != 0 ? status : 1;
+}
+
+std::string ConsoleHost::UserHome()
+{
+    const char* home = std::getenv("HOME");
+    return home != nullptr ? std::string(home) : std::string();
 }
 
 // Nobody is asked at a terminal: the parameter keeps its value.

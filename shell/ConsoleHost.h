@@ -91,9 +91,12 @@ public:
     static void CheckFiles();
     // The shell ends with `status`: a project open with unsaved changes is
     // saved and closed as close_project closes it, and the shell says so. A
-    // save that fails is told and leaves the project open; the status is
-    // then non-zero. Answers the status to end with.
+    // save that fails is told and leaves the project open, kept in a rescue
+    // file beside its file or in the user's home (IcmdCloseProjectAtSessionEnd);
+    // the status is then non-zero. Answers the status to end with.
     static int CloseProjectAtExit(int status);
+    // The user's home folder ($HOME); empty when unknown.
+    static std::string UserHome();
     // Runs CheckFiles every IDE_TIMER_INTERVAL milliseconds (2000 by
     // default) from Tcl's event loop of the calling thread: at the prompt,
     // and while a script waits in vwait, update or after; never in the

@@ -40,10 +40,8 @@ std::string DefaultsFile(const Dl_info& library)
 std::string UserOptionsFile()
 {
     if (const char* file = std::getenv("QUORLANE_OPTIONS"); file && *file) return file;
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        return std::string(home) + "/.config/quorlane/options";
-    }
-    return std::string();
+    const std::string home = ConsoleHost::UserHome();
+    return home.empty() ? std::string() : home + "/.config/quorlane/options";
 }
 
 void LoadOptions(const Dl_info& library)

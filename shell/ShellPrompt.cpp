@@ -1,6 +1,6 @@
 #include "ShellPrompt.h"
 
-#include <foundation/SysInterrupts.h>
+#include "ShellSignals.h"
 
 #include <atomic>
 #include <utility>
@@ -33,8 +33,8 @@ Tcl_ThreadId g_promptThread = nullptr;
 // Does nothing: being serviced, it makes the waiting event loop return.
 int Woken(Tcl_Event*, int) { return 1; }
 
-// Tcl's own marks take locks a signal handler may not take: the system
-// layer calls this on a thread of its own, which marks the interpreter's.
+// Tcl's own marks take locks a signal handler may not take: the shell's
+// signals call this on a thread of their own, which marks the interpreter's.
 // A mark alone stops a running script, but an event loop waiting for input
 // at the prompt sleeps on: an event wakes it, and its next turn runs the
 // mark's handler.
@@ -152,7 +152,7 @@ void ReadLine(ClientData, int)
     Tcl_AppendToObj(g_prompt.command, "\n", 1);
     Tcl_DecrRefCount(line);
     if (Tcl_CommandComplete(Tcl_GetString(g_prompt.command))) RunCommand();
-    if (!g_prompt.ended) ShowPrompt();
+    if (!g_prompt.ended && !ShellIsEnding()) ShowPrompt();
 }
 
 // Ctrl-C while the prompt waited: the terminal dropped the line being
@@ -168,7 +168,7 @@ void HearCtrlC()
 {
     g_promptThread = Tcl_GetCurrentThread();
     g_interrupt = Tcl_AsyncCreate(Interrupt, nullptr);
-    SysHearInterrupts(OnCtrlC);
+    ShellOnCtrlC(OnCtrlC);
 }
 
 }  // namespace
@@ -183,7 +183,8 @@ void ShellPromptRun(Tcl_Interp* interp)
     HearCtrlC();
     Listen(true);
     ShowPrompt();
-    while (!g_prompt.ended) {
+    // A signal that ends the shell ends the prompt as the end of its input.
+    while (!g_prompt.ended && !ShellIsEnding()) {
         Tcl_DoOneEvent(TCL_ALL_EVENTS);
         if (g_dropLine.exchange(false)) DropLine();
     }

@@ -7,16 +7,22 @@
 //
 // The exit status is non-zero when the script or string fails, and 2 for a
 // command line the shell does not understand. However the shell ends (the
-// end of the script or of the input, exit), a project with unsaved changes
-// is saved and closed first; a save that fails makes the status non-zero.
+// end of the script or of the input, exit, a hang-up, a termination, Ctrl-C
+// but at the prompt), a project with unsaved changes is saved and closed
+// first; a save that fails keeps the project in a rescue file and makes the
+// status non-zero. A signal that ends the shell is its status: the shell
+// ends by it once the project is saved.
 #include "ConsoleHost.h"
 #include "QuorlanePackage.h"
 #include "ShellPrompt.h"
+#include "ShellSignals.h"
 
 #include "imodel/model/QuorlaneModule.h"
+#include "imodel/names/ImodelMessages.h"
 
 #include <foundation/AcmdManager.h>
 #include <foundation/Arev.h>
+#include <foundation/Mdb.h>
 #include <foundation/SysInterrupts.h>
 
 #include <tcl.h>
@@ -45,6 +51,7 @@ int AppInit(Tcl_Interp* interp)
     }
     if (Quorlane_Init(interp) != TCL_OK) return TCL_ERROR;
     Tcl_SetVar(interp, "tcl_prompt1", "puts -nonewline {quorlane% }", TCL_GLOBAL_ONLY);
+    ShellStopScriptsIn(interp);
     return TCL_OK;
 }
 
@@ -59,6 +66,17 @@ Tcl_Obj* FromCommandLine(const char* word)
     return object;
 }
 
+// Says, once, that a signal ends the shell, when one came.
+void TellEndingSignal()
+{
+    static bool told = false;
+    const char* signal = ShellEndingSignalName();
+    if (told || signal == nullptr) return;
+    told = true;
+    ImodelDisplayEXIT_ON_SIGNAL_MSG(signal);
+    MdbFlush();
+}
+
 // The shell ends: the open project is saved and closed when it has unsaved
 // changes, once, whichever way the shell ends. The status to end with: a
 // failed save makes it non-zero.
@@ -68,16 +86,25 @@ int LeaveShell(int status)
     if (left) return status;
     left = true;
     ShellPromptClosing();
+    // The close runs no script a signal could stop.
+    ShellStopScriptsIn(nullptr);
+    TellEndingSignal();
     return ConsoleHost::CloseProjectAtExit(status);
 }
 
-// Every exit goes through Tcl_Exit: Tcl's `exit`, and the end of the script
-// or of the prompt's input, for which Tcl_Main and the prompt call `exit`.
+// The process ends, by the signal that ended the session when one came
+// (said, should it have come while the project was saved).
+[[noreturn]] void EndShell(int code)
+{
+    TellEndingSignal();
+    ShellEndProcess(code);
+}
+
+// Every exit goes through here: Tcl's `exit`, and the end of the script or
+// of the prompt's input, for which Tcl_Main and the prompt call `exit`.
 [[noreturn]] void ExitShell(ClientData status)
 {
-    const int code = LeaveShell(static_cast<int>(reinterpret_cast<std::intptr_t>(status)));
-    Tcl_SetExitProc(nullptr);
-    Tcl_Exit(code);
+    EndShell(LeaveShell(static_cast<int>(reinterpret_cast<std::intptr_t>(status))));
 }
 
 // Sets argv0, argv and argc as tclsh does.
@@ -93,6 +120,7 @@ void SetArguments(Tcl_Interp* interp, const char* argv0, int argc, char** argv)
 
 int RunScript(const char* program, Tcl_Obj* script, int argc, char** argv)
 {
+    ShellHearSignals(false);
     Tcl_IncrRefCount(script);
     Tcl_Interp* interp = Tcl_CreateInterp();
     SetArguments(interp, program, argc, argv);
@@ -120,6 +148,7 @@ int RunScript(const char* program, Tcl_Obj* script, int argc, char** argv)
 // The interactive prompt; it ends as tclsh's does, through `exit`.
 [[noreturn]] void RunPrompt(const char* program)
 {
+    ShellHearSignals(true);
     Tcl_Interp* interp = Tcl_CreateInterp();
     SetArguments(interp, program, 0, nullptr);
     Tcl_SetVar(interp, "tcl_interactive", "1", TCL_GLOBAL_ONLY);
@@ -140,7 +169,9 @@ void PrintUsage(std::FILE* stream)
                "the commands given with -c, with the remaining words in argv; without either\n"
                "it runs the commands piped in on stdin, or reads them at a prompt. It exits\n"
                "non-zero when the script fails. A project with unsaved changes is saved and\n"
-               "closed before the shell ends; a save that fails makes the exit status non-zero.\n"
+               "closed before the shell ends, also when a hang-up, a termination or Ctrl-C\n"
+               "(but at the prompt) ends it, by that signal then; a save that fails keeps the\n"
+               "project in a rescue file, says where, and makes the exit status non-zero.\n"
                "\n"
                "options:\n"
                "  -c commands        run the commands, then exit\n"
@@ -212,14 +243,15 @@ int main(int argc, char** argv)
         if (journal != nullptr) return UsageError("option '-journal' may be given only once");
         journal = value;
     }
-    // A journal that cannot be opened is told; the commands still run.
-    if (journal != nullptr) AcmdManager::GetInstance().SetJournalFile(journal);
-    if (commands != nullptr) {
-        const int rc =
-            RunScript(args[0], FromCommandLine(commands), static_cast<int>(args.size() - next), args.data() + next);
-        Tcl_Finalize();
-        return rc;
+    // A journal that cannot be opened would leave the run unrecorded: it is
+    // told, with the system's reason, and nothing runs.
+    if (journal != nullptr && !AcmdManager::GetInstance().SetJournalFile(journal)) {
+        MdbFlush();
+        return kUsageError;
     }
+    if (commands != nullptr)
+        EndShell(
+            RunScript(args[0], FromCommandLine(commands), static_cast<int>(args.size() - next), args.data() + next));
     if (next >= args.size() && !SysStdinIsTerminal()) {
         // Commands piped in are a script (a CI job's heredoc): run whole, its
         // failure the exit status, where a prompt would go on after an error.
@@ -236,8 +268,7 @@ int main(int argc, char** argv)
             rc = RunScript(args[0], script, 0, nullptr);
         }
         Tcl_DecrRefCount(script);
-        Tcl_Finalize();
-        return rc;
+        EndShell(rc);
     }
     if (next >= args.size()) RunPrompt(args[0]);
     // Tcl_Main runs the script with its words as tclsh does; named here, the
@@ -245,6 +276,7 @@ int main(int argc, char** argv)
     // option).
     std::vector<char*> rest{args[0]};
     Tcl_SetStartupScript(FromCommandLine(args[next]), nullptr);
+    ShellHearSignals(false);
     ++next;
     rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(next), args.end());
     Tcl_Main(static_cast<int>(rest.size()), rest.data(), AppInit);

@@ -298,6 +298,16 @@ TEST_F(AcmdManagerTest, JournalFileCanBeSourced)
     ASSERT_EQ(Eval("source {" + journal + "}"), TCL_OK) << m_result;
     ASSERT_EQ(Log::Get().snapshots.size(), 2 * before.size());
     for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(Log::Get().snapshots[before.size() + i], before[i]);
+    // A journal given again is added to, not started over.
+    const std::string first = m_folder.Read("journal.tcl");
+    ASSERT_TRUE(Manager().SetJournalFile(journal));
+    ASSERT_EQ(Eval("acmd_outer -inner again"), TCL_OK);
+    ASSERT_TRUE(Manager().SetJournalFile(""));
+    EXPECT_EQ(m_folder.Read("journal.tcl"), first + "acmd_outer -inner again -inner_mode {}\n");
+    // One that cannot be opened is told with the system's reason.
     EXPECT_FALSE(Manager().SetJournalFile(m_folder / "no/such/folder/journal.tcl"));
-    EXPECT_EQ(m_recorder.WithId("JOURNAL_NOT_OPENED").size(), 1u);
+    const std::vector<MdbMessage> refused = m_recorder.WithId("JOURNAL_NOT_OPENED");
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_NE(refused.front().text.find("journal.tcl': No such file or directory."), std::string::npos)
+        << refused.front().text;
 }

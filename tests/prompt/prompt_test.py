@@ -11,8 +11,10 @@ its prompt string, commands over several lines, an error that leaves the
 prompt open, Ctrl-D and `exit` ending the shell, and the journal of
 -journal. Ctrl-C drops the command being typed and the prompt goes on; it
 stops a script that runs and the prompt goes on. The shell never ends with
-unsaved work: Ctrl-D and `exit` save the project first, and say so. Each
-case prints "ok" or "FAILED" with what the terminal showed.
+unsaved work: Ctrl-D and `exit` save the project first, and say so; so do
+a hang-up (the terminal closed) and a termination, at the prompt or while
+a typed command runs, and the shell then ends by that signal. Each case
+prints "ok" or "FAILED" with what the terminal showed.
 """
 import os
 import pty
@@ -91,6 +93,20 @@ class Session:
         os.kill(self.pid, signal.SIGKILL)
         os.waitpid(self.pid, 0)
         os.close(self.fd)
+        return None
+
+    def hang_up(self):
+        """Closes the terminal, as a user closing its window does; the
+        shell's exit status, once it ended (None when it did not)."""
+        os.close(self.fd)
+        end = time.monotonic() + WAIT_S
+        while time.monotonic() < end:
+            pid, status = os.waitpid(self.pid, os.WNOHANG)
+            if pid == self.pid:
+                return os.waitstatus_to_exitcode(status)
+            time.sleep(0.05)
+        os.kill(self.pid, signal.SIGKILL)
+        os.waitpid(self.pid, 0)
         return None
 
     def recent(self):
@@ -212,6 +228,46 @@ def run_sessions(shell, folder):
         commands = kept.read()
     check("the journal holds the commands typed at the prompt, not the close at exit",
           "open_project" in commands and "import_files" in commands and "close_project" not in commands, journaled)
+
+    def import_at_prompt(session, name):
+        """Opens the project at the prompt and imports a new source `name`."""
+        session.wait_for_prompt()
+        session.type("open_project alu/alu.prj\n")
+        session.wait_for("The alu project was opened")
+        session.wait_for_prompt()
+        with open(os.path.join(folder, name + ".vhd"), "w") as text:
+            text.write(f"entity {name} is end;\narchitecture rtl of {name} is begin end;\n")
+        session.type(f"import_files -hdl_source {name}.vhd\n")
+        session.wait_for_prompt()
+
+    def project_holds(name):
+        with open(os.path.join(folder, "alu", "alu.prj")) as project:
+            return f"{name}.vhd" in project.read()
+
+    def ended_by(number, name, typed, shown, what):
+        """A session that imported `name` at the prompt, typed `typed` and
+        got the signal `number`: it shows `shown`, saves and closes the
+        project, and ends by the signal."""
+        session = Session(shell, folder)
+        import_at_prompt(session, name)
+        if typed:
+            session.type(typed)
+            time.sleep(0.5)
+        os.kill(session.pid, number)
+        check(f"{what} saves and closes the project, and says so",
+              session.wait_for(shown) and session.wait_for("The alu project was closed.$"), session)
+        check(f"the shell then ends by {signal.Signals(number).name}", session.status() == -number, session)
+        check(f"the project file holds the import typed before {signal.Signals(number).name}", project_holds(name),
+              session)
+
+    ended_by(signal.SIGTERM, "termed", "", "The shell received SIGTERM", "a termination at the prompt")
+    ended_by(signal.SIGHUP, "waited", "vwait forever\n", "^stopped by SIGHUP", "a hang-up while a typed command waits")
+
+    closed = Session(shell, folder)
+    import_at_prompt(closed, "closed")
+    check("a terminal closed while the prompt waits: the shell ends by the hang-up",
+          closed.hang_up() == -signal.SIGHUP, closed)
+    check("the project file holds the import typed before the terminal closed", project_holds("closed"), closed)
 
 
 if __name__ == "__main__":

@@ -1,25 +1,127 @@
-// A quorlane shell of the build run as a process of its own, for the tests
-// of what real shells do to one another: racing, killed at any moment.
-// Only for the test programs, which name their build (QUORLANE_BINARY_DIR).
+// The quorlane shell of the build, run as a user runs it: a process of its
+// own in a folder, with its words (a script, or -c and commands), its output
+// (standard output and error) kept in a file, no options file of the
+// user's and no suite folder; with a time limit, and signals sent to it as
+// a terminal or a job runner sends them.
 #pragma once
 
-#include <chrono>
-#include <csignal>
-#include <cstdlib>
 #include <fcntl.h>
-#include <functional>
-#include <random>
 #include <sched.h>
-#include <string>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
-// What a shell's process does before the shell starts: false stops it
-// (with the status kNotPrepared).
-using Preparation = std::function<bool()>;
-constexpr int kNotPrepared = 122;
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+class ShellProcess {
+public:
+    // What the process does before the shell starts: false stops it, ended
+    // with kNotPrepared.
+    using Preparation = std::function<bool()>;
+    static constexpr int kNotPrepared = 122;
+
+    // Runs `quorlane <script>`.
+    ShellProcess(const std::string& folder, const std::string& script, const std::string& log,
+                 const Preparation& prepare = {})
+        : ShellProcess(folder, std::vector<std::string>{script}, log, std::nullopt, prepare)
+    {
+    }
+    // Runs `quorlane <words>`, with `home` as the user's home folder when given.
+    ShellProcess(const std::string& folder, std::vector<std::string> words, std::string log,
+                 const std::optional<std::string>& home, const Preparation& prepare = {})
+        : m_log(std::move(log))
+    {
+        words.insert(words.begin(), "quorlane");
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        const std::string program = QUORLANE_BINARY_DIR "/bin/quorlane";
+        m_pid = ::fork();
+        if (m_pid != 0) return;
+        if (prepare && !prepare()) ::_exit(kNotPrepared);
+        const int out = ::open(m_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (out < 0 || ::chdir(folder.c_str()) != 0) ::_exit(120);
+        ::dup2(out, 1);
+        ::dup2(out, 2);
+        ::setenv("QUORLANE_OPTIONS", "/nonexistent/quorlane-test-options", 1);
+        ::setenv("BRENNIC_SW_DIR", "", 1);
+        if (home) ::setenv("HOME", home->c_str(), 1);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(121);
+    }
+    ~ShellProcess() { Kill(); }
+    ShellProcess(const ShellProcess&) = delete;
+    ShellProcess& operator=(const ShellProcess&) = delete;
+
+    // Its exit status, once it ended within `limit`: -1 when it ended by a
+    // signal (EndingSignal says which); killed otherwise (-2).
+    int Wait(std::chrono::milliseconds limit = std::chrono::seconds(120))
+    {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (m_pid > 0) {
+            int status = 0;
+            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = -1;
+                m_signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            if (std::chrono::steady_clock::now() >= until) {
+                Kill();
+                return -2;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return -1;
+    }
+    // The signal that ended it, once Wait saw it end; 0 when it exited.
+    int EndingSignal() const { return m_signal; }
+    void Signal(int signal) const
+    {
+        if (m_pid > 0) ::kill(m_pid, signal);
+    }
+    void Kill()
+    {
+        if (m_pid <= 0) return;
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+    // What the shell printed so far.
+    std::string Output() const
+    {
+        std::ifstream in(m_log, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // Waits until the shell printed `text`, at most `limit`; whether it did.
+    bool WaitForOutput(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(60)) const
+    {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (Output().find(text) == std::string::npos) {
+            if (std::chrono::steady_clock::now() >= until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
+private:
+    std::string m_log;
+    pid_t m_pid = -1;
+    int m_signal = 0;
+};
+
+using Preparation = ShellProcess::Preparation;
+constexpr int kNotPrepared = ShellProcess::kNotPrepared;
 
 // A mount namespace of the calling (child) process's own, where it may
 // mount what no other process sees.
@@ -43,61 +145,6 @@ inline bool SmallDiskAt(const std::string& folder, int kilobytes)
     const std::string size = "size=" + std::to_string(kilobytes) + "k";
     return OwnMounts() && ::mount("quorlane-test", folder.c_str(), "tmpfs", 0, size.c_str()) == 0;
 }
-
-// A quorlane shell running a script in a folder, its output kept in a file,
-// with an options file that is never there and no suite folder.
-class ShellProcess {
-public:
-    ShellProcess(const std::string& folder, const std::string& script, const std::string& log,
-                 const Preparation& prepare = {})
-    {
-        m_pid = ::fork();
-        if (m_pid != 0) return;
-        if (prepare && !prepare()) ::_exit(kNotPrepared);
-        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || ::chdir(folder.c_str()) != 0) ::_exit(120);
-        ::dup2(out, 1);
-        ::dup2(out, 2);
-        ::setenv("QUORLANE_OPTIONS", "/nonexistent/quorlane-test-options", 1);
-        ::setenv("BRENNIC_SW_DIR", "", 1);
-        const std::string program = QUORLANE_BINARY_DIR "/bin/quorlane";
-        ::execl(program.c_str(), "quorlane", script.c_str(), static_cast<char*>(nullptr));
-        ::_exit(121);
-    }
-    ~ShellProcess() { Kill(); }
-    ShellProcess(const ShellProcess&) = delete;
-    ShellProcess& operator=(const ShellProcess&) = delete;
-
-    // Its exit status, once it ended within `limit`; killed otherwise (-2).
-    int Wait(std::chrono::milliseconds limit = std::chrono::seconds(120))
-    {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        while (m_pid > 0) {
-            int status = 0;
-            const pid_t done = ::waitpid(m_pid, &status, WNOHANG);
-            if (done == m_pid) {
-                m_pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            if (std::chrono::steady_clock::now() >= until) {
-                Kill();
-                return -2;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return -1;
-    }
-    void Kill()
-    {
-        if (m_pid <= 0) return;
-        ::kill(m_pid, SIGKILL);
-        ::waitpid(m_pid, nullptr, 0);
-        m_pid = -1;
-    }
-
-private:
-    pid_t m_pid = -1;
-};
 
 // Waits until the file `ready` stands (a script's sign that it has come so
 // far), at most a minute; whether it does.

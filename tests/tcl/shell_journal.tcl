@@ -2,7 +2,9 @@
 # as Tcl, with the values it ran with: files given by name, lists of them,
 # libraries and the root; one that failed in its work (it may have changed
 # the project) inside catch, one refused before it began not at all.
-# Sourced by a new shell, it makes the same project again.
+# Sourced by a new shell, it makes the same project again. A journal file
+# that cannot be opened is refused with the system's reason and status 2,
+# before anything of the script runs.
 source [file join [file dirname [info script]] lib scenario.tcl]
 write_file src/top.vhd "entity top is end;\narchitecture rtl of top is\n  signal a, b : bit;\nbegin\n  u : entity work.mid port map (a, b);\nend;\n"
 write_file src/mid.vhd "entity mid is port (a : in bit; b : out bit); end;\narchitecture rtl of mid is begin b <= a; end;\n"
@@ -67,3 +69,11 @@ catch {exec $shell -journal journal.tcl -c {
 } 2>@1} output
 puts $output
 puts [read_file journal.tcl]
+
+puts "--- a journal that cannot be opened (a folder has its name): refused with the reason, and nothing runs"
+file mkdir journal_folder
+catch {exec $shell -journal journal_folder -c {
+    new_project -location never -name never -hdl VHDL -family ZX3
+} 2>@1} output options
+puts [regsub {\nchild process exited abnormally$} $output {}]
+puts "exit status [lindex [dict get $options -errorcode] 2]; the script's project was made: [file exists never]"

@@ -364,13 +364,12 @@ std::string AcmdManager::ExportCommand(const AcmdBase& command)
 
 bool AcmdManager::SetJournalFile(const std::string& path)
 {
-    m_journalFile.close();
-    m_journalFile.clear();
+    m_journalFile.Close();
     m_journalPath = path;
     if (path.empty()) return true;
-    m_journalFile.open(path, std::ios::out | std::ios::app | std::ios::binary);
-    if (m_journalFile) return true;
-    AcmdReport(AcmdMsg::JournalNotOpened, {path});
+    std::string reason;
+    if (m_journalFile.Open(path, &reason)) return true;
+    AcmdReport(AcmdMsg::JournalNotOpened, {path, reason});
     m_journalPath.clear();
     return false;
 }
@@ -379,10 +378,9 @@ void AcmdManager::AppendJournal(const std::string& line)
 {
     m_journal.push_back(line);
     if (m_journalPath.empty()) return;
-    m_journalFile << line << '\n';
-    m_journalFile.flush();
-    if (m_journalFile) return;
-    AcmdReport(AcmdMsg::JournalNotWritten, {m_journalPath});
+    std::string reason;
+    if (m_journalFile.Append(line + '\n', &reason)) return;
+    AcmdReport(AcmdMsg::JournalNotWritten, {m_journalPath, reason});
     SetJournalFile(std::string());
 }
 

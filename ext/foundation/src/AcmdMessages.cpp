@@ -39,9 +39,9 @@ constexpr std::array kMessages{
                "option -%s is deprecated; use -%s instead."},
     MessageDef{AcmdMsg::InternalError, "INTERNAL_ERROR", MdbERROR, "internal error: %s"},
     MessageDef{AcmdMsg::DuplicateCommand, "DUPLICATE_COMMAND", MdbERROR, "the command '%s' is already registered."},
-    MessageDef{AcmdMsg::JournalNotOpened, "JOURNAL_NOT_OPENED", MdbERROR, "cannot open the journal file '%s'."},
+    MessageDef{AcmdMsg::JournalNotOpened, "JOURNAL_NOT_OPENED", MdbERROR, "cannot open the journal file '%s': %s."},
     MessageDef{AcmdMsg::JournalNotWritten, "JOURNAL_NOT_WRITTEN", MdbWARNING,
-               "cannot write the journal file '%s'; the journal is no longer written to it."},
+               "cannot write the journal file '%s' (%s); the journal is no longer written to it."},
     MessageDef{AcmdMsg::MissingRequiredSeveral, "MISSING_REQUIRED", MdbERROR,
                "missing required options %s.\nUsage: %s"},
 };

@@ -1,25 +1,83 @@
 #include "foundation/SysInterrupts.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
 namespace {
 
-// The signal handler's note to the listener: a byte per Ctrl-C.
-int g_pipe[2] = {-1, -1};
-std::atomic<void (*)()> g_heard{nullptr};
+constexpr int kNumbers[] = {SIGINT, SIGHUP, SIGTERM};
 
-void OnInterrupt(int)
+// The signal handler's note to the listener: a byte per signal, its number.
+// The handler may run on any thread, one started before the pipe was made.
+int g_pipe[2] = {-1, -1};
+std::atomic<int> g_noteEnd{-1};
+std::atomic<void (*)(SysSignal)> g_heard{nullptr};
+std::atomic<bool> g_interruptEnds{false};
+// The number of the signal that ended the session; 0 while none came. The
+// handler reads and sets it: it must never take a lock.
+std::atomic<int> g_ending{0};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+
+int NumberOf(SysSignal signal)
+{
+    switch (signal) {
+    case SysSignal::Interrupt:
+        return SIGINT;
+    case SysSignal::HangUp:
+        return SIGHUP;
+    case SysSignal::Terminate:
+        return SIGTERM;
+    }
+    return SIGTERM;
+}
+
+bool SignalOf(int number, SysSignal& signal)
+{
+    for (const SysSignal known : {SysSignal::Interrupt, SysSignal::HangUp, SysSignal::Terminate}) {
+        if (NumberOf(known) != number) continue;
+        signal = known;
+        return true;
+    }
+    return false;
+}
+
+// Ends the process by the default action of the signal `number`: the
+// handler's own signal is blocked while it runs, and would wait for it to
+// return. Only calls a signal handler may make.
+[[noreturn]] void EndByDefault(int number)
+{
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(number, &action, nullptr);
+    sigset_t unblocked;
+    sigemptyset(&unblocked);
+    sigaddset(&unblocked, number);
+    pthread_sigmask(SIG_UNBLOCK, &unblocked, nullptr);
+    raise(number);
+    // Its default action is to end the process; should it not, the status
+    // a shell gives a process ended by it.
+    _exit(128 + number);
+}
+
+void OnSignal(int number)
 {
     const int saved = errno;
-    const char byte = 0;
-    [[maybe_unused]] const ssize_t written = write(g_pipe[1], &byte, 1);
+    // The session is ending, its work being kept: a further signal ends it
+    // at once.
+    if (g_ending.load() != 0) EndByDefault(number);
+    if (number != SIGINT || g_interruptEnds.load()) g_ending.store(number);
+    const char byte = static_cast<char>(number);
+    [[maybe_unused]] const ssize_t written = write(g_noteEnd.load(), &byte, 1);
     errno = saved;
 }
 
@@ -30,29 +88,65 @@ void Listen()
         const ssize_t got = read(g_pipe[0], bytes, sizeof bytes);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return;
-        if (void (*heard)() = g_heard.load()) heard();
+        for (ssize_t i = 0; i < got; ++i) {
+            SysSignal signal;
+            if (!SignalOf(bytes[i], signal)) continue;
+            if (void (*heard)(SysSignal) = g_heard.load()) heard(signal);
+        }
     }
 }
 
 }  // namespace
 
-bool SysHearInterrupts(void (*heard)())
+const char* SysSignalName(SysSignal signal)
+{
+    switch (signal) {
+    case SysSignal::Interrupt:
+        return "SIGINT";
+    case SysSignal::HangUp:
+        return "SIGHUP";
+    case SysSignal::Terminate:
+        return "SIGTERM";
+    }
+    return "SIGTERM";
+}
+
+bool SysHearSignals(void (*heard)(SysSignal), bool interruptEnds)
 {
     if (g_pipe[0] >= 0) {  // heard already: the new listener takes over
         g_heard = heard;
+        g_interruptEnds = interruptEnds;
         return true;
     }
     if (pipe2(g_pipe, O_CLOEXEC) != 0) return false;
-    // A burst of presses must never block the handler.
+    // A burst of signals must never block the handler.
     fcntl(g_pipe[1], F_SETFL, O_NONBLOCK);
+    g_noteEnd = g_pipe[1];
     g_heard = heard;
+    g_interruptEnds = interruptEnds;
     std::thread(Listen).detach();
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
-    action.sa_handler = OnInterrupt;
+    action.sa_handler = OnSignal;
+    // One handler runs at a time: the second signal finds the first's mark.
     sigemptyset(&action.sa_mask);
+    for (const int number : kNumbers) sigaddset(&action.sa_mask, number);
     action.sa_flags = SA_RESTART;
-    return sigaction(SIGINT, &action, nullptr) == 0;
+    bool installed = true;
+    for (const int number : kNumbers) {
+        struct sigaction before;
+        if (sigaction(number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        if (sigaction(number, &action, nullptr) != 0) installed = false;
+    }
+    return installed;
+}
+
+bool SysEndingSignal(SysSignal& signal) { return SignalOf(g_ending.load(), signal); }
+
+void SysEndBySignal(SysSignal signal)
+{
+    std::fflush(nullptr);
+    EndByDefault(NumberOf(signal));
 }
 
 bool SysStdinIsTerminal() { return isatty(STDIN_FILENO) == 1; }

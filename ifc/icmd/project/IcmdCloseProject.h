@@ -41,3 +41,24 @@ private:
 // that follows a failed open). True when it succeeded (kept in the command
 // history with `keep`).
 bool IcmdDoCloseProject(bool keep, bool openFailed);
+
+// What the end of a session did with the open project.
+enum class IcmdSessionEnd {
+    NothingToSave,  // no project open, or nothing unsaved: left as it is
+    Saved,          // saved and closed
+    NotRewritten,   // nothing unsaved but the open's own rewrite of its file, which
+                    // the open could not write: the file stays as it was
+    Rescued,        // the save failed: what the project holds is kept in a rescue file
+    Lost            // the save failed, and no rescue file could be written
+};
+// Ends a session with its project (the shell's input ended, exit, a signal):
+// a project with unsaved changes is saved and closed as close_project does,
+// and the user told. When the save fails, the project as it is held is
+// written to a new rescue file beside its file, or in `homeFolder` when that
+// cannot be written (empty: nowhere else), and the user is told where and
+// how to take it up; the project stays open. A rescue file is named after
+// its writer as the temporaries are (foundation/SysTemporaries.h), without
+// their leading '.' and ".tmp":
+//   "alu.prj.<pid>-<start>-<boot>-<machine>-<n>.rescue"
+// No sweep takes it for a temporary, and no later rescue file replaces it.
+IcmdSessionEnd IcmdCloseProjectAtSessionEnd(const std::string& homeFolder);

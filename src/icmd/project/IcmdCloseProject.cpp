@@ -26,11 +26,18 @@
 #include "src/icmd/icmdManagers.h"
 #include "src/icmd/project/IcmdProjectFileGuard.h"
 
+#include <foundation/Mdb.h>
+#include <foundation/Sys.h>
+#include <foundation/SysTemporaries.h>
 #include <ktwkspace/Catalog.h>
 #include <ktwkspace/Workspace.h>
 #include <vy/VyBusDefMgr.h>
 
 #include <boost/make_shared.hpp>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
 
 IcmdCloseProject::IcmdCloseProject()
     : IcmdBase(false), save("save", this, AcmdValueType::Single(), false, true, "save the project before closing")
@@ -100,4 +107,90 @@ bool IcmdDoCloseProject(bool keep, bool openFailed)
     auto command = std::make_unique<IcmdCloseProject>();
     if (openFailed) command->SetCloseBecauseOpenProjectFailed();
     return IcmdDoCommand(std::move(command), keep);
+}
+
+namespace {
+
+// The files open in the host's editors, which the project file records.
+std::vector<std::string> HostsOpenedFiles()
+{
+    std::vector<std::string> files;
+    if (ImodelHost* host = Imodel::GetInstance().GetHost()) host->GetOpenedFiles(files);
+    return files;
+}
+
+// The name of the rescue file `count` of the project file named `fileName`
+// for this process: a temporary's name, which names its writer, without
+// the leading '.' and the ".tmp" that make it one.
+std::string RescueFileName(const std::string& fileName, std::uint64_t count)
+{
+    constexpr std::string_view kTemporarySuffix = ".tmp";
+    const std::string temporary = SysTemporaryName(fileName, SysThisTemporaryWriter(), count);
+    return temporary.substr(1, temporary.size() - 1 - kTemporarySuffix.size()) + ".rescue";
+}
+
+// Writes `text` to a new rescue file of the project file named `fileName`
+// in `folder`, under the first name nothing holds yet. Its path; "" when it
+// could not be written there (said, with why).
+std::string WriteRescueFile(const std::string& folder, const std::string& fileName, const std::string& text)
+{
+    // A name of an earlier rescue of a process that had this one's id and
+    // start is passed over; a few are plenty.
+    constexpr std::uint64_t kNames = 16;
+    std::string error;
+    for (std::uint64_t count = 0; count < kNames; ++count) {
+        const std::string path = folder + SysGetDirChar() + RescueFileName(fileName, count);
+        SysStatInfo taken;
+        if (SysNameStat(path, &taken) == 0) continue;
+        if (SysWriteNewFile(path, text, &error)) return path;
+        break;
+    }
+    if (error.empty()) error = "every name of this shell's rescue files is taken in " + folder;
+    ImodelDisplayEXIT_RESCUE_NOT_WRITTEN_MSG(error.c_str());
+    return std::string();
+}
+
+// Keeps the open project as it is held in a rescue file: beside its file,
+// else in `homeFolder`. The path written; "" when none could be.
+std::string RescueProject(const std::string& homeFolder)
+{
+    std::vector<std::string> openedFiles = HostsOpenedFiles();
+    std::string text;
+    if (!IcmdProjectFileTextNow(text, &openedFiles)) return std::string();
+    const ImodelDesignManager& design = icmdDesign();
+    const std::string projectFile = design.GetProjectFileName().GetString();
+    const std::string fileName = projectFile.substr(projectFile.rfind(SysGetDirChar()) + 1);
+    const std::string projectFolder = projectFile.substr(0, projectFile.size() - fileName.size() - 1);
+    std::string written = WriteRescueFile(projectFolder, fileName, text);
+    if (written.empty() && !homeFolder.empty() && !SysIsSameFile(homeFolder, projectFolder))
+        written = WriteRescueFile(homeFolder, fileName, text);
+    return written;
+}
+
+}  // namespace
+
+IcmdSessionEnd IcmdCloseProjectAtSessionEnd(const std::string& homeFolder)
+{
+    const ImodelDesignManager& design = icmdDesign();
+    if (!design.IsProjectOpen() || !design.GetNeedSave()) return IcmdSessionEnd::NothingToSave;
+    const std::string name = design.GetProjectName().GetString();
+    const std::string projectFile = design.GetProjectFileName().GetString();
+    // Only the open's own rewrite, which it could not write, is unsaved: the
+    // file on disk holds all the project does.
+    std::vector<std::string> openedFiles = HostsOpenedFiles();
+    if (IcmdIsOnlyOpenRewriteUnsaved(&openedFiles)) {
+        ImodelDisplayEXIT_PROJECT_NOT_REWRITTEN_MSG(projectFile.c_str());
+        return IcmdSessionEnd::NotRewritten;
+    }
+    ImodelDisplayEXIT_SAVING_PROJECT_MSG(name.c_str());
+    // Said before the save, which may take a while.
+    MdbFlush();
+    if (IcmdDoCloseProject(false, false)) return IcmdSessionEnd::Saved;
+    const std::string rescue = RescueProject(homeFolder);
+    if (rescue.empty()) {
+        ImodelDisplayEXIT_PROJECT_NOT_SAVED_MSG(name.c_str());
+        return IcmdSessionEnd::Lost;
+    }
+    ImodelDisplayEXIT_PROJECT_RESCUED_MSG(name.c_str(), rescue.c_str(), projectFile.c_str());
+    return IcmdSessionEnd::Rescued;
 }

@@ -55,6 +55,7 @@
 #include <optional>
 #include <set>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -401,6 +402,7 @@ AcmdEnum::Result IcmdOpenProject::do_execDo()
     // The editors reopen their files after this save: the list read is the
     // one to keep, not the host's, which has none of them open yet.
     std::vector<std::string> openedFiles = m_reader->GetOpenedFileLines();
+    std::string rewrite;
     const bool saved = IcmdDoSaveProject(false, &openedFiles);
     // A conversion ends with its project file saved: until then the file
     // names the files where they were, and they go back there.
@@ -410,6 +412,10 @@ AcmdEnum::Result IcmdOpenProject::do_execDo()
     }
     if (m_journal) m_journal->Finish();
     m_journal.reset();
+    // A file it cannot rewrite (a read-only checkout) stays as it was: what
+    // the save would have written is remembered, so that a session that
+    // changes nothing more is not taken for one that lost work.
+    if (!saved && IcmdProjectFileTextNow(rewrite, &openedFiles)) IcmdOpenRewriteNotWritten(std::move(rewrite));
     if (host) DvchkWarnIfCurrentDeviceObsolete(Imodel::IsInteractiveMode(), host->GetParentWindow(), true);
     // The open answers with the members it left out, one per line.
     std::string leftOut;

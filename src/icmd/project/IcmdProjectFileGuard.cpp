@@ -6,7 +6,9 @@
 #include <foundation/Sys.h>
 #include <foundation/SysNames.h>
 
+#include <optional>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -16,6 +18,8 @@ struct KnownFile {
     SysFileStamp stamp;
     std::string keepAs;
     bool ownRelease = false;  // the file to keep was written by this release
+    // What the open's own save would have written, when it could not.
+    std::optional<std::string> unwrittenRewrite;
 };
 
 KnownFile& Known()
@@ -55,6 +59,7 @@ void Remember(const std::string& path, const SysFileStamp& stamp)
     if (!IsKnown(path)) known.keepAs.clear();
     known.path = ImodelFileName(path);
     known.stamp = stamp;
+    known.unwrittenRewrite.reset();
 }
 
 // Whether a kept copy, a regular file of its own, stands at `name` (a link
@@ -101,7 +106,7 @@ bool HoldsAlready(const std::string& path, const std::string& text, bool exists,
 
 void IcmdProjectFileRead(const std::string& path, const SysFileStamp& stamp)
 {
-    Known() = KnownFile{ImodelFileName(path), stamp, std::string(), false};
+    Known() = KnownFile{ImodelFileName(path), stamp, std::string(), false, std::nullopt};
 }
 
 void IcmdKeepProjectFileBeforeChange(const std::string& name, bool writtenByThisRelease)
@@ -111,6 +116,15 @@ void IcmdKeepProjectFileBeforeChange(const std::string& name, bool writtenByThis
 }
 
 void IcmdForgetProjectFile() { Known() = KnownFile(); }
+
+void IcmdOpenRewriteNotWritten(std::string text) { Known().unwrittenRewrite = std::move(text); }
+
+bool IcmdIsOnlyOpenRewriteUnsaved(std::vector<std::string>* openedFiles)
+{
+    if (!Known().unwrittenRewrite) return false;
+    std::string text;
+    return IcmdProjectFileTextNow(text, openedFiles) && text == *Known().unwrittenRewrite;
+}
 
 bool IcmdProjectFileChangedElsewhere(const std::string& path)
 {

@@ -26,6 +26,16 @@ void IcmdProjectFileRead(const std::string& path, const SysFileStamp& stamp);
 void IcmdKeepProjectFileBeforeChange(const std::string& name, bool writtenByThisRelease = false);
 // No project file is known: the project is closed.
 void IcmdForgetProjectFile();
+// The open's own save could not write the file read in this release's form
+// (an older release's file, or one holding what this release does not
+// write back, in a folder that cannot be written): `text`, what it would
+// have written, is remembered until a save writes the file or the project
+// closes.
+void IcmdOpenRewriteNotWritten(std::string text);
+// Whether that rewrite is all the project holds that its file on disk does
+// not: the project file as a save would write it now (`openedFiles` as for
+// the save) is that text. False at once when the open wrote its file.
+bool IcmdIsOnlyOpenRewriteUnsaved(std::vector<std::string>* openedFiles);
 // Whether the file on disk at `path` is no longer the one this shell read
 // or last wrote: another program replaced or changed it. A file that is
 // gone, or is no regular file, is not taken for another program's save

@@ -27,9 +27,14 @@ proc run_again {var value} {
     puts $output
     return $failed
 }
+# `text` with the writer in the name of each rescue file (the process that
+# wrote it: its id, start, boot and machine) shown as <writer>.
+proc mask_rescue_writers {text} {
+    regsub -all {\.[0-9]+-[0-9]+-[0-9a-f]{8}-[0-9a-f]{8}-([0-9]+)\.rescue} $text {.<writer>-\1.rescue}
+}
 # Runs `commands` in a shell of its own, `how` they come: as a script file
 # ("script"), piped in ("piped") or with -c ("c"); prints what that shell
-# printed and its exit status.
+# printed (the writers of rescue files masked) and its exit status.
 proc run_shell {how commands} {
     switch $how {
         script { write_file session.tcl $commands; set words [list session.tcl] }
@@ -42,7 +47,7 @@ proc run_shell {how commands} {
         set status [expr {[lindex $code 0] eq "CHILDSTATUS" ? [lindex $code 2] : $code}]
         regsub {\n?child process exited abnormally$} $output {} output
     }
-    if {$output ne ""} { puts $output }
+    if {$output ne ""} { puts [mask_rescue_writers $output] }
     puts "exit status $status"
 }
 # Adds `line` (KEY="value") to the entry of the member file `name` (relative

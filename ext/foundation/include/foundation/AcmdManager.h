@@ -19,10 +19,10 @@
 
 #include <foundation/AcmdBase.h>
 #include <foundation/AcmdEnum.h>
+#include <foundation/SysAppendFile.h>
 
 #include <tcl.h>
 
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -68,8 +68,9 @@ public:
 
     // The Tcl text of each top-level command that succeeded, oldest first.
     const std::vector<std::string>& GetJournal() const { return m_journal; }
-    // Also appends each journal entry to `path` (flushed); an empty path
-    // stops that. False, with a message, when the file cannot be opened.
+    // Also appends each journal entry to `path`, written at once; an empty
+    // path stops that. False, with a message giving the system's reason,
+    // when the file cannot be opened.
     bool SetJournalFile(const std::string& path);
 
     // The command name, then each exported parameter, as Tcl words.
@@ -108,7 +109,7 @@ private:
     std::vector<std::unique_ptr<AcmdBase>> m_history;
     std::vector<std::string> m_journal;
     std::string m_journalPath;
-    std::ofstream m_journalFile;
+    SysAppendFile m_journalFile;
     std::string m_folder;
     int m_depth = 0;  // runs in progress on the stack
     int m_typed = 0;  // calls from a script in progress on the stack
