@@ -241,8 +241,14 @@ private:
     // The modules of the hierarchy, each once (ImodelUnitsInTreeOrder), and
     // of them the first of each name in the order in which a walk along
     // every path meets them; worked out once per save.
+    // The modules waiting for their files follow them (UnitsWaiting).
     const std::vector<ImodelModule*>& TreeOrder();
     const std::vector<ImodelModule*>& FirstOfEachName();
+    // The entries of the removed-unit list that no unit of the design
+    // stands for: what the project keeps of the units of members away, or
+    // of the language the project does not read. Every section writes them
+    // after the design's units, as it writes those; worked out once per save.
+    const std::vector<ImodelModule*>& UnitsWaiting();
     void WriteModuleListInfo(ideModuleInfoType kind);
     bool ReadModuleListInfo(ideModuleInfoType kind);
     bool ProjectFileObject_ModuleInfo_Type(ideModuleInfoType kind);
@@ -310,6 +316,7 @@ private:
     std::vector<std::pair<ImodelModule*, unsigned>> m_moduleFacts;
     std::vector<ImodelModule*> m_modulesWithStates;
     std::optional<std::vector<ImodelModule*>> m_firstOfEachName;
+    std::optional<std::vector<ImodelModule*>> m_unitsWaiting;
     UnitFacts m_unitFacts;
     std::thread m_unitFactsThread;
     Step m_currentStep = nullptr;

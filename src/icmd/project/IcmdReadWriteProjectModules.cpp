@@ -293,6 +293,21 @@ void IcmdReadWriteProjectImpl::TakeDesignFacts()
         if ((facts & ~kCustomizedLists) != 0) m_moduleFacts.emplace_back(module, facts);
         if (facts & kStates) m_modulesWithStates.push_back(module);
     }
+    // "NewModulesInfo" writes the units waiting for their files itself.
+    for (ImodelModule* waiting : UnitsWaiting()) {
+        const unsigned facts = FactsOf(*waiting);
+        *m_designFacts |= facts;
+        if (facts & kStates) m_modulesWithStates.push_back(waiting);
+    }
+}
+
+const std::vector<ImodelModule*>& IcmdReadWriteProjectImpl::UnitsWaiting()
+{
+    if (m_unitsWaiting) return *m_unitsWaiting;
+    m_unitsWaiting.emplace();
+    for (const ImodelModule::Owned& removed : ImodelModule::GetRemovedModuleList())
+        if (ImodelFindModule(removed->GetComponentID()) == nullptr) m_unitsWaiting->push_back(removed.get());
+    return *m_unitsWaiting;
 }
 
 void IcmdReadWriteProjectImpl::StartGatheringUnitFacts()
@@ -533,7 +548,9 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_NewModuleInfo(double)
 
 const std::vector<ImodelModule*>& IcmdReadWriteProjectImpl::TreeOrder()
 {
-    if (!m_treeOrder) m_treeOrder = ImodelUnitsInTreeOrder(Imodel::GetInstance().GetDesignManager()->GetModuleTree());
+    if (m_treeOrder) return *m_treeOrder;
+    m_treeOrder = ImodelUnitsInTreeOrder(Imodel::GetInstance().GetDesignManager()->GetModuleTree());
+    m_treeOrder->insert(m_treeOrder->end(), UnitsWaiting().begin(), UnitsWaiting().end());
     return *m_treeOrder;
 }
 
