@@ -348,6 +348,16 @@ bool IfileObject::IsFileHDL(bool& isVHDL) const
     return true;
 }
 
+bool IfileObject::IsOfOtherLanguage() const
+{
+    if (m_type != zorpaFT_HDL || ImodelIsMixedHDLEnabled()) return false;
+    const ImodelDesignManager* design = Imodel::GetInstance().GetDesignManager();
+    if (design == nullptr) return false;
+    const std::string extension = GetExt();
+    if (design->IsDefaultVHDL()) return ImodelIsSameStrNoCase(extension, "v") || ImodelIsSameStrNoCase(extension, "h");
+    return ImodelIsSameStrNoCase(extension, "vhd");
+}
+
 zorpaModuleTypes IfileObject::GetModuleType() const
 {
     bool isVHDL = false;

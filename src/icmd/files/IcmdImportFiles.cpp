@@ -772,7 +772,10 @@ AcmdEnum::Result IcmdImportFiles::execDo()
 
     if (!added.empty()) design.SetNeedSave(true);
     if (!model.IsWizardInstance()) model.SendEvent(boost::make_shared<IeventSelectionChanged>(added), true);
-    if (design.GetRootId().IsDefault()) {
+    if (ImodelModule* back = nullptr; ImodelWaitsForRootThatWent(back)) {
+        // A root kept by name for when its unit is back takes no stand-in.
+        if (back != nullptr) IcmdDoSetRoot(false, back->GetComponentID());
+    } else if (design.GetRootId().IsDefault()) {
         // The first unit of "work" that may be the root.
         if (const ImodelModule::UnitSet* units = workUnits()) {
             for (const ImodelModule* unit : *units) {

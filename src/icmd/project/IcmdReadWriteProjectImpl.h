@@ -170,9 +170,10 @@ private:
     bool ProjectFileObject_OpenedFiles(double share);
     bool ProjectFileObject_End(double share);
     // Makes the stored root the root; kept by name while its unit is
-    // missing and a member's file is away.
+    // missing and a member's file is away or of the other language.
     void RestoreActiveRoot();
-    // Whether a member of the project folder was not found on disk.
+    // Whether a member defines no unit now: a file of the project folder
+    // not found on disk, or an HDL source the project's language does not read.
     static bool AnyMemberAway();
 
     // --- member files (IcmdReadWriteProjectFiles.cpp) ---
