@@ -25,10 +25,16 @@ proc compare {} {
     show_changed_lines $was $is
 }
 
-# Refreshes: the design, and the project file saved, compared with the
-# first save.
+# Refreshes, or closes and opens the project again: the design, and the
+# project file saved, compared with the first save.
 proc refreshed {} {
     try {refresh}
+    puts [dump_all_modules -tree true]
+    compare
+}
+proc reopened {} {
+    try {close_project}
+    try {open_project alu/alu.prj}
     puts [dump_all_modules -tree true]
     compare
 }
@@ -55,10 +61,7 @@ puts "--- switched to Verilog and saved: the units stay until the files are read
 try {project_settings -hdl VERILOG}
 compare
 puts "opened again: no VHDL file is read, what the project holds of their units stays"
-try {close_project}
-try {open_project alu/alu.prj}
-puts [dump_all_modules -tree true]
-compare
+reopened
 puts "a refresh reads no VHDL file either"
 refreshed
 
@@ -69,10 +72,7 @@ puts "a refresh reads the VHDL files, and the units take back their root and lis
 refreshed
 try {test_associate_stimulus -module top -file <project>/stimulus/tb_top.vhd}
 puts "opened again"
-try {close_project}
-try {open_project alu/alu.prj}
-puts [dump_all_modules -tree true]
-compare
+reopened
 
 puts "--- switched within one session, refreshed as Verilog, then back as VHDL"
 try {project_settings -hdl VERILOG}
