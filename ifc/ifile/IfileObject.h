@@ -130,6 +130,10 @@ public:
     // Whether the file is an HDL source; `isVHDL` then tells its language
     // (left as given for an extension that does not decide).
     bool IsFileHDL(bool& isVHDL) const;
+    // Whether the file is an HDL source of the language the project does not
+    // read (a VHDL file of a Verilog project, while projects of mixed
+    // languages are off): its scan finds no unit in it.
+    bool IsOfOtherLanguage() const;
     // The specific type of `group` for the name, 5 when it falls outside the
     // type table (traced).
     // The kind of design unit the file defines: a schematic, a VHDL or a

@@ -22,11 +22,16 @@ class ImodelProjectFileStructure;
 // then not traced.
 bool& IfileSkipFileDoesNotExistMessage();
 
-// Keeps `member`, a member of the project folder whose file is away, the
-// chosen definition of `module` (of the files that define it), as the
-// project file says, for when the file is back; false, with nothing done,
-// for a file on disk or a link.
+// Keeps `member`, a member whose file is away (IfileObjectEx::IsAwayOrHidden:
+// a file of the project folder missing on disk, or one of the language the
+// project does not read), the chosen definition of `module` (of the files
+// that define it), as the project file says, for when the file is back;
+// false, with nothing done, for a file the project reads.
 bool IfileKeepChoiceOfMemberAway(IfileManager& files, const IfileObjectEx& member, const std::string& module);
+// Whether a member defines no unit now while the project keeps what it
+// holds of them (IfileObjectEx::IsAwayOrHidden): a unit the project names
+// that no file defines may be one of its, and waits for it.
+bool IfileAnyMemberAwayOrHidden(IfileManager& files);
 
 // The members of the project file that are no regular files (a device, a
 // named pipe, a folder), in the order the read met them: each is reported

@@ -348,6 +348,21 @@ bool IfileObject::IsFileHDL(bool& isVHDL) const
     return true;
 }
 
+bool IfileObject::IsOfOtherLanguage() const
+{
+    if (m_type != zorpaFT_HDL || ImodelIsMixedHDLEnabled()) return false;
+    const ImodelDesignManager* design = Imodel::GetInstance().GetDesignManager();
+    if (design == nullptr) return false;
+    // The extension read in place: a change asks it of every unit it touches.
+    const std::string_view name = m_name.GetString();
+    const std::size_t dot = name.rfind('.');
+    const std::size_t folder = name.find_last_of("/\\");
+    if (dot == std::string_view::npos || (folder != std::string_view::npos && dot < folder)) return false;
+    const std::string_view extension = name.substr(dot + 1);
+    if (design->IsDefaultVHDL()) return UtlIsSameNoCase(extension, "v") || UtlIsSameNoCase(extension, "h");
+    return UtlIsSameNoCase(extension, "vhd");
+}
+
 zorpaModuleTypes IfileObject::GetModuleType() const
 {
     bool isVHDL = false;

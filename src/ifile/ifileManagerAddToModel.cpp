@@ -40,12 +40,20 @@ bool& IfileSkipFileDoesNotExistMessage()
 
 bool IfileKeepChoiceOfMemberAway(IfileManager& files, const IfileObjectEx& member, const std::string& module)
 {
-    // A member whose file is away defines nothing now.
-    if (!member.IsLocalFile() || member.IsFoundOnDisk()) return false;
+    // A member whose file is away, or is not read, defines nothing now.
+    if (!member.IsAwayOrHidden()) return false;
     IfileObjectEx chosen(member);
     chosen.SetErrorFile(ImodelNoError, module);
     files.KeepMissingMember(chosen);
     return true;
+}
+
+bool IfileAnyMemberAwayOrHidden(IfileManager& files)
+{
+    std::vector<Entry> members;
+    files.GetFiles(members, 0, nullptr);
+    return std::any_of(members.begin(), members.end(),
+                       [](const Entry& member) { return member && member->IsAwayOrHidden(); });
 }
 
 std::vector<std::string>& IfileMembersNotRead()

@@ -125,7 +125,7 @@ TEST_F(ImportBatchTest, AShellKilledWhileImportingLeavesEveryCopyAbsentOrWholeAn
 {
     // Three versions of each source, told apart by their text; the child
     // imports them in turn, each import replacing the copies of the one
-    // before, and saves the project.
+    // before (kept beside them first), and saves the project.
     constexpr int kFiles = 6;
     constexpr int kVersions = 3;
     std::mt19937 random(2029);
@@ -176,6 +176,7 @@ TEST_F(ImportBatchTest, AShellKilledWhileImportingLeavesEveryCopyAbsentOrWholeAn
                 ++temporaries;
                 continue;
             }
+            // A copy kept of a file an import replaced is whole as well.
             const std::string text = m_folder.Read("alu/hdl/" + name);
             const int f = std::stoi(name.substr(1));
             EXPECT_NE(std::find(versions[f].begin(), versions[f].end(), text), versions[f].end())
@@ -190,8 +191,11 @@ TEST_F(ImportBatchTest, AShellKilledWhileImportingLeavesEveryCopyAbsentOrWholeAn
     }
     EXPECT_GT(killedAmidCopies, 0);
     // No temporary left behind stays: the opens and the import remove them.
+    // The copies kept of the files the imports replaced stay.
     ASSERT_EQ(Eval("import_files -hdl_source {" + lists[0] + "}"), TCL_OK) << result;
-    EXPECT_EQ(m_folder.List("alu/hdl").size(), static_cast<std::size_t>(kFiles));
+    std::vector<std::string> names = m_folder.List("alu/hdl");
+    std::erase_if(names, [](const std::string& name) { return name.find(".vhd.import.") != std::string::npos; });
+    EXPECT_EQ(names.size(), static_cast<std::size_t>(kFiles));
 }
 
 namespace {

@@ -27,8 +27,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <random>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -527,6 +530,14 @@ protected:
         for (const std::string& name : names) text += name + ":\n" + Dump(name);
         return text;
     }
+    // DumpUnit without the file stamp, which an entry of the removed-unit
+    // list takes anew from its file.
+    static std::string Unstamped(const ImodelModule& unit)
+    {
+        std::ostringstream out;
+        DumpUnit(out, unit);
+        return std::regex_replace(out.str(), std::regex(" stamped [01]"), "");
+    }
     void Clear()
     {
         Design().Reset();
@@ -947,4 +958,108 @@ TEST_F(UnitJournalTest, WhatAUnitThatGoesGivesUpRestoresAsWhatACopyOfItKeeps)
     Clear();
     ImodelWaitForFreedMemory();
     EXPECT_TRUE(ImodelContextImpl::OnlyContextsOfUnits());
+}
+
+TEST_F(UnitJournalTest, AUnitThatStoodForAMemberOutOfReachKeepsItsDataWhenNoUnitTakesItsName)
+{
+    // A netlist's unit standing in for the design (the root), a unit of a
+    // file away and a unit of a file on disk leave during a change, and no
+    // unit of their names comes back. While a member is away, the first
+    // two leave their data, the whole of it, in the removed-unit list, and
+    // the root stays by name; the unit of a file on disk leaves nothing.
+    // In a Verilog project its VHDL files are out of reach as well: every
+    // one of them keeps its data. With every member on disk and read, the
+    // change drops them as before, and another unit may become the root.
+    enum class Members {
+        Away,
+        OnDisk,
+        OtherLanguage
+    };
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        for (const Members members : {Members::Away, Members::OnDisk, Members::OtherLanguage}) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", members " + std::to_string(static_cast<int>(members)));
+            Design().SetDefaultVHDL(members != Members::OtherLanguage);
+            std::mt19937 random(seed);
+            MakeDesign(random, 4);
+            const Entry netlist = ProjectFile("top.edn", zorpaFT_SYN_EDN);
+            const Entry awayFile = ProjectFile("away.vhd");
+            ImodelModule* top = Unit("top", netlist, "work", zorpaMODULE_NETLIST);
+            ImodelModule* gone = Unit("gone", awayFile);
+            ImodelModule* plain = Unit("plain", m_files.front());
+            // Each unit's data as a unit of its key takes it whole.
+            std::map<std::string, std::string> before;
+            for (ImodelModule* unit : {top, gone, plain}) {
+                unit->SetExpand(static_cast<int>(random() % 3));
+                unit->SetNewStimulusList({*m_extra}, nullptr);
+                GiveOtherData(random, *unit);
+                ImodelModule twin(unit->GetName(), unit->GetModuleFile(), unit->GetModuleType(), false, "work", "",
+                                  false);
+                twin.DuplicateModuleInfo(ImodelModule::KeepRestorable(*unit),
+                                         zorpaSaveRestoreParams{true, true, false});
+                before[unit->GetName()] = Unstamped(twin);
+            }
+            Design().SetRootId(top->GetComponentID());
+            if (members == Members::Away) {
+                std::remove(awayFile->GetFullFileName().c_str());
+                awayFile->StoreStatInfo();
+            }
+            ASSERT_EQ(awayFile->IsAwayOrHidden(), members != Members::OnDisk);
+
+            Model().SaveLibraries();
+            ImodelRemoveAllModulesOfAType(zorpaMODULE_NETLIST);
+            Design().FindLibraryByName("work")->GetModules()->Erase(gone);
+            Design().FindLibraryByName("work")->GetModules()->Erase(plain);
+            ChangeSomeData(random);
+            Model().RestoreLibraries(true, zorpaSaveRestoreParams{false, true, false});
+
+            for (const std::string name : {"top", "gone", "plain"}) {
+                const ImodelModule probe(name, nullptr, zorpaMODULE_VHDL, false, "work", "", false);
+                const ImodelModule* kept = ImodelModule::FindDeletedModuleInfo(&probe);
+                const bool keeps = members == Members::OtherLanguage || (members == Members::Away && name != "plain");
+                if (!keeps) {
+                    EXPECT_EQ(kept, nullptr) << name;
+                    continue;
+                }
+                ASSERT_NE(kept, nullptr) << name;
+                EXPECT_EQ(Unstamped(*kept), before[name]) << name;
+            }
+            EXPECT_EQ(Design().GetRootThatWent().IsDefault(), members == Members::OnDisk);
+            if (members != Members::OnDisk) {
+                EXPECT_EQ(Design().GetRootThatWent(), (VyIfaces::ComponentID{"top", "work", ""}));
+            }
+            Design().SetRootThatWent(VyIfaces::ComponentID());
+            Design().SetRootId(VyIfaces::ComponentID());
+            Clear();
+            m_files.clear();
+            m_names.clear();
+        }
+    }
+}
+
+TEST_F(UnitJournalTest, AKeptEntryOfItsKeyIsNotReplacedByTheDataOfAUnitThatStoodIn)
+{
+    // What the open kept of a unit of a file away stays the unit's: a
+    // netlist's unit of its name that goes during a change keeps nothing
+    // in its place.
+    std::mt19937 random(3);
+    MakeDesign(random, 2);
+    const Entry netlist = ProjectFile("top.edn", zorpaFT_SYN_EDN);
+    const Entry awayFile = ProjectFile("top.vhd");
+    std::remove(awayFile->GetFullFileName().c_str());
+    awayFile->StoreStatInfo();
+    ImodelModule opened("top", awayFile, zorpaMODULE_VHDL, false, "work", "", false);
+    opened.SetExpand(2);
+    ImodelModule::SaveDeletedModuleInfo(&opened);
+    ImodelModule* top = Unit("top", netlist, "work", zorpaMODULE_NETLIST);
+    top->SetExpand(1);
+
+    Model().SaveLibraries();
+    ImodelRemoveAllModulesOfAType(zorpaMODULE_NETLIST);
+    Model().RestoreLibraries(true, zorpaSaveRestoreParams{false, true, false});
+
+    const ImodelModule* kept = ImodelModule::FindDeletedModuleInfo(&opened);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetModuleFile(), awayFile);
+    EXPECT_EQ(kept->GetExpand(), 2);
+    Clear();
 }

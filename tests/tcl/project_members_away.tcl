@@ -42,10 +42,7 @@ proc same {} {
         return
     }
     puts "  the project file: another"
-    set was [split $::before \n]
-    set now [split $text \n]
-    foreach line $was { if {$line ni $now} { puts "    lost: $line" } }
-    foreach line $now { if {$line ni $was} { puts "    new:  $line" } }
+    show_changed_lines [split $::before \n] [split $text \n]
 }
 proc saved {} {
     save_project

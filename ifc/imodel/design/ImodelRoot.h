@@ -25,6 +25,12 @@ ImodelModule* ImodelGetFirstValidRoot(ImodelUnitListRef modules);
 // null when there is no such library.
 ImodelModule* ImodelGetFirstValidRoot();
 
+// Whether the design, without a root, keeps one by name for when its unit
+// is back (its file away, or of the language the project does not read):
+// no other unit is made the root meanwhile. `back` is that unit when it
+// stands again, else null.
+bool ImodelWaitsForRootThatWent(ImodelModule*& back);
+
 // The unit of that identity when it stands as a root may: found, defined by
 // a file and allowed to be the root (a placeholder that units using a root
 // keep in its place is not it). Null otherwise, also for the default

@@ -101,6 +101,11 @@ bool ImodelDeleteFolderAndSubFolders(const ImodelFileName& folder);
 // `kind` says what it is ("a source", "a project file").
 bool ImodelRefuseTooLarge(const std::string& path, std::int64_t limit, const char* kind);
 
+// The first of "<stem>.bak", "<stem>.2.bak", "<stem>.3.bak", ... at which
+// nothing stands, not even a link: a copy kept there replaces no copy kept
+// before.
+std::string ImodelFreeBackupName(const std::string& stem);
+
 // Whether the file exists. While the library runs its test scripts with
 // QUORLANE_IMPORT_NON_EXISTING_FILES set to 1, every name exists.
 bool ImodelDoesFileExist(const std::string& name);

@@ -95,6 +95,11 @@ bool IcmdDoSetRoot(bool keep, ImodelModule* module)
 
 void IcmdSetRootAgain()
 {
+    // A root kept by name for when its unit is back takes no stand-in.
+    if (ImodelModule* back = nullptr; ImodelWaitsForRootThatWent(back)) {
+        if (back != nullptr) IcmdDoSetRoot(false, back);
+        return;
+    }
     VyIfaces::ComponentID id = Imodel::GetInstance().GetDesignManager()->GetRootId();
     // A root whose unit is gone (its file now defines another) is chosen
     // afresh, as when its file leaves the project: set_root would refuse it.

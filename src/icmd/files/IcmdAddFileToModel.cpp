@@ -285,8 +285,11 @@ void IcmdAddFileToModel::ChooseRoot(bool parseFailed, const VyIfaces::ComponentI
     const ImodelModule* formerRoot = design.GetRootModule();
     if (Imodel::GetUpdateTree()) {
         VyIfaces::ComponentID id = design.GetRootId();
-        if (id.IsDefault())
+        if (ImodelModule* back = nullptr; ImodelWaitsForRootThatWent(back)) {
+            if (back != nullptr) id = back->GetComponentID();
+        } else if (id.IsDefault()) {
             if (const ImodelModule* first = ImodelGetFirstValidRoot()) id = first->GetComponentID();
+        }
         if (!id.IsDefault() && IcmdDoSetRoot(false, id)) rootSet = true;
     }
     if (restoreRoot && IcmdDoSetRoot(false, before)) rootSet = true;

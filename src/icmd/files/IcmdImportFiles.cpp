@@ -32,6 +32,7 @@
 
 #include <dastrel/IIpMgrCallback.h>
 #include <foundation/Sys.h>
+#include <foundation/SysStamp.h>
 #include <foundation/SysTemporaries.h>
 #include <ktwkspace/Workspace.h>
 
@@ -145,6 +146,46 @@ bool CopyInto(const std::string& from, const std::string& to)
     if (CopyMakingFolder(from, to, &reason)) return true;
     ReportCopyFailed(from, to, reason);
     return false;
+}
+
+// What an import does to the file that stands at the place of its copy.
+enum class Replaced {
+    Kept,       // the file, of other bytes, is kept beside it first
+    SameBytes,  // it holds the incoming bytes already: nothing to replace
+    NotKept,    // it could not be kept: it is not replaced
+    NotAFile,   // a symbolic link, replaced itself (what it leads to stays)
+};
+
+// The file at `destination` that the copy of `source` is to replace: left
+// as it is when it holds the same bytes; otherwise kept first under the
+// first free name "<destination>.import.bak" ("....import.2.bak", ...), so
+// that no later import's copy takes the place of this one. A second name
+// of the file is made when the file system allows it: nothing is read or
+// written for it, and the copy's rename then leaves the old file to that
+// name alone. Only a file of the size of the incoming one is read, to be
+// compared.
+Replaced KeepReplacedFile(const std::string& source, const std::string& destination, std::string& kept)
+{
+    SysStatInfo standing;
+    if (SysNameStat(destination, &standing) != 0 || !SysIsRegularFile(standing)) return Replaced::NotAFile;
+    SysStatInfo incoming;
+    if (SysPathStat(source, &incoming) == 0 && incoming.size == standing.size) {
+        std::string text;
+        if (SysReadFile(source, text) && SysFileHolds(destination, text)) return Replaced::SameBytes;
+    }
+    kept = ImodelFreeBackupName(destination + ".import");
+    std::string reason;
+    if (SysKeepFileAs(destination, kept, &reason)) return Replaced::Kept;
+    ImodelDisplayIMPORT_REPLACED_FILE_NOT_KEPT_MSG(source.c_str(), destination.c_str(), reason.c_str());
+    kept.clear();
+    return Replaced::NotKept;
+}
+
+// The copy kept of a file that was not replaced after all: the file itself
+// is still in place.
+void DropKept(const std::string& kept)
+{
+    if (!kept.empty()) SysDeleteInProject(kept);
 }
 
 bool ImportArchive(Imodel& model, const IfileObject& file)
@@ -262,18 +303,21 @@ public:
     // is replaced by the project's own copy: an import never writes a file
     // elsewhere, as delete_files never deletes one. The link goes only
     // when the copy is in place.
+    // `kept`: where the file the copy replaces was kept (empty: none), said
+    // once the copy is in place, and removed when it is not.
     bool Copy(const std::string& from, const IfileObject& target, const std::string& to, std::string toKey,
-              bool updateState)
+              bool updateState, std::string kept)
     {
         if (m_copies.IsFull()) Flush();
         SweepFolderOf(to);
         std::string reason;
         if (!CopyMakingFolder(from, to, [&] { return m_copies.Add(from, to, true, &reason) == 0; })) {
             ReportCopyFailed(from, to, reason);
+            DropKept(kept);
             return false;
         }
         m_targets.insert(std::move(toKey));
-        m_waiting.push_back(Waiting{target, to, from, m_copies.Size() - 1, false, updateState});
+        m_waiting.push_back(Waiting{target, to, from, std::move(kept), m_copies.Size() - 1, false, updateState});
         return true;
     }
 
@@ -281,7 +325,7 @@ public:
     // files before it.
     void Add(const IfileObject& target, const std::string& path, bool linkMode, bool updateState)
     {
-        m_waiting.push_back(Waiting{target, path, std::string(), kNoCopy, linkMode, updateState});
+        m_waiting.push_back(Waiting{target, path, std::string(), std::string(), kNoCopy, linkMode, updateState});
     }
 
     // Puts the copies in place and adds the files; false when a copy of
@@ -312,10 +356,12 @@ public:
             if (!inPlace(file)) {
                 ReportCopyFailed(file.source, file.path,
                                  file.copy < reasons.size() ? reasons[file.copy] : std::string());
+                DropKept(file.kept);
                 m_failed = true;
                 Unland(m_landed, ImodelFileNameKey(file.path), file.source);
                 continue;
             }
+            if (!file.kept.empty()) ImodelDisplayIMPORT_REPLACED_FILE_KEPT_MSG(file.path.c_str(), file.kept.c_str());
             // The file is on disk at its target now (linked, copied or
             // already in place), so it is added at once rather than left to
             // the file watcher.
@@ -349,6 +395,7 @@ private:
         IfileObject target;
         std::string path;  // the target's full name
         std::string source;
+        std::string kept;  // where the file the copy replaces was kept
         std::size_t copy;  // its place in the batch of copies
         bool linkMode;
         bool updateState;
@@ -481,6 +528,16 @@ bool ImportOneFile(Imodel& model, const IfileObject& file, ImportBatch& batch, I
     if (coreTool) {
         imported = ImportCore(model, file, *coreTool);
     } else {
+        // What the user's Yes replaces is never lost: a file of other bytes
+        // is kept beside it, one of the same bytes is not written again.
+        std::string kept;
+        bool sameBytes = false;
+        if (placeTaken && !inPlace) {
+            const Replaced replaced = KeepReplacedFile(source, destination, kept);
+            if (replaced == Replaced::NotKept) return false;
+            sameBytes = replaced == Replaced::SameBytes;
+        }
+        inPlace = inPlace || sameBytes;
         const bool copying = !linkMode && !inPlace;
         // Already the project's copy: nothing to copy, it must only be readable.
         if (!linkMode && inPlace && SysAccess(destination, 4) != 0) {
@@ -488,7 +545,7 @@ bool ImportOneFile(Imodel& model, const IfileObject& file, ImportBatch& batch, I
             return false;
         }
         if (!linkMode) Land(landed, destinationKey, source);
-        if (copying && !batch.Copy(source, target, destination, destinationKey, updateState)) {
+        if (copying && !batch.Copy(source, target, destination, destinationKey, updateState, std::move(kept))) {
             Unland(landed, destinationKey, source);
             return false;
         }
@@ -715,7 +772,10 @@ AcmdEnum::Result IcmdImportFiles::execDo()
 
     if (!added.empty()) design.SetNeedSave(true);
     if (!model.IsWizardInstance()) model.SendEvent(boost::make_shared<IeventSelectionChanged>(added), true);
-    if (design.GetRootId().IsDefault()) {
+    if (ImodelModule* back = nullptr; ImodelWaitsForRootThatWent(back)) {
+        // A root kept by name for when its unit is back takes no stand-in.
+        if (back != nullptr) IcmdDoSetRoot(false, back->GetComponentID());
+    } else if (design.GetRootId().IsDefault()) {
         // The first unit of "work" that may be the root.
         if (const ImodelModule::UnitSet* units = workUnits()) {
             for (const ImodelModule* unit : *units) {

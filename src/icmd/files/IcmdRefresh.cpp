@@ -153,6 +153,10 @@ AcmdEnum::Result IcmdRefresh::execDo()
         files.GetFilesOfGlobalType(zorpaFT_SCH, schematics, 0, nullptr);
         files.GetFilesOfGlobalType(zorpaFT_HDL, sources, 0, nullptr);
         std::unordered_set<const IfileObjectEx*> away = SourcesAway(schematics, sources);
+        // So are the sources that the project's language does not read:
+        // their scans find no unit, and their units wait for the language.
+        for (const Entry& file : sources)
+            if (file->IsOfOtherLanguage()) away.insert(file.get());
         // So is the netlist that brings in the root's unit.
         if (netlistRoot && netlistRoot->IsLocalFile() && IsAway(netlistRoot)) away.insert(netlistRoot.get());
         KeepUnitsOfFilesAway(design, away);
@@ -233,12 +237,17 @@ AcmdEnum::Result IcmdRefresh::execDo()
             // The chosen file is gone from disk: the name's other file
             // defines it now, and the user hears why the choice is not kept.
             // A member of the project folder that is away stays the chosen
-            // one, as the project file says, for when it is back.
+            // one, as the project file says, for when it is back; so does
+            // one of the language the project does not read.
             const std::string name = file.GetFullFileName().GetString();
             if (!UtlDoesFileExist(name)) {
                 const Entry member = files.GetFile(file);
                 if (!member || !IfileKeepChoiceOfMemberAway(files, *member, module))
                     ImodelDisplayFILE_NOT_FOUND_MSG(name.c_str());
+                continue;
+            }
+            if (file.IsOfOtherLanguage()) {
+                if (const Entry member = files.GetFile(file)) IfileKeepChoiceOfMemberAway(files, *member, module);
                 continue;
             }
             IcmdDoUseDefinition(false, file, module, false, false);

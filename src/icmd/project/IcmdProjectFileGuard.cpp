@@ -2,6 +2,7 @@
 
 #include "imodel/names/ImodelFileName.h"
 #include "imodel/names/ImodelMessages.h"
+#include "imodel/names/imodelUtl.h"
 
 #include <foundation/Sys.h>
 #include <foundation/SysNames.h>
@@ -86,10 +87,7 @@ std::string WhereToKeep(const KnownFile& known, const std::string& path)
     const std::string_view suffix = ".bak";
     const std::string stem =
         known.keepAs.ends_with(suffix) ? known.keepAs.substr(0, known.keepAs.size() - suffix.size()) : known.keepAs;
-    for (int number = 2;; ++number) {
-        std::string name = stem + "." + std::to_string(number) + std::string(suffix);
-        if (!UtlDoesDiskObjectExist(name)) return name;
-    }
+    return ImodelFreeBackupName(stem);
 }
 
 // Whether the file found at `path` (`exists`, stamped `now`) holds `text`:

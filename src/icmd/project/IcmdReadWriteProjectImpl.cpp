@@ -620,12 +620,7 @@ void IcmdReadWriteProjectImpl::RestoreActiveRoot()
 bool IcmdReadWriteProjectImpl::AnyMemberAway()
 {
     IfileManager* files = Imodel::GetInstance().GetFileManager();
-    if (files == nullptr) return false;
-    std::vector<IfileManager::Entry> members;
-    files->GetFiles(members, 0, nullptr);
-    return std::any_of(members.begin(), members.end(), [](const IfileManager::Entry& member) {
-        return member && member->IsLocalFile() && !member->IsFoundOnDisk();
-    });
+    return files != nullptr && IfileAnyMemberAwayOrHidden(*files);
 }
 
 bool IcmdReadWriteProjectImpl::ProjectFileObject_OpenedFiles(double)

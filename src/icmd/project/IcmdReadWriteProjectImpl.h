@@ -170,9 +170,10 @@ private:
     bool ProjectFileObject_OpenedFiles(double share);
     bool ProjectFileObject_End(double share);
     // Makes the stored root the root; kept by name while its unit is
-    // missing and a member's file is away.
+    // missing and a member's file is away or of the other language.
     void RestoreActiveRoot();
-    // Whether a member of the project folder was not found on disk.
+    // Whether a member defines no unit now: a file of the project folder
+    // not found on disk, or an HDL source the project's language does not read.
     static bool AnyMemberAway();
 
     // --- member files (IcmdReadWriteProjectFiles.cpp) ---
@@ -241,8 +242,14 @@ private:
     // The modules of the hierarchy, each once (ImodelUnitsInTreeOrder), and
     // of them the first of each name in the order in which a walk along
     // every path meets them; worked out once per save.
+    // The modules waiting for their files follow them (UnitsWaiting).
     const std::vector<ImodelModule*>& TreeOrder();
     const std::vector<ImodelModule*>& FirstOfEachName();
+    // The entries of the removed-unit list that no unit of the design
+    // stands for: what the project keeps of the units of members away, or
+    // of the language the project does not read. Every section writes them
+    // after the design's units, as it writes those; worked out once per save.
+    const std::vector<ImodelModule*>& UnitsWaiting();
     void WriteModuleListInfo(ideModuleInfoType kind);
     bool ReadModuleListInfo(ideModuleInfoType kind);
     bool ProjectFileObject_ModuleInfo_Type(ideModuleInfoType kind);
@@ -310,6 +317,7 @@ private:
     std::vector<std::pair<ImodelModule*, unsigned>> m_moduleFacts;
     std::vector<ImodelModule*> m_modulesWithStates;
     std::optional<std::vector<ImodelModule*>> m_firstOfEachName;
+    std::optional<std::vector<ImodelModule*>> m_unitsWaiting;
     UnitFacts m_unitFacts;
     std::thread m_unitFactsThread;
     Step m_currentStep = nullptr;

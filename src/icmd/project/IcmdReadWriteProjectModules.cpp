@@ -293,6 +293,21 @@ void IcmdReadWriteProjectImpl::TakeDesignFacts()
         if ((facts & ~kCustomizedLists) != 0) m_moduleFacts.emplace_back(module, facts);
         if (facts & kStates) m_modulesWithStates.push_back(module);
     }
+    // "NewModulesInfo" writes the units waiting for their files itself.
+    for (ImodelModule* waiting : UnitsWaiting()) {
+        const unsigned facts = FactsOf(*waiting);
+        *m_designFacts |= facts;
+        if (facts & kStates) m_modulesWithStates.push_back(waiting);
+    }
+}
+
+const std::vector<ImodelModule*>& IcmdReadWriteProjectImpl::UnitsWaiting()
+{
+    if (m_unitsWaiting) return *m_unitsWaiting;
+    m_unitsWaiting.emplace();
+    for (const ImodelModule::Owned& removed : ImodelModule::GetRemovedModuleList())
+        if (ImodelFindModule(removed->GetComponentID()) == nullptr) m_unitsWaiting->push_back(removed.get());
+    return *m_unitsWaiting;
 }
 
 void IcmdReadWriteProjectImpl::StartGatheringUnitFacts()
@@ -497,6 +512,8 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_NewModuleInfo(double)
     if (!FullRead()) return true;
     Lines lines;
     m_newModuleInfo = TakeList(lines, "NewModulesInfo", true);
+    // Asked once, at the first unit that no file defines now.
+    std::optional<bool> anyAway;
     // A list that runs to the end of the file is reported as such.
     if (!m_newModuleInfo || !m_damage.empty()) return true;
     for (LineIterator line = lines.begin(); line != lines.end();) {
@@ -518,12 +535,16 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_NewModuleInfo(double)
         // What is left of the block up to its ENDLIST is not ours to read.
         Lines rest;
         CollectBlock(line, lines.end(), rest);
-        // A unit of a broken link, or of a member whose file is away, keeps
-        // what the project stores of it until its file is back.
+        // A unit of a broken link, or of a member whose file is away or in
+        // the language the project does not read, keeps what the project
+        // stores of it until its file is back or read in its language; so
+        // does any unit no file defines while such a member waits (a
+        // netlist's unit stood in for it when the project was saved).
         if (temporary) {
             const auto file = temporary->GetModuleFile();
-            if (file && (!file->IsLocalFile() || !file->IsFoundOnDisk()))
-                ImodelModule::SaveDeletedModuleInfo(temporary.get());
+            const bool waits = file && (!file->IsLocalFile() || file->IsAwayOrHidden());
+            if (file && !waits && !anyAway) anyAway = AnyMemberAway();
+            if (waits || (file && *anyAway)) ImodelModule::SaveDeletedModuleInfo(temporary.get());
         }
     }
     return true;
@@ -533,7 +554,9 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_NewModuleInfo(double)
 
 const std::vector<ImodelModule*>& IcmdReadWriteProjectImpl::TreeOrder()
 {
-    if (!m_treeOrder) m_treeOrder = ImodelUnitsInTreeOrder(Imodel::GetInstance().GetDesignManager()->GetModuleTree());
+    if (m_treeOrder) return *m_treeOrder;
+    m_treeOrder = ImodelUnitsInTreeOrder(Imodel::GetInstance().GetDesignManager()->GetModuleTree());
+    m_treeOrder->insert(m_treeOrder->end(), UnitsWaiting().begin(), UnitsWaiting().end());
     return *m_treeOrder;
 }
 

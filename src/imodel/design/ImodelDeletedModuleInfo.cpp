@@ -200,15 +200,22 @@ void ImodelModule::RestoreDeletedModuleInfo(ImodelModule* module, boost::shared_
     }
     const ImodelModule& kept = Removed().At(*place);
     // A file of the project folder takes back only what its own units kept
-    // while it was away. Its stamp, when the project file stored none, is
-    // not known: it counts as unchanged, as at the next open.
+    // while it was away, or what a netlist's unit of the project folder
+    // held of its unit while it stood in for the design's sources (as the
+    // next open reads it, by the unit's name). Its stamp, when the project
+    // file stored none, is not known: it counts as unchanged, as at the
+    // next open.
     const bool local = file->IsLocalFile();
-    if (local && kept.GetModuleFile() != file) {
+    const boost::shared_ptr<IfileObjectEx> keptFile = kept.GetModuleFile();
+    const bool stoodIn = keptFile && keptFile->GetFileSpecificType() == zorpaFT_SYN_EDN && keptFile->IsLocalFile();
+    if (local && keptFile != file && !stoodIn) {
         DebugPrint("Did not restore %s info, file is not the same", *module);
         return;
     }
     DebugPrint("Restoring %s info from deleted module info list\n", *module);
-    const bool unchanged = kept.IsSameFileStamps(*file) || (local && !kept.HasSavedTimeStamp());
+    // The netlist's stamps are not the file's: what the file watcher found
+    // of the file itself stands.
+    const bool unchanged = stoodIn || kept.IsSameFileStamps(*file) || (local && !kept.HasSavedTimeStamp());
     const std::string title = file->GetFileTitleAndExt();
     const std::string key = module->GetComponentID().ToString();
     // The user heard that a file of the project folder was away: its units

@@ -94,3 +94,12 @@ ImodelModule* ImodelStandingRoot(const VyIfaces::ComponentID& id)
     ImodelModule* unit = ImodelFindModule(id);
     return unit != nullptr && unit->GetModuleFile() && ImodelCanBeRoot(unit) ? unit : nullptr;
 }
+
+bool ImodelWaitsForRootThatWent(ImodelModule*& back)
+{
+    back = nullptr;
+    ImodelDesignManager& design = *Imodel::GetInstance().GetDesignManager();
+    if (design.GetRootThatWent().IsDefault() || design.GetRootModule() != nullptr) return false;
+    back = ImodelStandingRoot(design.GetRootThatWent());
+    return true;
+}

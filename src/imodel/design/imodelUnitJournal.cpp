@@ -1,5 +1,6 @@
 #include "src/imodel/design/imodelUnitJournal.h"
 
+#include "ifile/IfileObjectEx.h"
 #include "imodel/names/ImodelToolKinds.h"
 #include "imodel/names/ImodelVisitAhead.h"
 #include "imodel/views/ImodelContextImpl.h"
@@ -37,6 +38,16 @@ bool StandsInWithoutStimulusSteps(const ImodelModule& unit)
     if (unit.GetStimulusList().empty() || unit.GetModuleFile()) return false;
     const ImodelContextImpl* context = unit.GetContext();
     return context == nullptr || context->GetToolState(ideSTIMULUS, nullptr) == StateNoResult;
+}
+
+// Whether what a unit holds may be that of a member out of reach (a file
+// away, or of the language the project does not read): a unit of such a
+// file, or a netlist's unit, which stands in for the design while none of
+// its sources defines a unit.
+bool MayStandForOutOfReach(const ImodelModule& unit)
+{
+    const boost::shared_ptr<IfileObjectEx> file = unit.GetModuleFile();
+    return file && (unit.GetModuleType() == zorpaMODULE_NETLIST || file->IsAwayOrHidden());
 }
 
 bool HoldsNoUnit(ImodelDesignManager& design)
@@ -162,9 +173,15 @@ void imodelUnitJournal::Note(const ImodelModule& unit, const ImodelModule::UnitS
     Touched& touched = Entry(names, unit.GetUnitOrder().name);
     if (serial > m_lastSerial || !m_kept.Add(serial)) return;
     const std::size_t at = m_before.size();
-    m_before.push_back(std::make_unique<Kept>(Kept{
-        Before{unit.GetUnitOrder(), serial,
-               leaving != nullptr ? ImodelModule::TakeRestorable(*leaving) : ImodelModule::KeepRestorable(unit)}}));
+    std::unique_ptr<OutOfReach> outOfReach;
+    if (MayStandForOutOfReach(unit))
+        outOfReach =
+            std::make_unique<OutOfReach>(OutOfReach{unit.GetComponentID(), unit.GetModuleFile(), unit.GetModuleType(),
+                                                    unit.IsPackage(), unit.IsSpiritModule()});
+    m_before.push_back(std::make_unique<Kept>(
+        Kept{Before{unit.GetUnitOrder(), serial,
+                    leaving != nullptr ? ImodelModule::TakeRestorable(*leaving) : ImodelModule::KeepRestorable(unit)},
+             kNone, std::move(outOfReach)}));
     (touched.first == kNone ? touched.first : m_before[touched.last]->next) = at;
     touched.last = at;
 }
@@ -247,7 +264,8 @@ void imodelUnitJournal::PassNamesBesideUnnoted(ImodelModule::UnitSet::const_iter
 }
 
 void imodelUnitJournal::Restore(bool byName, const zorpaSaveRestoreParams& params, bool goneByName,
-                                std::vector<ImodelModule*>* took, std::vector<ImodelModule*>* fresh)
+                                std::vector<ImodelModule*>* took, std::vector<ImodelModule*>* fresh,
+                                const std::function<bool()>& keepOutOfReach)
 {
     if (m_startedEmpty) NoteNamesBesideUnnotedUnits();
     m_restoring = true;
@@ -255,6 +273,8 @@ void imodelUnitJournal::Restore(bool byName, const zorpaSaveRestoreParams& param
     m_goneByName = goneByName;
     m_took = took;
     m_fresh = fresh;
+    m_keepOutOfReach = keepOutOfReach ? &keepOutOfReach : nullptr;
+    m_outOfReach.reset();
     for (auto& [libraryName, names] : m_touched) {
         const ImodelDesignManager::LibraryPtr library = m_design.FindLibraryByName(libraryName);
         if (!library || !library->GetModules()) continue;
@@ -268,6 +288,7 @@ void imodelUnitJournal::Restore(bool byName, const zorpaSaveRestoreParams& param
     KeepUpTo();
     m_took = nullptr;
     m_fresh = nullptr;
+    m_keepOutOfReach = nullptr;
     // A unit that took the data of several units from before is listed
     // once, and not among those that took it when it holds no states from
     // before.
@@ -398,6 +419,9 @@ void imodelUnitJournal::RestoreName(const Touched& touched, ImodelModule::UnitSe
         aside.push_back(Before{unit->GetUnitOrder(), unit->GetUnitSerial(), ImodelModule::KeepRestorable(*unit)});
         before.push_back(&aside.back());
     }
+    // No unit stands at the name now: what may be a member's out of reach
+    // is kept for it.
+    if (first == last) KeepOutOfReach(touched);
     // No unit stood at the name: its units are new to the library, with
     // no data to take.
     if (before.empty()) {
@@ -444,6 +468,26 @@ void imodelUnitJournal::RestoreName(const Touched& touched, ImodelModule::UnitSe
         const std::size_t next = m_before[at]->next;
         m_before[at].reset();
         at = next;
+    }
+}
+
+void imodelUnitJournal::KeepOutOfReach(const Touched& touched)
+{
+    for (std::size_t at = touched.first; at != kNone; at = m_before[at]->next) {
+        Kept& kept = *m_before[at];
+        if (!kept.outOfReach || m_keepOutOfReach == nullptr) continue;
+        if (!m_outOfReach) m_outOfReach = (*m_keepOutOfReach)();
+        if (!*m_outOfReach) return;
+        const OutOfReach& unit = *kept.outOfReach;
+        // A unit of the key kept already (by the open, or as its file went)
+        // is kept as it was.
+        ImodelModule entry(unit.key.name, unit.file, unit.kind, unit.package, unit.key.library, unit.key.package,
+                           unit.spirit);
+        if (ImodelModule::FindDeletedModuleInfo(&entry) != nullptr) continue;
+        // The whole of it, its views' states too, as the project file held it.
+        entry.DuplicateModuleInfo(std::move(kept.before.data), zorpaSaveRestoreParams{true, true, false});
+        entry.SetIsRoot(false);
+        ImodelModule::SaveDeletedModuleInfo(&entry);
     }
 }
 

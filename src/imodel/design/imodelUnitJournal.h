@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,8 +50,18 @@ public:
     // its library, one that took no record, and, where the restore gives
     // the lists back without the states (params.copyContext false), every
     // unit made since.
+    //
+    // A unit from before that stood for a member out of reach (a unit of a
+    // file away, or of the language the project does not read, a netlist's
+    // unit or a placeholder standing in while the design's files are away)
+    // and whose name no unit holds afterwards keeps its data in the
+    // removed-unit list, as the open keeps what the project file stores of
+    // such units, when `keepOutOfReach` (asked once, and only then) says
+    // that a member is out of reach; unless that list has an entry of its
+    // key already.
     void Restore(bool byName, const zorpaSaveRestoreParams& params, bool goneByName = false,
-                 std::vector<ImodelModule*>* took = nullptr, std::vector<ImodelModule*>* fresh = nullptr);
+                 std::vector<ImodelModule*>* took = nullptr, std::vector<ImodelModule*>* fresh = nullptr,
+                 const std::function<bool()>& keepOutOfReach = {});
 
     // Told by a unit before it changes in a way the restore undoes; `set`
     // is the unit set it is in, enters or leaves (null: none).
@@ -110,10 +121,20 @@ private:
         // Not a clone: a refresh keeps one for every unit of the design.
         ImodelModule::Restorable data;
     };
+    // Who a unit from before that may stand for a member out of reach was,
+    // for an entry of the removed-unit list (other units need none).
+    struct OutOfReach {
+        VyIfaces::ComponentID key;
+        boost::shared_ptr<IfileObjectEx> file;
+        zorpaModuleTypes kind = zorpaMODULE_UNKNOWN;
+        bool package = false;
+        bool spirit = false;
+    };
     // A unit from before as first touched, and the next of its name.
     struct Kept {
         Before before;
         std::size_t next = kNone;
+        std::unique_ptr<OutOfReach> outOfReach;
     };
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     // The units from before of one lower-cased name, chained through
@@ -198,6 +219,9 @@ private:
     void Take(ImodelModule& unit, ImodelModule::Restorable&& data, const zorpaSaveRestoreParams& params);
     void RestoreName(const Touched& touched, ImodelModule::UnitSet::Range named, bool byName,
                      const zorpaSaveRestoreParams& params);
+    // The records of a name no unit holds now that stood for members out
+    // of reach go to the removed-unit list (see Restore).
+    void KeepOutOfReach(const Touched& touched);
     // Whether the name has an entry among the library's touched names.
     bool IsTouched(Names& names, const std::string& name);
     // Appends to m_fresh the units of the names new to their library that
@@ -226,6 +250,10 @@ private:
     // Where it lists the units made since that hold no states from before
     // (null: nowhere).
     std::vector<ImodelModule*>* m_fresh = nullptr;
+    // Whether a member is out of reach, asked at the first record that
+    // needs to know.
+    const std::function<bool()>* m_keepOutOfReach = nullptr;
+    std::optional<bool> m_outOfReach;
     // The design's libraries held no unit at the start (a project read into
     // an empty design): units made since are not noted one by one.
     bool m_startedEmpty = false;

@@ -2,10 +2,12 @@
 // change of its units (adding a file to the model parses it again).
 #include "src/imodel/model/imodelImpl.h"
 
+#include "ifile/IfileProjectOpening.h"
 #include "imodel/design/ImodelFindModule.h"
 #include "imodel/model/ImodelCommandServices.h"
 #include "src/imodel/design/ImodelModuleNotify.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -75,14 +77,30 @@ void imodelImpl::RestoreLibraries(bool byName, const zorpaSaveRestoreParams& par
     const bool restatesUnits = !params.copyContext && this == &GetInstance();
     const bool statesFresh = restatesUnits && !GetIsReadingProject();
     std::vector<ImodelModule*>* listed = fresh != nullptr ? fresh : statesFresh ? &made : nullptr;
+    // A member whose file is away (or of the language the project does not
+    // read) defines no unit now: what the design held of its units, and
+    // its root, wait for it, as the open and a refresh keep them. Asked
+    // only when a unit or the root went for good.
+    std::optional<bool> outOfReach;
+    const auto anyOutOfReach = [this, &outOfReach] {
+        if (!outOfReach) outOfReach = m_fileManager && IfileAnyMemberAwayOrHidden(*m_fileManager);
+        return *outOfReach;
+    };
     if (const std::unique_ptr<imodelUnitJournal> journal = std::move(m_savedLibraries.journal))
-        journal->Restore(byName, params, extras.goneByName, restatesUnits ? &took : nullptr, listed);
+        journal->Restore(byName, params, extras.goneByName, restatesUnits ? &took : nullptr, listed, anyOutOfReach);
     if (QuorlaneStateMachine* flow = took.empty() && made.empty() ? nullptr : ImodelAliveStateMachine()) {
         for (ImodelModule* unit : took) flow->UpdateFileDependentStatesForModule(unit);
         for (ImodelModule* unit : made) flow->UpdateFileDependentStatesForModule(unit);
     }
     const VyIfaces::ComponentID root = std::exchange(m_savedLibraries.rootId, VyIfaces::ComponentID());
     ImodelModule* module = root.IsDefault() ? nullptr : KeptRoot(*m_designManager, root);
+    // The root's unit went, and no unit took its place: it stays the root
+    // by name while a member is out of reach, and is the root again once
+    // its unit is back (the file watcher, refresh and the next open see to
+    // it); meanwhile no other unit is made the root.
+    if (module == nullptr && !root.IsDefault() && m_designManager->GetRootModule() == nullptr &&
+        m_designManager->GetRootThatWent().IsDefault() && anyOutOfReach())
+        m_designManager->SetRootThatWent(root);
     // set_root brings the flow and the views along; it works on the
     // process-wide model. The wizard's model has neither: it takes the id.
     ImodelCommandServices* commands = this == &GetInstance() ? ImodelCommandServices::Get() : nullptr;

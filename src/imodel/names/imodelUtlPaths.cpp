@@ -306,6 +306,13 @@ bool ImodelRefuseTooLarge(const std::string& path, std::int64_t limit, const cha
     return true;
 }
 
+std::string ImodelFreeBackupName(const std::string& stem)
+{
+    if (std::string name = stem + ".bak"; !UtlDoesDiskObjectExist(name)) return name;
+    for (int number = 2;; ++number)
+        if (std::string name = stem + "." + std::to_string(number) + ".bak"; !UtlDoesDiskObjectExist(name)) return name;
+}
+
 bool ImodelImportsMissingFiles()
 {
     int importMissing = 0;

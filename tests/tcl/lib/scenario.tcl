@@ -131,6 +131,26 @@ proc round_trip {} {
     save_project
     puts "  saved, opened and saved again: [expr {$saved eq [read_file alu.prj] ? {the same file} : {a different file}}]"
 }
+# The lines of the list `was` that `is` holds fewer times ("lost") and
+# those it holds more times ("new"), one a line, each as often as it went
+# or came.
+proc show_changed_lines {was is} {
+    set counts [dict create]
+    foreach line $was { dict incr counts $line 1 }
+    foreach line $is { dict incr counts $line -1 }
+    foreach line $was {
+        if {[dict get $counts $line] > 0} {
+            puts "    lost: $line"
+            dict incr counts $line -1
+        }
+    }
+    foreach line $is {
+        if {[dict get $counts $line] < 0} {
+            puts "    new:  $line"
+            dict incr counts $line 1
+        }
+    }
+}
 # Lets the shell's file watcher run a few checks (at its short pace).
 proc wait_for_checks {{ms 150}} {
     after $ms {set ::waited 1}
