@@ -1,7 +1,8 @@
 // Other writers of a lock file (foundation/SysStamp.h), for the tests of
 // the lock and of the commands that take it: a lock's text as a writer
-// leaves it, a writer of this machine that has ended, and a child process
-// that holds a lock until it is killed.
+// leaves it, a writer of this machine that has ended, one of another host
+// of the same name, and a child process that holds a lock until it is
+// killed.
 #pragma once
 
 #include <foundation/SysStamp.h>
@@ -40,6 +41,19 @@ inline SysTemporaryWriter EndedLockWriter()
     if (::read(fds[0], &writer, sizeof writer) != static_cast<ssize_t>(sizeof writer)) writer = SysTemporaryWriter();
     ::close(fds[0]);
     while (child > 0 && ::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {}
+    return writer;
+}
+
+// The writer `writer` as a host that shares this machine's host name and
+// the number of its process id namespace (the same on every host), but not
+// its machine id, records it: its process ids say nothing here.
+inline SysTemporaryWriter OnAnotherHostOfThisName(SysTemporaryWriter writer)
+{
+    SysMachineNames names = SysThisMachineNames();
+    names.machineId = names.machineId == std::string(32, 'a') ? std::string(32, 'b') : std::string(32, 'a');
+    names.bootId = "5f0c7d6e-1111-4222-8333-944455556666";
+    writer.machine = SysMachineDigest(names);
+    writer.boot = SysBootDigest(names);
     return writer;
 }
 
