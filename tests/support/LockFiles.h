@@ -1,8 +1,9 @@
 // Other writers of a lock file (foundation/SysStamp.h), for the tests of
 // the lock and of the commands that take it: a lock's text as a writer
 // leaves it, a writer of this machine that has ended, one of another host
-// of the same name, and a child process that holds a lock until it is
-// killed.
+// of the same name, a child process that holds a lock until it is killed,
+// and another writer acting at the exact moment a step of this one is
+// reached.
 #pragma once
 
 #include <foundation/SysStamp.h>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 
 // The text of a lock file of `writer`, on the machine named `host`.
 inline std::string LockFileText(const SysTemporaryWriter& writer, const std::string& host = "here")
@@ -56,6 +58,15 @@ inline SysTemporaryWriter OnAnotherHostOfThisName(SysTemporaryWriter writer)
     writer.boot = SysBootDigest(names);
     return writer;
 }
+
+// The hook of a writer's steps for the life of the object.
+class WriterStepHook {
+public:
+    explicit WriterStepHook(SysWriterStepHook hook) { SysSetWriterStepHook(std::move(hook)); }
+    ~WriterStepHook() { SysSetWriterStepHook({}); }
+    WriterStepHook(const WriterStepHook&) = delete;
+    WriterStepHook& operator=(const WriterStepHook&) = delete;
+};
 
 // A child process that holds the lock of the file `file` until it is
 // killed, or the object goes.

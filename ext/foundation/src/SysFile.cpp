@@ -4,6 +4,7 @@
 #include "SysCommon.h"
 #include "foundation/Sys.h"
 #include "foundation/SysNames.h"
+#include "foundation/SysStamp.h"
 #include "foundation/SysTemporaries.h"
 
 #include <algorithm>
@@ -206,6 +207,7 @@ public:
     bool PublishNew()
     {
         if (m_fd < 0) return false;
+        SysWriterStepReached(SysWriterStep::BeforeName, m_target, m_temp);
         if (SysRenameNew(m_temp, m_target) != 0) {
             Fail(errno == EEXIST ? "Cannot replace" : "Cannot create", errno);
             return false;
