@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -130,6 +133,58 @@ TEST_F(DefFileTest, AFailedFlushKeepsTheOldFileAndLeavesNoTemporaryFile)
         EXPECT_EQ(EntriesIn(m_folder / "locked"), 1u);
     }
     EXPECT_EQ(Get("A"), "new") << "a failed save keeps the settings in memory";
+}
+
+// What stands at an options file's name and is no file of options (a
+// named pipe nobody writes into, a device), or is one far larger than any,
+// is refused at once, unread, with the reason; a save into it too.
+TEST_F(DefFileTest, APipeADeviceOrAHugeFileAtTheNameIsRefusedUnread)
+{
+    const std::string pipe = m_folder / "options";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const std::string huge = m_folder / "huge.defaults";
+    const int fd = ::open(huge.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, std::int64_t{17} << 20), 0);  // sparse: no disk spent
+    ::close(fd);
+    // A reader that waits for the pipe would stop the test: it runs first in
+    // a child, which an alarm ends.
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        ::alarm(10);
+        std::string error;
+        const bool read = DefLoadUserSettings(pipe, &error) || DefLoadDefaults(pipe, &error) ||
+                          DefLoadDefaults("/dev/zero", &error) || DefLoadDefaults(huge, &error);
+        ::_exit(read ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a reader waited on the pipe, or read what it "
+                                                                  "should refuse";
+
+    std::string error;
+    ASSERT_TRUE(DefLoadDefaultsFromText("KEEP = default\n", &error)) << error;
+    EXPECT_FALSE(DefLoadUserSettings(pipe, &error));
+    EXPECT_EQ(error, "Cannot read " + pipe + ": it is a named pipe, not a file of options");
+    EXPECT_FALSE(DefLoadDefaults("/dev/zero", &error));
+    EXPECT_EQ(error, "Cannot read /dev/zero: it is a device, not a file of options");
+    EXPECT_FALSE(DefLoadDefaults(huge, &error));
+    EXPECT_EQ(error,
+              "Cannot read " + huge + ": it holds 17825792 bytes, more than the 16777216 an options file may hold");
+    EXPECT_EQ(Get("KEEP"), "default") << "a refused file replaces nothing";
+
+    // The user's file became a pipe after it was loaded: the save refuses.
+    ASSERT_EQ(::unlink(pipe.c_str()), 0);
+    ASSERT_TRUE(DefLoadUserSettings(pipe, &error)) << error;
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    ASSERT_EQ(DefSetFL("A", "1"), 0);
+    EXPECT_NE(DefFlush(&error), 0);
+    EXPECT_EQ(error,
+              "Error: the options were not saved. Cannot read " + pipe + ": it is a named pipe, not a file of options");
+    struct stat st {};
+    ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "left as it was";
 }
 
 }  // namespace

@@ -136,6 +136,9 @@ private:
 // the load with "<file>:<line>: <problem>" and leaves every layer as it was.
 // The error text goes to `error` when given, else to the debug print.
 
+// An options file is read only when it is a regular file of at most 16 MiB
+// (a named pipe or a device at its name is refused, not waited on).
+
 // Replaces the installed defaults with the file's content.
 bool DefLoadDefaults(const std::string& path, std::string* error = nullptr);
 bool DefLoadDefaultsFromText(const std::string& text, std::string* error = nullptr);
