@@ -1,6 +1,7 @@
 // Options database files: loading the defaults and the user's settings,
 // saving the settings atomically.
 #include "foundation/Def.h"
+#include "foundation/SysStamp.h"
 
 #include "TempFolder.h"
 
@@ -185,6 +186,45 @@ TEST_F(DefFileTest, APipeADeviceOrAHugeFileAtTheNameIsRefusedUnread)
     struct stat st {};
     ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "left as it was";
+}
+
+// Another shell read the options file before this one saves, and writes
+// its own setting into it after: this save waits for that one, which holds
+// the file's lock meanwhile, and merges into the file as it left it. Both
+// settings stand.
+TEST_F(DefFileTest, ASaveWaitsForAnotherShellsAndKeepsItsSetting)
+{
+    const std::string file = m_folder.Write("options", "# mine\n");
+    std::string error;
+    ASSERT_TRUE(DefLoadUserSettings(file, &error)) << error;
+    ASSERT_EQ(DefSetFL("MINE", "1"), 0);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t other = ::fork();
+    ASSERT_NE(other, -1);
+    if (other == 0) {
+        ::close(ready[0]);
+        bool written = false;
+        {
+            const SysLockFile lock(SysLockFileName(file));
+            std::string text;
+            const bool read = lock.Held() && SysReadFile(file, text);
+            if (::write(ready[1], "x", 1) != 1) ::_exit(2);
+            ::usleep(300000);
+            written = read && SysWriteFileAtomically(file, text + "OTHER = 2\n");
+        }
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(ready[1]);
+    char go = 0;
+    ASSERT_EQ(::read(ready[0], &go, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(DefFlush(&error), 0) << error;
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(m_folder.Read("options"), "# mine\nOTHER = 2\nMINE = 1\n");
+    EXPECT_EQ(m_folder.List(), std::vector<std::string>{"options"}) << "no lock, no temporary left";
 }
 
 }  // namespace
