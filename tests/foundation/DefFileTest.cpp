@@ -1,17 +1,21 @@
 // Options database files: loading the defaults and the user's settings,
 // saving the settings atomically.
 #include "foundation/Def.h"
+#include "foundation/SysStamp.h"
 
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -130,6 +134,97 @@ TEST_F(DefFileTest, AFailedFlushKeepsTheOldFileAndLeavesNoTemporaryFile)
         EXPECT_EQ(EntriesIn(m_folder / "locked"), 1u);
     }
     EXPECT_EQ(Get("A"), "new") << "a failed save keeps the settings in memory";
+}
+
+// What stands at an options file's name and is no file of options (a
+// named pipe nobody writes into, a device), or is one far larger than any,
+// is refused at once, unread, with the reason; a save into it too.
+TEST_F(DefFileTest, APipeADeviceOrAHugeFileAtTheNameIsRefusedUnread)
+{
+    const std::string pipe = m_folder / "options";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const std::string huge = m_folder / "huge.defaults";
+    const int fd = ::open(huge.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, std::int64_t{17} << 20), 0);  // sparse: no disk spent
+    ::close(fd);
+    // A reader that waits for the pipe would stop the test: it runs first in
+    // a child, which an alarm ends.
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        ::alarm(10);
+        std::string error;
+        const bool read = DefLoadUserSettings(pipe, &error) || DefLoadDefaults(pipe, &error) ||
+                          DefLoadDefaults("/dev/zero", &error) || DefLoadDefaults(huge, &error);
+        ::_exit(read ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a reader waited on the pipe, or read what it "
+                                                                  "should refuse";
+
+    std::string error;
+    ASSERT_TRUE(DefLoadDefaultsFromText("KEEP = default\n", &error)) << error;
+    EXPECT_FALSE(DefLoadUserSettings(pipe, &error));
+    EXPECT_EQ(error, "Cannot read " + pipe + ": it is a named pipe, not a file of options");
+    EXPECT_FALSE(DefLoadDefaults("/dev/zero", &error));
+    EXPECT_EQ(error, "Cannot read /dev/zero: it is a device, not a file of options");
+    EXPECT_FALSE(DefLoadDefaults(huge, &error));
+    EXPECT_EQ(error,
+              "Cannot read " + huge + ": it holds 17825792 bytes, more than the 16777216 an options file may hold");
+    EXPECT_EQ(Get("KEEP"), "default") << "a refused file replaces nothing";
+
+    // The user's file became a pipe after it was loaded: the save refuses.
+    ASSERT_EQ(::unlink(pipe.c_str()), 0);
+    ASSERT_TRUE(DefLoadUserSettings(pipe, &error)) << error;
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    ASSERT_EQ(DefSetFL("A", "1"), 0);
+    EXPECT_NE(DefFlush(&error), 0);
+    EXPECT_EQ(error,
+              "Error: the options were not saved. Cannot read " + pipe + ": it is a named pipe, not a file of options");
+    struct stat st {};
+    ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "left as it was";
+}
+
+// Another shell read the options file before this one saves, and writes
+// its own setting into it after: this save waits for that one, which holds
+// the file's lock meanwhile, and merges into the file as it left it. Both
+// settings stand.
+TEST_F(DefFileTest, ASaveWaitsForAnotherShellsAndKeepsItsSetting)
+{
+    const std::string file = m_folder.Write("options", "# mine\n");
+    std::string error;
+    ASSERT_TRUE(DefLoadUserSettings(file, &error)) << error;
+    ASSERT_EQ(DefSetFL("MINE", "1"), 0);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t other = ::fork();
+    ASSERT_NE(other, -1);
+    if (other == 0) {
+        ::close(ready[0]);
+        bool written = false;
+        {
+            const SysLockFile lock(SysLockFileName(file));
+            std::string text;
+            const bool read = lock.Held() && SysReadFile(file, text);
+            if (::write(ready[1], "x", 1) != 1) ::_exit(2);
+            ::usleep(300000);
+            written = read && SysWriteFileAtomically(file, text + "OTHER = 2\n");
+        }
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(ready[1]);
+    char go = 0;
+    ASSERT_EQ(::read(ready[0], &go, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(DefFlush(&error), 0) << error;
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(m_folder.Read("options"), "# mine\nOTHER = 2\nMINE = 1\n");
+    EXPECT_EQ(m_folder.List(), std::vector<std::string>{"options"}) << "no lock, no temporary left";
 }
 
 }  // namespace

@@ -13,12 +13,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <fcntl.h>
+#include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -317,6 +321,290 @@ TEST(SysLockFile, ProcessesThatAllFindOneStaleLockHoldItOneAtATime)
     for (const pid_t writer : writers) EXPECT_EQ(WorkerExit(writer), 0) << "2: not held, 3: two inside at once";
     EXPECT_EQ(temp.Read("counter"), std::to_string(kWriters * kTurns)) << "no turn was lost to another";
     EXPECT_FALSE(UtlDoesDiskObjectExist(lockName));
+}
+
+// A lock, or the mark of a taker's turn, of a host that shares this one's
+// host name is of another machine: whatever its process id names here, it
+// is waited for, never taken over, and the reason says which file to
+// remove by hand once no program there saves. So is a mark that names no
+// writer.
+TEST(SysLockFile, ALockOrATurnOfAnotherHostOfTheSameNameIsNeverTakenOver)
+{
+    TempFolder temp;
+    const std::string lockName = temp / "alu.prj.lock";
+    const std::string turn = lockName + ".take";
+    const SysTemporaryWriter ended = EndedLockWriter();
+    ASSERT_NE(ended.pid, 0u);
+    const SysTemporaryWriter twin = OnAnotherHostOfThisName(ended);
+    char host[256] = {};
+    ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+
+    temp.Write("alu.prj.lock", LockFileText(twin, host));
+    EXPECT_EQ(SysLookAtLock(lockName), SysLockState::Held);
+    std::string moved;
+    EXPECT_FALSE(SysTakeStaleLock(lockName, moved));
+    {
+        const SysLockFile lock(lockName, 0);
+        EXPECT_TRUE(lock.Busy());
+        EXPECT_EQ(lock.Reason(), "a process on the machine '" + std::string(host) + "' holds its lock '" + lockName +
+                                     "' (remove that file once no program there saves it)");
+    }
+    EXPECT_EQ(temp.Read("alu.prj.lock"), LockFileText(twin, host));
+
+    // The stale lock of this machine, in the turn of a taker of the other.
+    temp.Write("alu.prj.lock", LockFileText(ended, host));
+    temp.Write("alu.prj.lock.take", LockFileText(twin, host));
+    EXPECT_FALSE(SysTakeStaleLock(lockName, moved));
+    {
+        const SysLockFile lock(lockName, 0);
+        EXPECT_TRUE(lock.Busy());
+        EXPECT_EQ(lock.Reason(), "a process on the machine '" + std::string(host) +
+                                     "' is taking over its stale lock '" + lockName + "' (remove '" + turn +
+                                     "' once no program there saves it)");
+    }
+    EXPECT_EQ(temp.Read("alu.prj.lock.take"), LockFileText(twin, host));
+    EXPECT_EQ(temp.Read("alu.prj.lock"), LockFileText(ended, host));
+    // A mark that names no writer is nobody's to clear either.
+    temp.Write("alu.prj.lock.take", "my notes\n");
+    {
+        const SysLockFile lock(lockName, 0);
+        EXPECT_TRUE(lock.Busy());
+        EXPECT_NE(lock.Reason().find("'" + turn + "' stands at the name of the turn"), std::string::npos)
+            << lock.Reason();
+    }
+    EXPECT_EQ(temp.Read("alu.prj.lock.take"), "my notes\n");
+    // Removed by hand, as the reason says: the stale lock is taken over.
+    ASSERT_EQ(SysDelete(turn), 0);
+    const SysLockFile lock(lockName, 0);
+    EXPECT_TRUE(lock.Held()) << lock.Reason();
+}
+
+namespace {
+
+// Which taker a thread of a test is: the hook acts on the steps of one.
+thread_local int t_taker = 0;
+
+// Waits for `ready`, at most long enough for any sound run: false when it
+// never came (a taker stuck where it should not be).
+template <class Ready>
+bool WaitFor(std::condition_variable& changed, std::unique_lock<std::mutex>& lock, Ready ready)
+{
+    return changed.wait_for(lock, std::chrono::seconds(30), ready);
+}
+
+}  // namespace
+
+// Two takers find the mark of a killed taker's turn stale. The second
+// clears it and takes its own turn before the first goes on: the first must
+// then leave the second's new mark where it stands, and not take a turn.
+TEST(SysLockFile, TakersThatBothFindATurnStaleNeverClearEachOthersNewMark)
+{
+    TempFolder temp;
+    const std::string lockName = temp / "alu.prj.lock";
+    const std::string turn = lockName + ".take";
+    const SysTemporaryWriter ended = EndedLockWriter();
+    temp.Write("alu.prj.lock", LockFileText(ended, "here"));
+    temp.Write("alu.prj.lock.take", LockFileText(ended, "here"));
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool firstFoundItStale = false;
+    bool firstGoesOn = false;
+    bool firstDone = false;
+    bool timedOut = false;
+    SysFileIdentity secondsMark;
+    SysFileIdentity markAfterTheFirst;
+    const WriterStepHook hook([&](SysWriterStep step, const std::string& path, const std::string&) {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (t_taker == 1 && step == SysWriterStep::TurnFoundStale) {
+            firstFoundItStale = true;
+            changed.notify_all();
+            timedOut |= !WaitFor(changed, lock, [&] { return firstGoesOn; });
+        } else if (t_taker == 2 && step == SysWriterStep::MovedAside && path == lockName) {
+            // The second in its turn, the stale lock moved: the first goes on.
+            secondsMark = SysGetFileIdentity(turn);
+            firstGoesOn = true;
+            changed.notify_all();
+            timedOut |= !WaitFor(changed, lock, [&] { return firstDone; });
+            markAfterTheFirst = SysGetFileIdentity(turn);
+        }
+    });
+    bool firstTook = true;
+    bool secondTook = false;
+    std::string firstMoved;
+    std::string secondMoved;
+    std::thread first([&] {
+        t_taker = 1;
+        firstTook = SysTakeStaleLock(lockName, firstMoved);
+        const std::lock_guard<std::mutex> lock(mutex);
+        firstDone = true;
+        changed.notify_all();
+    });
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        timedOut |= !WaitFor(changed, lock, [&] { return firstFoundItStale; });
+    }
+    std::thread second([&] {
+        t_taker = 2;
+        secondTook = SysTakeStaleLock(lockName, secondMoved);
+    });
+    second.join();
+    first.join();
+    ASSERT_FALSE(timedOut);
+    EXPECT_TRUE(secondTook);
+    EXPECT_FALSE(firstTook) << "one turn at a time";
+    EXPECT_NE(secondsMark, SysFileIdentity());
+    EXPECT_EQ(markAfterTheFirst, secondsMark) << "the second's mark stood through the first's steps";
+    EXPECT_FALSE(UtlDoesDiskObjectExist(turn)) << "the turn ends with the taking";
+    EXPECT_FALSE(UtlDoesDiskObjectExist(lockName));
+    EXPECT_EQ(temp.Read(secondMoved.substr(temp.Path().size() + 1)), LockFileText(ended, "here"));
+}
+
+// A taker found the lock stale; before it takes its turn, another takes
+// the lock over, whole, and holds it. In its turn the first looks again,
+// and moves nothing: never the other's lock, whose name stays taken.
+TEST(SysLockFile, ATakerLooksAgainInItsTurnAndNeverMovesALockMadeMeanwhile)
+{
+    for (const bool throughTheLock : {false, true}) {
+        SCOPED_TRACE(throughTheLock ? "a writer taking the lock" : "a taker of the stale lock");
+        TempFolder temp;
+        const std::string lockName = temp / "alu.prj.lock";
+        temp.Write("alu.prj.lock", LockFileText(EndedLockWriter(), "here"));
+        std::optional<SysLockFile> other;
+        std::optional<SysLockFile> third;
+        bool otherLostTheName = false;
+        const WriterStepHook hook([&](SysWriterStep step, const std::string& path, const std::string&) {
+            if (step == SysWriterStep::LockFoundStale && !other) {
+                other.emplace(lockName, 0);
+            } else if (step == SysWriterStep::MovedAside && path == lockName && other && !other->StillHeld()) {
+                // The other's lock moved away: the name is free for anyone.
+                otherLostTheName = true;
+                third.emplace(lockName, 0);
+            }
+        });
+        if (throughTheLock) {
+            const SysLockFile first(lockName, 0);
+            EXPECT_TRUE(first.Busy());
+            EXPECT_EQ(first.Reason(),
+                      "process " + std::to_string(::getpid()) + " of this machine holds its lock '" + lockName + "'");
+        } else {
+            std::string moved;
+            EXPECT_FALSE(SysTakeStaleLock(lockName, moved));
+        }
+        ASSERT_TRUE(other && other->Held()) << (other ? other->Reason() : "no other taker");
+        EXPECT_FALSE(otherLostTheName) << "the first moved the lock the other made meanwhile";
+        EXPECT_FALSE(third && third->Held()) << "two writers held the lock at once";
+        EXPECT_TRUE(other->StillHeld());
+        EXPECT_EQ(temp.List(), std::vector<std::string>{"alu.prj.lock"});
+    }
+}
+
+// A network file system may answer a request it carried out with a
+// failure, its reply lost and the request sent again: a lock whose second
+// name was given is held, and a folder made is claimed.
+TEST(SysLockFile, ALockWhoseReplyWasLostIsHeld)
+{
+    TempFolder temp;
+    const std::string lockName = temp / "alu.prj.lock";
+    const WriterStepHook hook([&](SysWriterStep step, const std::string& path, const std::string& temporary) {
+        if (step == SysWriterStep::BeforeName && path == lockName) {
+            ASSERT_EQ(::link(temporary.c_str(), path.c_str()), 0);
+        }
+    });
+    const SysLockFile lock(lockName, 0);
+    EXPECT_TRUE(lock.Held()) << lock.Reason();
+    EXPECT_TRUE(lock.StillHeld());
+    EXPECT_EQ(temp.List(), std::vector<std::string>{"alu.prj.lock"});
+}
+
+TEST(SysClaimFolder, AFolderWhoseReplyWasLostIsClaimedAndOneMadeBeforeItsTurnIsNot)
+{
+    TempFolder temp;
+    const std::string folder = temp / "copy";
+    {
+        const WriterStepHook hook([&](SysWriterStep step, const std::string& path, const std::string& temporary) {
+            if (step == SysWriterStep::BeforeName && path == folder && temporary.empty()) {
+                ASSERT_EQ(::mkdir(path.c_str(), 0777), 0);
+            }
+        });
+        std::string error;
+        EXPECT_EQ(SysClaimFolder(folder + "/", &error), 0) << error;
+    }
+    EXPECT_TRUE(UtlDoesPathExist(folder));
+    EXPECT_EQ(temp.List(), std::vector<std::string>{"copy"}) << "the claim's turn ends with it";
+
+    // Another writer makes the folder as the claim takes its turn.
+    const std::string other = temp / "other";
+    {
+        const WriterStepHook hook([&](SysWriterStep step, const std::string& path, const std::string&) {
+            if (step == SysWriterStep::BeforeName && path == SysLockFileName(other)) {
+                ASSERT_EQ(::mkdir(other.c_str(), 0777), 0);
+            }
+        });
+        EXPECT_EQ(SysClaimFolder(other), 1);
+    }
+    EXPECT_EQ(temp.List(), (std::vector<std::string>{"copy", "other"}));
+}
+
+// A new file whole under its own name is about to take its name when
+// another writer puts a file, a link or a folder there: the new file
+// never replaces it, and nothing of it is left.
+TEST(SysWriteNewFile, AFileMadeAtItsNameWhileItIsWrittenIsNeverReplaced)
+{
+    TempFolder temp;
+    const std::string kept = temp / "alu.prj.open.bak";
+    const std::string target = temp.Write("target", "the user's own\n");
+    for (const std::string other : {"file", "link", "folder"}) {
+        SCOPED_TRACE(other);
+        bool reached = false;
+        {
+            const WriterStepHook hook([&](SysWriterStep step, const std::string& path, const std::string& temporary) {
+                if (step != SysWriterStep::BeforeName || path != kept) return;
+                reached = true;
+                EXPECT_EQ(temp.Read(temporary.substr(temp.Path().size() + 1)), "project\n")
+                    << "whole before it takes the name";
+                if (other == "file") {
+                    temp.Write("alu.prj.open.bak", "the other's\n");
+                } else if (other == "link") {
+                    ASSERT_EQ(::symlink(target.c_str(), kept.c_str()), 0);
+                } else {
+                    ASSERT_EQ(::mkdir(kept.c_str(), 0777), 0);
+                }
+            });
+            std::string error;
+            EXPECT_FALSE(SysWriteNewFile(kept, "project\n", &error));
+            EXPECT_NE(error.find("File exists"), std::string::npos) << error;
+            EXPECT_NE(error.find(kept), std::string::npos) << error;
+        }
+        EXPECT_TRUE(reached);
+        SysStatInfo info;
+        ASSERT_EQ(SysNameStat(kept, &info), 0);
+        if (other == "file") {
+            EXPECT_EQ(temp.Read("alu.prj.open.bak"), "the other's\n");
+        } else {
+            EXPECT_TRUE(other == "link" ? SysIsSymbolicLink(info) : SysIsDirectory(info));
+        }
+        EXPECT_EQ(temp.Read("target"), "the user's own\n");
+        EXPECT_EQ(temp.List(), (std::vector<std::string>{"alu.prj.open.bak", "target"})) << "nothing left beside it";
+        if (other == "folder") {
+            ASSERT_EQ(SysRemoveEmptyFolder(kept), 0);
+        } else {
+            ASSERT_EQ(SysDelete(kept), 0);
+        }
+    }
+
+    // The rename that gives a name only where none is, on its own.
+    const std::string from = temp.Write("from", "new\n");
+    temp.Write("taken", "old\n");
+    EXPECT_EQ(SysRenameNew(from, temp / "taken"), -1);
+    ASSERT_EQ(::symlink(target.c_str(), (temp / "linked").c_str()), 0);
+    EXPECT_EQ(SysRenameNew(from, temp / "linked"), -1);
+    EXPECT_EQ(temp.Read("taken"), "old\n");
+    EXPECT_EQ(temp.Read("from"), "new\n");
+    EXPECT_EQ(temp.Read("target"), "the user's own\n");
+    EXPECT_EQ(SysRenameNew(from, temp / "free"), 0);
+    EXPECT_EQ(temp.Read("free"), "new\n");
+    EXPECT_FALSE(UtlDoesDiskObjectExist(from));
 }
 
 TEST(SysClaimFolder, OfProcessesMakingOneFolderAtOnceOneMakesIt)

@@ -3,6 +3,7 @@
 // writers that are gone are removed, those of writers that still run (this
 // process, a child, a process of another machine) never, and names that only
 // look like temporaries are not touched.
+#include "LockFiles.h"
 #include "ProjectBoundary.h"
 #include "TempFolder.h"
 #include "TemporaryWriters.h"
@@ -225,6 +226,48 @@ TEST(SysRemoveStaleTemporaries, TheTemporariesOfWritersGoneGoAndThoseOfRunningWr
     EXPECT_EQ(SysRemoveStaleTemporaries(outside.Path()), -1);
     EXPECT_EQ(SysRemoveStaleTemporaries(folder / "linked"), -1);
     EXPECT_TRUE(UtlDoesDiskObjectExist(stale));
+}
+
+// Temporaries of writers of other machines stay, whatever their process
+// ids name here: a host that shares this one's host name (and the number
+// of its process id namespace, the same on every host) but not its machine
+// id; a machine that could not name itself; and a release that named the
+// machine by its host name and namespace alone, which reads as any other
+// machine. Only the one of this machine whose writer is gone goes.
+TEST(SysRemoveStaleTemporaries, TemporariesOfAnotherMachineOfTheSameHostNameStay)
+{
+    TempFolder folder;
+    const ProjectBoundary project(folder.Path());
+    const std::string ended = TemporaryOfAnEndedWriter(folder / "a.v");
+    ASSERT_FALSE(ended.empty());
+    SysTemporaryWriter gone;
+    ASSERT_TRUE(SysReadTemporaryName(ended.substr(ended.rfind('/') + 1), &gone));
+
+    const SysTemporaryWriter twin = OnAnotherHostOfThisName(gone);
+    SysTemporaryWriter nameless = gone;
+    nameless.machine = 0;
+    // The digest an earlier release took of the host name and the namespace.
+    const SysMachineNames here = SysThisMachineNames();
+    std::uint32_t hostDigest = 2166136261u;
+    for (const char c : here.host + "/" + std::to_string(here.pidNamespace))
+        hostDigest = (hostDigest ^ static_cast<unsigned char>(c)) * 16777619u;
+    SysTemporaryWriter older = gone;
+    older.machine = hostDigest == 0 ? 1 : hostDigest;
+    const std::vector<std::string> kept = {
+        SysTemporaryName("b.v", twin, 0),
+        SysTemporaryName("c.v", nameless, 0),
+        SysTemporaryName("d.v", older, 0),
+    };
+    for (const std::string& name : kept) {
+        EXPECT_TRUE(SysIsTemporaryName(name)) << name;
+        folder.Write(name, "kept");
+    }
+    EXPECT_FALSE(SysIsTemporaryWriterGone(twin));
+    EXPECT_EQ(SysRemoveStaleTemporaries(folder.Path()), 1);
+    EXPECT_FALSE(UtlDoesDiskObjectExist(ended));
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder.List(), expected);
 }
 
 // Under a sweep, a listing with statuses of a folder at or below the root

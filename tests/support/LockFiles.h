@@ -1,7 +1,9 @@
 // Other writers of a lock file (foundation/SysStamp.h), for the tests of
 // the lock and of the commands that take it: a lock's text as a writer
-// leaves it, a writer of this machine that has ended, and a child process
-// that holds a lock until it is killed.
+// leaves it, a writer of this machine that has ended, one of another host
+// of the same name, a child process that holds a lock until it is killed,
+// and another writer acting at the exact moment a step of this one is
+// reached.
 #pragma once
 
 #include <foundation/SysStamp.h>
@@ -14,6 +16,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 
 // The text of a lock file of `writer`, on the machine named `host`.
 inline std::string LockFileText(const SysTemporaryWriter& writer, const std::string& host = "here")
@@ -42,6 +45,28 @@ inline SysTemporaryWriter EndedLockWriter()
     while (child > 0 && ::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {}
     return writer;
 }
+
+// The writer `writer` as a host that shares this machine's host name and
+// the number of its process id namespace (the same on every host), but not
+// its machine id, records it: its process ids say nothing here.
+inline SysTemporaryWriter OnAnotherHostOfThisName(SysTemporaryWriter writer)
+{
+    SysMachineNames names = SysThisMachineNames();
+    names.machineId = names.machineId == std::string(32, 'a') ? std::string(32, 'b') : std::string(32, 'a');
+    names.bootId = "5f0c7d6e-1111-4222-8333-944455556666";
+    writer.machine = SysMachineDigest(names);
+    writer.boot = SysBootDigest(names);
+    return writer;
+}
+
+// The hook of a writer's steps for the life of the object.
+class WriterStepHook {
+public:
+    explicit WriterStepHook(SysWriterStepHook hook) { SysSetWriterStepHook(std::move(hook)); }
+    ~WriterStepHook() { SysSetWriterStepHook({}); }
+    WriterStepHook(const WriterStepHook&) = delete;
+    WriterStepHook& operator=(const WriterStepHook&) = delete;
+};
 
 // A child process that holds the lock of the file `file` until it is
 // killed, or the object goes.

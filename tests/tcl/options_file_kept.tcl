@@ -34,7 +34,7 @@ show_options
 set text [read_file my_options]
 puts "the user's lines before the device stand as they were: [string match "[string range $original 0 [string first FAM= $original]-1]*" $text]"
 
-puts "--- another path: its line changes where it stands; what the open set (its last folder) comes at the end"
+puts "--- another path: its line changes where it stands; the open adds nothing of its own"
 set before [split [string trimright [read_file my_options] \n] \n]
 run_shell c {
     open_project alu/alu.prj
@@ -42,4 +42,5 @@ run_shell c {
 }
 set after [split [string trimright [read_file my_options] \n] \n]
 foreach old $before new [lrange $after 0 [llength $before]-1] { if {$old ne $new} { puts "  $old\n  -> $new" } }
-puts "  added: [lrange $after [llength $before] end]"
+set added [lrange $after [llength $before] end]
+puts "  added: [expr {$added eq {} ? {nothing} : $added}]"

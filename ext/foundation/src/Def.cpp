@@ -2,6 +2,7 @@
 #include "foundation/Def.h"
 
 #include "foundation/Sys.h"
+#include "foundation/SysStamp.h"
 #include "foundation/UtlAscii.h"
 
 #include "DefFile.h"
@@ -225,13 +226,50 @@ bool Storable(const char* what, const char* name, const char* value, const char*
 }
 
 // The first line of a settings file the first save makes.
-constexpr const char* kNewSettingsFile = "# Quorlane user settings, written by Quorlane.\n";
+constexpr std::string_view kNewSettingsFile = "# Quorlane user settings, written by Quorlane.\n";
 
 // Notes a write of the user's value (the caller holds the lock).
 void Written(OptionsDatabase& db, const std::string& name)
 {
     db.written[name] = ++db.writes;
     Changed(db);
+}
+
+// The user's settings file `path` as it is on disk now with `changes`
+// made: the lines of other variables, the user's comments and another
+// program's changes since the load are kept. `unchanged` when it holds
+// the changes already. False, with `problem` saying why, when it cannot be
+// read.
+bool Rewrite(const std::string& path, const std::vector<DefTextChange>& changes, std::string& text, bool& unchanged,
+             std::string& problem)
+{
+    std::string old;
+    const DefReadResult read = DefFileRead(path, old, problem);
+    if (read == DefReadResult::Failed) return false;
+    const std::string_view before = read == DefReadResult::Read ? std::string_view(old) : kNewSettingsFile;
+    text = DefTextRewrite(before, changes);
+    unchanged = text == before;
+    return true;
+}
+
+// Writes `changes` into the user's settings file `path` under its lock:
+// shells that save into one file take turns, each merging its changes into
+// the file as the one before left it, so that none puts back an older line
+// of another's setting. The lock lies beside the file itself, wherever a
+// link at its name leads.
+bool SaveInTurn(const std::string& path, const std::vector<DefTextChange>& changes, std::string& problem)
+{
+    if (!DefFileMakeFolderFor(path, problem)) return false;
+    const std::string real = SysGetRealPath(path);
+    const SysLockFile lock(SysLockFileName(real.empty() ? path : real));
+    if (!lock.Held()) {
+        problem = lock.Busy() ? "Cannot write " + path + ": " + lock.Reason() : lock.Reason();
+        return false;
+    }
+    std::string text;
+    bool unchanged = false;
+    return Rewrite(path, changes, text, unchanged, problem) &&
+           (unchanged || SysWriteFileAtomically(path, text, &problem));
 }
 
 bool ParseOrReport(const std::string& text, const std::string& source, DefTextKind kind, DefContent& content,
@@ -460,18 +498,14 @@ int DefFlush(std::string* error)
     std::sort(writes.begin(), writes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<DefTextChange> changes;
     for (const auto& write : writes) changes.push_back(write.second);
-    // The file as it is now: the lines of other variables, the user's
-    // comments and another program's changes since the load are kept.
-    std::string old;
+    // A file that holds the changes already is left as it is, unlocked: a
+    // folder where nothing may be written is no failure then.
+    std::string text;
+    bool unchanged = false;
     std::string problem;
-    const DefReadResult read = DefFileRead(path, old, problem);
-    if (read == DefReadResult::Failed) {
-        DeliverError("Error: the options were not saved. " + problem, error);
-        return 1;
-    }
-    const std::string text = DefTextRewrite(read == DefReadResult::Read ? old : kNewSettingsFile, changes);
-    const bool unchanged = read == DefReadResult::Read ? text == old : text == kNewSettingsFile;
-    if (!unchanged && !(DefFileMakeFolderFor(path, problem) && SysWriteFileAtomically(path, text, &problem))) {
+    bool saved = Rewrite(path, changes, text, unchanged, problem);
+    if (saved && !unchanged) saved = SaveInTurn(path, changes, problem);
+    if (!saved) {
         DeliverError("Error: the options were not saved. " + problem, error);
         return 1;
     }

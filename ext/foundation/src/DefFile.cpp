@@ -1,40 +1,53 @@
 // File access of the options database: reading its files, and making the
-// folder of the user's settings. Writing goes through the system layer's
-// one atomic write.
+// folder of the user's settings. Everything goes through the system layer;
+// writing through its one atomic write.
 #include "DefFile.h"
 #include "SysCommon.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstring>
-#include <filesystem>
+#include <string_view>
+
+namespace {
+
+// The folder of `path`; empty when it names none (a bare name).
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return std::string();
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+}  // namespace
 
 DefReadResult DefFileRead(const std::string& path, std::string& content, std::string& error)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return DefReadResult::Missing;
-        error = SysReason("Cannot open", path, errno);
+    if (path.empty()) {
+        error = "Cannot read the options: no file name";
         return DefReadResult::Failed;
     }
-    content.clear();
-    char block[65536];
-    while (true) {
-        const ssize_t got = read(fd, block, sizeof block);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            error = SysReason("Cannot read", path, errno);
-            close(fd);
-            return DefReadResult::Failed;
-        }
-        if (got == 0) break;
-        content.append(block, static_cast<std::size_t>(got));
+    SysStatInfo info;
+    const int read = SysStatAndReadFile(path, &info, &content, static_cast<std::size_t>(kDefMaxFileBytes));
+    if (read > 0) return DefReadResult::Read;
+    if (read < 0) {
+        // Nothing there, or a link to nothing: a file not written yet. A
+        // name that cannot be looked at (a folder on the way that may not
+        // be entered, a link that loops) is no missing file.
+        const std::string reason = SysUnreachableReason(path);
+        if (reason.empty()) return DefReadResult::Missing;
+        error = "Cannot read " + path + ": " + reason;
+        return DefReadResult::Failed;
     }
-    close(fd);
-    return DefReadResult::Read;
+    if (!SysIsRegularFile(info)) {
+        error = "Cannot read " + path + ": it is " + SysDescribeFileKind(info) + ", not a file of options";
+    } else if (info.size > kDefMaxFileBytes) {
+        error = "Cannot read " + path + ": it holds " + std::to_string(info.size) + " bytes, more than the " +
+                std::to_string(kDefMaxFileBytes) + " an options file may hold";
+    } else {
+        // A regular file that could not be opened or read: access tells why.
+        const int code = SysAccess(path, 4) != 0 && errno != 0 ? errno : EIO;
+        error = SysReason("Cannot read", path, code);
+    }
+    return DefReadResult::Failed;
 }
 
 bool DefFileMakeFolderFor(const std::string& path, std::string& error)
@@ -43,10 +56,15 @@ bool DefFileMakeFolderFor(const std::string& path, std::string& error)
         error = "Cannot save the options: no file name";
         return false;
     }
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (folder.empty()) return true;
-    std::error_code code;
-    std::filesystem::create_directories(folder, code);
-    if (code) error = SysReason("Cannot create the folder", folder.string(), code.value());
-    return !code;
+    const std::string folder = FolderOf(SysNativePath(path));
+    if (folder.empty() || UtlValidateOrCreateFolder(folder)) return true;
+    // Why: the first folder on the way that is missing could not be made,
+    // or what stands at a folder's name is no folder.
+    std::string missing = folder;
+    for (std::string above = FolderOf(missing); !above.empty() && above != missing && !UtlDoesDiskObjectExist(above);
+         above = FolderOf(above))
+        missing = above;
+    const int code = SysMkdir(missing) != 0 && errno != 0 ? errno : EIO;
+    error = SysReason("Cannot create the folder", missing, code);
+    return false;
 }

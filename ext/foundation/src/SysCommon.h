@@ -47,3 +47,9 @@ bool SysRealPathWithin(const std::string& real, const std::string& root, bool st
 std::string SysRealPathOfDescriptor(int fd);
 // Tells the hook of a link a write replaced.
 void SysNoteLinkReplaced(const std::string& link, const std::string& target);
+
+// --- the steps of a writer (SysStamp.cpp) --------------------------------------
+
+enum class SysWriterStep;
+// Tells the hook of the tests (foundation/SysStamp.h) that a writer reached `step`.
+void SysWriterStepReached(SysWriterStep step, const std::string& path, const std::string& temporary = std::string());

@@ -5,6 +5,7 @@
 #include "SysDoor.h"
 #include "foundation/Sys.h"
 #include "foundation/SysNames.h"
+#include "foundation/SysStamp.h"
 #include "foundation/SysTemporaries.h"
 
 #include <algorithm>
@@ -171,6 +172,8 @@ public:
     bool PublishNew()
     {
         if (!IsOpen()) return false;
+        const std::string target = TargetPath();
+        SysWriterStepReached(SysWriterStep::BeforeName, target, target.substr(0, target.rfind('/') + 1) + m_temp);
         // A second name made only where none is, then the first one
         // dropped; a file system without second names renames without
         // replacing.

@@ -5,6 +5,7 @@
 #include "SysCommon.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -70,6 +72,8 @@ constexpr std::size_t kLockBytes = 512;
 // before the text reached the disk, once it is older than a writer that
 // makes its lock without a second name takes to write it.
 constexpr std::int64_t kEmptyLockNs = 10LL * 1000000000LL;
+// A claim of a folder holds its turn for a look and a mkdir.
+constexpr int kClaimWaitMs = 2000;
 
 std::string HostName()
 {
@@ -172,17 +176,42 @@ LockSeen Look(const std::string& lock)
     return seen;
 }
 
+// The mark of the turn of the takers of the stale lock `lock`.
+std::string TurnName(const std::string& lock) { return lock + ".take"; }
+
+// Who a lock or a turn's mark names, for the user.
+std::string WriterText(const SysLockHolder& holder)
+{
+    if (SysIsTemporaryWriterOfThisMachine(holder.writer))
+        return "process " + std::to_string(holder.writer.pid) + " of this machine";
+    return "a process on the machine '" + holder.host + "'";
+}
+
 // Who holds the lock, for the user.
 std::string HolderText(const std::string& lock, const LockSeen& seen)
 {
     if (seen.state == SysLockState::Unknown)
         return "'" + lock + "' stands at the name of its lock and names no writer (remove it once no program saves it)";
+    if (seen.state == SysLockState::Stale)
+        return "its lock '" + lock + "', of a writer that has ended, could not be taken over (remove it)";
     if (seen.holder.writer.pid == 0) return "another writer holds its lock '" + lock + "'";
-    const SysTemporaryWriter me = SysThisTemporaryWriter();
-    if (seen.holder.writer.machine == me.machine)
-        return "process " + std::to_string(seen.holder.writer.pid) + " of this machine holds its lock '" + lock + "'";
-    return "a process on the machine '" + seen.holder.host + "' holds its lock '" + lock +
-           "' (remove that file once no program there saves it)";
+    const std::string text = WriterText(seen.holder) + " holds its lock '" + lock + "'";
+    if (SysIsTemporaryWriterOfThisMachine(seen.holder.writer)) return text;
+    return text + " (remove that file once no program there saves it)";
+}
+
+// Who takes the stale lock `lock` over in a turn that `seen` found, for
+// the user: a mark of another machine, like its lock, is removed by hand.
+std::string TurnHolderText(const std::string& lock, const LockSeen& seen)
+{
+    const std::string turn = TurnName(lock);
+    if (seen.state == SysLockState::Unknown)
+        return "'" + turn + "' stands at the name of the turn of its lock's takers and names no writer (remove it " +
+               "once no program saves it)";
+    if (seen.holder.writer.pid == 0) return "another writer is taking over its stale lock '" + lock + "'";
+    const std::string text = WriterText(seen.holder) + " is taking over its stale lock '" + lock + "'";
+    if (SysIsTemporaryWriterOfThisMachine(seen.holder.writer)) return text;
+    return text + " (remove '" + turn + "' once no program there saves it)";
 }
 
 bool WriteText(int fd, std::string_view text)
@@ -208,27 +237,111 @@ bool NamesFile(const std::string& path, SysFileIdentity identity)
     return same;
 }
 
+// Makes the file `path` holding `content` where nothing stands: written
+// whole under a name of its own, then given `path` as a second name, which
+// one writer alone can give it, so that nobody ever finds it without its
+// writer. 1 when made (`identity` its), 0 when another file stands at
+// `path`, -1 when it cannot be made (`reason` says why).
+int MakeExclusive(const std::string& path, std::string_view content, SysFileIdentity& identity, std::string& reason)
+{
+    const std::string temporary = SysNewTemporaryPath(path);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        reason = SysReason("Cannot make the lock", path, errno);
+        return -1;
+    }
+    struct stat st;
+    if (!WriteText(fd, content) || ::fstat(fd, &st) != 0) {
+        reason = SysReason("Cannot make the lock", path, errno != 0 ? errno : EIO);
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return -1;
+    }
+    identity = SysIdentityOf(st);
+    int result = 1;
+    SysWriterStepReached(SysWriterStep::BeforeName, path, temporary);
+    if (::link(temporary.c_str(), path.c_str()) != 0) {
+        const int code = errno;
+        struct stat linked;
+        // A network file system may answer a link it made with a failure
+        // (its reply lost, the request sent again): the count of names tells.
+        if (::fstat(fd, &linked) == 0 && linked.st_nlink >= 2) {
+            result = 1;
+        } else if (code == EEXIST) {
+            result = 0;
+        } else if (code == EPERM || code == EOPNOTSUPP || code == ENOSYS || code == EMLINK) {
+            // A file system without second names: the file is made under
+            // its own name, empty for a moment.
+            const int own = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+            if (own >= 0) {
+                struct stat made;
+                result = WriteText(own, content) && ::fstat(own, &made) == 0 ? 1 : -1;
+                if (result > 0) identity = SysIdentityOf(made);
+                ::close(own);
+                if (result < 0) ::unlink(path.c_str());
+            } else {
+                result = errno == EEXIST ? 0 : -1;
+            }
+            if (result < 0) reason = SysReason("Cannot make the lock", path, errno != 0 ? errno : EIO);
+        } else {
+            reason = SysReason("Cannot make the lock", path, code);
+            result = -1;
+        }
+    }
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    return result;
+}
+
+// Moves the stale file at `path`, as `seen` found it, out of the way under
+// a temporary name of this process: true, with `movedTo` naming it, when
+// the file moved is still that one (the same file, of the same writer, and
+// stale). A rename moves whatever stands at the name: a file another
+// writer made there meanwhile, which may even have taken the number of the
+// one removed, is put back at once.
+bool MoveAside(const std::string& path, const LockSeen& seen, std::string& movedTo)
+{
+    const std::string moved = SysNewTemporaryPath(path);
+    if (::rename(path.c_str(), moved.c_str()) != 0) return false;
+    SysWriterStepReached(SysWriterStep::MovedAside, path, moved);
+    const LockSeen found = Look(moved);
+    if (found.state == SysLockState::Stale && found.identity == seen.identity &&
+        found.holder.writer == seen.holder.writer && found.holder.host == seen.holder.host) {
+        movedTo = moved;
+        return true;
+    }
+    SysPutBackLock(moved, path);
+    return false;
+}
+
 // The takers of a stale lock take turns, marked by "<lock>.take": a rename
 // moves whatever stands at the lock's name, a live lock made meanwhile
 // included, so the lock found stale is moved only in a taker's turn, after
-// it looked again. A taker killed in its turn leaves its mark stale: the next
-// one clears it.
+// it looked again. A mark is judged as a lock is: one whose taker was
+// killed in its turn is cleared, and only that one (two takers that both
+// find it stale must not each clear the other's new mark); one of another
+// machine stays, like its lock, until it is removed by hand.
 class TakerTurn {
 public:
-    explicit TakerTurn(const std::string& lock) : m_path(lock + ".take")
+    explicit TakerTurn(const std::string& lock) : m_path(TurnName(lock))
     {
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-            if (fd >= 0) {
-                struct stat st;
-                m_held = WriteText(fd, LockText(SysThisTemporaryWriter())) && ::fstat(fd, &st) == 0;
-                if (m_held) m_identity = SysIdentityOf(st);
-                ::close(fd);
-                if (!m_held) ::unlink(m_path.c_str());
+        const std::string content = LockText(SysThisTemporaryWriter());
+        std::string reason;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const int made = MakeExclusive(m_path, content, m_identity, reason);
+            if (made != 0) {
+                m_held = made > 0;
                 return;
             }
-            if (errno != EEXIST || Look(m_path).state != SysLockState::Stale) return;
-            ::unlink(m_path.c_str());
+            const LockSeen seen = Look(m_path);
+            if (seen.state == SysLockState::Free) continue;  // its turn ended meanwhile
+            if (seen.state != SysLockState::Stale) {
+                m_blocker = seen;
+                return;
+            }
+            SysWriterStepReached(SysWriterStep::TurnFoundStale, m_path);
+            std::string moved;
+            if (MoveAside(m_path, seen, moved)) ::unlink(moved.c_str());
         }
     }
     ~TakerTurn()
@@ -239,14 +352,78 @@ public:
     TakerTurn& operator=(const TakerTurn&) = delete;
 
     bool Held() const { return m_held; }
+    // The mark of another taker that stands in the way; Free when none
+    // did (a mark that cannot be made).
+    const LockSeen& Blocker() const { return m_blocker; }
 
 private:
     std::string m_path;
     SysFileIdentity m_identity{};
     bool m_held = false;
+    LockSeen m_blocker;
 };
 
+// SysTakeStaleLock of the lock `lock` (native); `turn`, when given, gets
+// the mark of another taker's turn that stood in the way.
+bool TakeStale(const std::string& lock, std::string& movedTo, LockSeen* turn)
+{
+    const LockSeen seen = Look(lock);
+    if (seen.state != SysLockState::Stale) return false;
+    SysWriterStepReached(SysWriterStep::LockFoundStale, lock);
+    // Two writers that both found it stale must not both move the name: the
+    // second would move the lock the first made meanwhile, leaving the name
+    // free until it is put back. In its turn a taker moves the name only
+    // while a stale lock still stands there: the same file is not enough,
+    // as a lock made meanwhile may take the number of the one removed.
+    const TakerTurn taking(lock);
+    if (!taking.Held()) {
+        if (turn) *turn = taking.Blocker();
+        return false;
+    }
+    const LockSeen again = Look(lock);
+    if (again.state != SysLockState::Stale || !(again.identity == seen.identity)) return false;
+    return MoveAside(lock, again, movedTo);
+}
+
+struct StepHook {
+    std::mutex mutex;
+    SysWriterStepHook hook;
+    std::atomic<bool> set{false};
+};
+
+// Never destroyed: a writer may reach a step at the end of the process.
+StepHook& TheStepHook()
+{
+    static StepHook* const hook = new StepHook;
+    return *hook;
+}
+
+thread_local bool t_inStepHook = false;
+
 }  // namespace
+
+void SysSetWriterStepHook(SysWriterStepHook hook)
+{
+    StepHook& steps = TheStepHook();
+    const std::lock_guard<std::mutex> lock(steps.mutex);
+    steps.set.store(static_cast<bool>(hook), std::memory_order_release);
+    steps.hook = std::move(hook);
+}
+
+void SysWriterStepReached(SysWriterStep step, const std::string& path, const std::string& temporary)
+{
+    StepHook& steps = TheStepHook();
+    if (!steps.set.load(std::memory_order_acquire) || t_inStepHook) return;
+    SysWriterStepHook hook;
+    {
+        const std::lock_guard<std::mutex> lock(steps.mutex);
+        hook = steps.hook;
+    }
+    if (!hook) return;
+    t_inStepHook = true;
+    hook(step, path, temporary);
+    t_inStepHook = false;
+}
 
 std::string SysLockFileName(const std::string& path) { return SysNativePath(path) + ".lock"; }
 
@@ -259,34 +436,14 @@ SysLockState SysLookAtLock(const std::string& lock, SysLockHolder* holder)
 
 bool SysTakeStaleLock(const std::string& lock, std::string& movedTo)
 {
-    const std::string native = SysNativePath(lock);
-    const LockSeen seen = Look(native);
-    if (seen.state != SysLockState::Stale) return false;
-    // Two writers that both found it stale must not both move the name: the
-    // second would move the lock the first made meanwhile, leaving the name
-    // free until it is put back. In its turn a taker moves the name only
-    // while a stale lock still stands there: the same file is not enough,
-    // as a lock made meanwhile may take the number of the one removed.
-    const TakerTurn turn(native);
-    if (!turn.Held()) return false;
-    const LockSeen again = Look(native);
-    if (again.state != SysLockState::Stale || !(again.identity == seen.identity)) return false;
-    const std::string moved = SysNewTemporaryPath(native);
-    if (::rename(native.c_str(), moved.c_str()) != 0) return false;
-    struct stat st;
-    if (::lstat(moved.c_str(), &st) == 0 && SysIdentityOf(st) == seen.identity) {
-        movedTo = moved;
-        return true;
-    }
-    // Moved in a turn taken from a taker thought killed: back where it was.
-    SysPutBackLock(moved, native);
-    return false;
+    return TakeStale(SysNativePath(lock), movedTo, nullptr);
 }
 
 bool SysPutBackLock(const std::string& movedTo, const std::string& lock)
 {
-    const bool back = ::link(movedTo.c_str(), SysNativePath(lock).c_str()) == 0;
-    ::unlink(movedTo.c_str());
+    // Never over another file that took the name meanwhile.
+    const bool back = SysRenameNew(movedTo, SysNativePath(lock)) == 0;
+    if (!back) ::unlink(movedTo.c_str());
     return back;
 }
 
@@ -296,15 +453,18 @@ SysLockFile::SysLockFile(std::string lock, int waitMs) : m_lock(SysNativePath(st
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(waitMs, 0));
     auto pause = std::chrono::microseconds(500);
     for (;;) {
-        const int made = Make(content);
+        const int made = MakeExclusive(m_lock, content, m_identity, m_reason);
         if (made > 0) {
             m_held = true;
+            m_reason.clear();
             return;
         }
         if (made < 0) return;
-        // A writer killed while it held the lock: taken over at once.
+        // A writer killed while it held the lock: taken over at once,
+        // unless another taker is at it.
         std::string moved;
-        if (SysTakeStaleLock(m_lock, moved)) {
+        LockSeen turn;
+        if (TakeStale(m_lock, moved, &turn)) {
             ::unlink(moved.c_str());
             continue;
         }
@@ -312,7 +472,9 @@ SysLockFile::SysLockFile(std::string lock, int waitMs) : m_lock(SysNativePath(st
         if (seen.state == SysLockState::Free) continue;  // let go meanwhile
         if (std::chrono::steady_clock::now() >= until) {
             m_busy = true;
-            m_reason = HolderText(m_lock, seen);
+            m_reason = seen.state == SysLockState::Stale && turn.state != SysLockState::Free
+                           ? TurnHolderText(m_lock, turn)
+                           : HolderText(m_lock, seen);
             return;
         }
         // A writer holds the lock for one write: a short wait, growing.
@@ -322,60 +484,6 @@ SysLockFile::SysLockFile(std::string lock, int waitMs) : m_lock(SysNativePath(st
 }
 
 SysLockFile::~SysLockFile() { Release(); }
-
-int SysLockFile::Make(const std::string& content)
-{
-    // The lock is written whole under a name of its own, then given the
-    // lock's name: a second name, which one writer alone can give it, so
-    // that nobody ever finds the lock without its writer.
-    const std::string temporary = SysNewTemporaryPath(m_lock);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        m_reason = SysReason("Cannot make the lock", m_lock, errno);
-        return -1;
-    }
-    struct stat st;
-    if (!WriteText(fd, content) || ::fstat(fd, &st) != 0) {
-        m_reason = SysReason("Cannot make the lock", m_lock, errno != 0 ? errno : EIO);
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return -1;
-    }
-    m_identity = SysIdentityOf(st);
-    int result = 1;
-    if (::link(temporary.c_str(), m_lock.c_str()) != 0) {
-        const int code = errno;
-        struct stat linked;
-        // A network file system may answer a link it made with a failure
-        // (its reply lost, the request sent again): the count of names tells.
-        if (::fstat(fd, &linked) == 0 && linked.st_nlink >= 2) {
-            result = 1;
-        } else if (code == EEXIST) {
-            result = 0;
-        } else if (code == EPERM || code == EOPNOTSUPP || code == ENOSYS || code == EMLINK) {
-            // A file system without second names: the lock is made under
-            // its own name, empty for a moment.
-            const int own = ::open(m_lock.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-            if (own >= 0) {
-                struct stat made;
-                result = WriteText(own, content) && ::fstat(own, &made) == 0 ? 1 : -1;
-                if (result > 0) m_identity = SysIdentityOf(made);
-                ::close(own);
-                if (result < 0) ::unlink(m_lock.c_str());
-            } else {
-                result = errno == EEXIST ? 0 : -1;
-            }
-            if (result < 0) m_reason = SysReason("Cannot make the lock", m_lock, errno != 0 ? errno : EIO);
-        } else {
-            m_reason = SysReason("Cannot make the lock", m_lock, code);
-            result = -1;
-        }
-    }
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    if (result > 0) m_reason.clear();
-    return result;
-}
 
 bool SysLockFile::StillHeld() const { return m_held && NamesFile(m_lock, m_identity); }
 
@@ -390,12 +498,27 @@ void SysLockFile::Release()
 
 int SysClaimFolder(const std::string& path, std::string* error)
 {
-    const std::string native = SysNativePath(path);
-    if (!native.empty() && ::mkdir(native.c_str(), 0777) == 0) return 0;
-    const int code = native.empty() ? ENOENT : errno;
-    if (code == EEXIST) return 1;
-    if (error) *error = SysReason("Cannot make the folder", native, code);
-    return -1;
+    std::string native = SysNativePath(path);
+    while (native.size() > 1 && native.back() == '/') native.pop_back();
+    const auto fail = [&](int code) {
+        if (error) *error = SysReason("Cannot make the folder", native, code);
+        return -1;
+    };
+    if (native.empty()) return fail(ENOENT);
+    // The claims of one folder take turns under a lock beside it: a mkdir
+    // that answers "exists" in a claim's turn, for a folder that was not
+    // there as the turn began, made it itself (a network file system whose
+    // reply was lost sent the request again). Where no turn can be had (a
+    // folder that takes no new file, a lock held past the wait), the mkdir
+    // alone decides, and such a lost reply reads as another's folder.
+    const SysLockFile turn(SysLockFileName(native), kClaimWaitMs);
+    struct stat st;
+    if (turn.Held() && ::lstat(native.c_str(), &st) == 0) return 1;
+    SysWriterStepReached(SysWriterStep::BeforeName, native);
+    if (::mkdir(native.c_str(), 0777) == 0) return 0;
+    const int code = errno;
+    if (code != EEXIST) return fail(code);
+    return turn.Held() && ::lstat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 0 : 1;
 }
 
 bool SysKeepFileAs(const std::string& path, const std::string& kept, std::string* error)

@@ -26,14 +26,6 @@ namespace {
 constexpr std::size_t kTitleBytes = 64;
 constexpr std::string_view kSuffix = ".tmp";
 
-// FNV-1a, never 0: a digest of 0 stands for one that could not be taken.
-std::uint32_t Digest(std::string_view text)
-{
-    std::uint32_t hash = 2166136261u;
-    for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-    return hash == 0 ? 1 : hash;
-}
-
 // A small file of the system (under /proc), whole; empty when it cannot be read.
 std::string ReadSmallFile(const char* path)
 {
@@ -115,18 +107,19 @@ SysTemporaryWriter TakeThisWriter()
     writer.pid = static_cast<std::uint64_t>(::getpid());
     ProcessStatus status;
     if (ReadProcessStatus("/proc/self/stat", status)) writer.start = status.start;
-    std::string boot = ReadSmallFile("/proc/sys/kernel/random/boot_id");
-    while (!boot.empty() && (boot.back() == '\n' || boot.back() == ' ')) boot.pop_back();
-    writer.boot = boot.empty() ? 0 : Digest(boot);
     // Process ids mean something only among the processes of one machine
-    // that share a process id namespace.
-    char host[256] = {};
-    ::gethostname(host, sizeof host - 1);
-    struct stat space;
-    const std::uint64_t namespaceId =
-        ::stat("/proc/self/ns/pid", &space) == 0 ? static_cast<std::uint64_t>(space.st_ino) : 0;
-    writer.machine = Digest(std::string(host) + "/" + std::to_string(namespaceId));
+    // that share a process id namespace (foundation/Sys.h).
+    const SysMachineNames names = SysThisMachineNames();
+    writer.boot = SysBootDigest(names);
+    writer.machine = SysMachineDigest(names);
     return writer;
+}
+
+// Whether `writer` ran among the processes `me` sees: never when this
+// machine could not be named.
+bool OfThisMachine(const SysTemporaryWriter& writer, const SysTemporaryWriter& me)
+{
+    return me.machine != 0 && writer.machine == me.machine;
 }
 
 // The part of a name between the leading '.' and the trailing ".tmp"; empty
@@ -180,7 +173,7 @@ SysTemporaryFate JudgeName(int fd, std::string_view name, const SysTemporaryWrit
     SysTemporaryWriter writer;
     if (SysReadTemporaryName(name, &writer)) {
         // Process ids of another machine, or namespace, say nothing here.
-        if (writer.machine != me.machine) return SysTemporaryFate::Kept;
+        if (!OfThisMachine(writer, me)) return SysTemporaryFate::Kept;
         const auto key = std::make_tuple(writer.pid, writer.start, writer.boot);
         auto known = gone.find(key);
         if (known == gone.end()) known = gone.emplace(key, FateOfWriter(writer, me) == Writer::Gone).first;
@@ -406,5 +399,10 @@ void SysTemporarySweep::Sweep(const std::string& folder)
 bool SysIsTemporaryWriterGone(const SysTemporaryWriter& writer)
 {
     const SysTemporaryWriter me = SysThisTemporaryWriter();
-    return writer.machine == me.machine && FateOfWriter(writer, me) == Writer::Gone;
+    return OfThisMachine(writer, me) && FateOfWriter(writer, me) == Writer::Gone;
+}
+
+bool SysIsTemporaryWriterOfThisMachine(const SysTemporaryWriter& writer)
+{
+    return OfThisMachine(writer, SysThisTemporaryWriter());
 }

@@ -290,7 +290,7 @@ AcmdEnum::Result IcmdOpenProject::do_execDo()
     Imodel& model = Imodel::GetInstance();
     ImodelDesignManager& design = icmdDesign();
     if (!m_prepared) SetThePlace();
-    DefSetFL("IDE_DEFAULT_LOC_OPENFILE", "", __FILE__, __LINE__);
+    DefUnset("IDE_DEFAULT_LOC_OPENFILE");
     if (!m_prepared) design.ResetProjectFileStream(true);
     ImodelSetAndRestoreModelFlagObject reading(Imodel::GetIsReadingProject(), true);
     ImodelSetAndRestoreModelFlagObject fromEmpty(Imodel::GetIsStartingFromEmptyHierarchy(), true);

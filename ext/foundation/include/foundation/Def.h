@@ -136,6 +136,9 @@ private:
 // the load with "<file>:<line>: <problem>" and leaves every layer as it was.
 // The error text goes to `error` when given, else to the debug print.
 
+// An options file is read only when it is a regular file of at most 16 MiB
+// (a named pipe or a device at its name is refused, not waited on).
+
 // Replaces the installed defaults with the file's content.
 bool DefLoadDefaults(const std::string& path, std::string* error = nullptr);
 bool DefLoadDefaultsFromText(const std::string& text, std::string* error = nullptr);
@@ -152,7 +155,11 @@ bool DefLoadUserSettings(const std::string& path, std::string* error = nullptr);
 // not exist yet is made, with a first comment line, once there is a value to
 // save. The text goes to a temporary file in the same folder (missing
 // folders are created), flushed, synced and renamed over the old one; a file
-// reached through a symbolic link is written where the link points. Values
+// reached through a symbolic link is written where the link points. Programs
+// that save into one file (several shells) take turns under its lock
+// "<file>.lock" (foundation/SysStamp.h), each merging its changes into the
+// file as the one before left it: a save waits up to 10 seconds for
+// another's, and fails when that one holds the lock past the wait. Values
 // that would not read back as they are (blanks at either end, enclosing
 // quotes) are written in double quotes. Returns 0 on success (also when
 // nothing was to be written); without a remembered file there is nothing to

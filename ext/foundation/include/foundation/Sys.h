@@ -487,6 +487,33 @@ unsigned SysUsableProcessors();
 void* SysAlignedAlloc(std::size_t alignment, std::size_t bytes);
 void SysAlignedFree(void* memory);  // null: nothing
 
+// What tells the machine a process runs on from every other, and the
+// processes it can see from those it cannot: its machine id
+// ("/etc/machine-id", 32 hexadecimal digits; empty when it has none, as in
+// a container made without one), the id of its current boot, its host name
+// and its process id namespace (the inode of "/proc/self/ns/pid"; 0 when
+// not told). A host name alone is no name: two hosts may share one (a
+// default such as "localhost"), and the namespace's number is the same on
+// every host.
+struct SysMachineNames {
+    std::string machineId;
+    std::string bootId;
+    std::string host;
+    std::uint64_t pidNamespace = 0;
+};
+SysMachineNames SysThisMachineNames();
+// The digests (never 0) a writer's temporaries and locks record of them
+// (foundation/SysTemporaries.h). The machine's: its machine id with its host
+// name and process id namespace, so that two hosts, or two containers of
+// one host with a process id namespace each, never share one (a host name
+// that changes makes another machine: what the old one left is kept, never
+// taken for gone). Without a machine id the boot id stands in for it: a
+// writer of an earlier boot then counts as one of another machine. 0 when
+// the machine can be told by neither id: no writer is then of this machine.
+// The boot's: its boot id; 0 when not told.
+std::uint32_t SysMachineDigest(const SysMachineNames& names);
+std::uint32_t SysBootDigest(const SysMachineNames& names);
+
 // --- processes ------------------------------------------------------------------
 
 enum SpnMode {

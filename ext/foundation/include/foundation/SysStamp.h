@@ -8,6 +8,7 @@
 #include <foundation/SysTemporaries.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // Which file a path names (links followed), its size and its modification
@@ -37,8 +38,10 @@ bool SysGetDescriptorStamp(int fd, SysFileStamp& stamp);
 // network file systems too, for writers on several machines. A writer
 // killed while it holds the lock leaves the file behind: the next writer
 // of this machine finds its writer gone and takes the lock over; one of
-// another machine cannot be told from one that still writes, and is waited
-// for like a running one. It binds only writers that take it.
+// another machine (foundation/Sys.h tells machines apart) cannot be told
+// from one that still writes, and is waited for like a running one. The
+// takers of a stale lock take turns, each marking its turn with the file
+// "<lock>.take", judged as a lock is. It binds only writers that take it.
 
 // The lock file of the file `path`.
 std::string SysLockFileName(const std::string& path);
@@ -75,7 +78,8 @@ public:
     // be made for another reason (a folder that takes no new file) is
     // neither held nor busy.
     bool Busy() const { return m_busy; }
-    // Why it is not held, for the user: who holds it, or the system's
+    // Why it is not held, for the user: who holds it (or takes it over,
+    // when a stale one is in another taker's turn), or the system's
     // reason the lock file could not be made. Empty while held.
     const std::string& Reason() const { return m_reason; }
     // Whether the file at the lock's name is still the one this object made.
@@ -85,9 +89,6 @@ public:
     void Release();
 
 private:
-    // 1 made, 0 another file stands at the name, -1 it cannot be made.
-    int Make(const std::string& content);
-
     std::string m_lock;
     SysFileIdentity m_identity;
     bool m_held = false;
@@ -109,7 +110,8 @@ bool SysPutBackLock(const std::string& movedTo, const std::string& lock);
 // when this call made it, 1 when something stands at that name already
 // (made by another writer, or this one before), -1 when it cannot be made,
 // `error` (when given) saying why. Two writers never both make it, on a
-// network file system too.
+// network file system too; the claims of one folder take turns under the
+// lock "<path>.lock" beside it, for the moment of the claim.
 int SysClaimFolder(const std::string& path, std::string* error = nullptr);
 
 // Keeps the regular file `path` as it is now under the name `kept` too (in
@@ -121,3 +123,23 @@ int SysClaimFolder(const std::string& path, std::string* error = nullptr);
 // saying why (the name and the system's reason), when `kept` could not be
 // made; `path` is never touched.
 bool SysKeepFileAs(const std::string& path, const std::string& kept, std::string* error = nullptr);
+
+// --- for tests: another writer at the exact moment ----------------------------
+//
+// The steps of a writer at which another writer may come between: a hook
+// set here runs at each, in the writer's thread, and may act as another
+// writer would right then. Steps reached while the hook runs (in its
+// thread) are not told to it.
+enum class SysWriterStep {
+    LockFoundStale,  // a taker found the lock `path` stale; its turn is not taken yet
+    TurnFoundStale,  // a taker found the mark `path` of another taker's turn stale, not cleared yet
+    MovedAside,      // a stale lock or mark moved from `path` to `temporary`, not looked at again yet
+    // A new file whole under `temporary` (a lock, a mark, SysWriteNewFile),
+    // or a claimed folder (`temporary` empty), about to take the name
+    // `path`, which it never replaces.
+    BeforeName,
+};
+using SysWriterStepHook =
+    std::function<void(SysWriterStep step, const std::string& path, const std::string& temporary)>;
+// One hook for the process; an empty one: none.
+void SysSetWriterStepHook(SysWriterStepHook hook);

@@ -21,9 +21,10 @@ struct SysTemporaryWriter {
     // When the process started, in clock ticks since the machine booted;
     // 0 when the system does not tell.
     std::uint64_t start = 0;
-    // Digests (never 0) of the machine's boot and of the machine itself
-    // with the process ids it shares: its host name and its process id
-    // namespace. A boot of 0 is one the writer could not tell.
+    // Digests of the machine's boot and of the machine itself with the
+    // process ids it shares (SysBootDigest, SysMachineDigest in
+    // foundation/Sys.h). 0 is one the writer could not tell: a machine of 0
+    // is never this one.
     std::uint32_t boot = 0;
     std::uint32_t machine = 0;
     bool operator==(const SysTemporaryWriter&) const = default;
@@ -40,7 +41,9 @@ SysTemporaryWriter SysThisTemporaryWriter();
 //   ".<title>.<pid>-<start>-<boot>-<machine>-<count>.tmp"
 // where the title is the target's name cut at 64 bytes, the boot and the
 // machine are 8 lower-case hexadecimal digits each, and the count tells the
-// temporaries of one writer for one target apart.
+// temporaries of one writer for one target apart. Releases that named the
+// machine by its host name alone wrote the same form: such a name reads as
+// a temporary still, of a writer of another machine, and is kept.
 std::string SysTemporaryName(std::string_view targetName, const SysTemporaryWriter& writer, std::uint64_t count);
 // Whether `name` is such a name, exactly as SysTemporaryName writes it; its
 // writer, title and count when it is.
@@ -137,3 +140,6 @@ private:
 // temporaries' writers are: false while it runs, and for a writer of
 // another machine or process id namespace, which nothing here can tell.
 bool SysIsTemporaryWriterGone(const SysTemporaryWriter& writer);
+// Whether `writer` ran on this machine, among the processes this one sees
+// (its process id namespace); false when this machine could not be named.
+bool SysIsTemporaryWriterOfThisMachine(const SysTemporaryWriter& writer);
