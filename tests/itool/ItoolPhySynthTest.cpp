@@ -60,17 +60,24 @@ TEST_F(ItoolPhySynthTest, TheOptionalFilesInUseComeFromTheToolsListOrTheFlowsDef
     const auto pins = AddDefault(zorpaFT_ZEVORU_PDC, m_top);
     ItoolConstraintsManager& manager = ItoolConstraintsManager::GetInstance();
 
-    // Physical synthesis keeps a list: its optional flow files count.
+    // Physical synthesis keeps a list: its optional flow files give the
+    // nodes, and the caller gets the whole list, after what it held.
+    const auto notes = Add("hdl/notes.v", zorpaFT_HDL);
     std::vector<IprocessFileObject*> nodes;
-    ItoolConstraintsManager::Entries files;
-    PhySynth().SetConstraintFileList({pins}, m_top, Revision(m_top));
+    ItoolConstraintsManager::Entries files{notes};
+    PhySynth().SetConstraintFileList({notes, pins}, m_top, Revision(m_top));
     manager.GetOptionalFilesUsed(nodes, files, m_top, Revision(m_top), idePHYSYNTH);
     EXPECT_EQ(nodes, std::vector<IprocessFileObject*>{&Node(zorpaFT_ZEVORU_PDC)});
-    EXPECT_TRUE(files.empty());
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(*files[0], *notes);
+    EXPECT_EQ(*files[1], *notes);
+    EXPECT_EQ(*files[2], *pins);
+    EXPECT_TRUE(manager.IsOptionalFileUsed(&Node(zorpaFT_ZEVORU_PDC), m_top, Revision(m_top), idePHYSYNTH));
     EXPECT_FALSE(manager.IsOptionalFileUsed(&Node(zorpaFT_ZEVORU_GCF), m_top, Revision(m_top), idePHYSYNTH));
 
     // A kind without a tool: the nodes used by default, with their files.
     nodes.clear();
+    files.clear();
     manager.GetOptionalFilesUsed(nodes, files, m_top, Revision(m_top), ideSIMULATION);
     EXPECT_TRUE(nodes.empty());
     manager.GetOptionalFilesUsed(nodes, files, m_top, Revision(m_top), ideRESERVED);
