@@ -240,28 +240,9 @@ bool ItoolVeyrun::ReadCoreAgain(const IfileObject& coreFile)
         read = MyAddCoreToProject(entry->GetFullFileName().GetString(), FindSingleComponentFromDefFile(*entry), false);
     }
     // The restore gives a unit of the core the lists of the unit it
-    // replaces; the files the core associates with it stay too.
-    ImodelDesignManager& design = *model.GetDesignManager();
-    const auto unitNamed = [&design](const ImodelModule& unit) {
-        return ImodelFindModuleInLib(design.FindLibraryByName(unit.GetDefinedInLibrary()), unit.GetName(),
-                                     zorpaMODULE_UNKNOWN, std::string());
-    };
-    std::vector<ImodelModule::FileList> associated;
-    for (const ImodelModule* unit : *kept) {
-        const ImodelModule* now = unitNamed(*unit);
-        associated.push_back(now ? now->GetAssociatedFileListConst() : ImodelModule::FileList());
-    }
+    // replaces; the files the core associates with it join them after it.
     model.RestoreLibraries(true, zorpaSaveRestoreParams{false, true, false});
-    auto files = associated.begin();
-    for (const ImodelModule* unit : *kept) {
-        const ImodelModule::FileList& own = *files++;
-        ImodelModule* now = unitNamed(*unit);
-        if (now == nullptr || own.empty()) continue;
-        for (const IfileObject& file : own)
-            if (std::find(now->GetAssociatedFileListConst().begin(), now->GetAssociatedFileListConst().end(), file) ==
-                now->GetAssociatedFileListConst().end())
-                now->GetAssociatedFileList().push_back(file);
-    }
+    ImodelDesignManager& design = *model.GetDesignManager();
     // A unit the description stands for while its source is away (a link
     // that broke) takes the data kept when the source's unit went, as an
     // open gives it that unit's data from the project file.
