@@ -8,6 +8,7 @@
 #include "ievent/IeventClasses.h"
 #include "ifile/IfileManager.h"
 #include "ifile/IfileObjectEx.h"
+#include "ifile/IfileProjectOpening.h"
 #include "imodel/design/ImodelDesignManager.h"
 #include "imodel/design/ImodelFindModule.h"
 #include "imodel/design/ImodelModule.h"
@@ -29,6 +30,7 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace {
@@ -209,8 +211,12 @@ bool ItoolVeyrun::AddCoreToProject(const IfileObject& coreFile)
 {
     IfileManager& files = *Imodel::GetInstance().GetFileManager();
     ImodelCommandServices* commands = ImodelCommandServices::Get();
-    if (const boost::shared_ptr<IfileObjectEx> entry = files.GetFile(coreFile); entry && commands)
+    // The core is taken out and read anew: its files stay its own.
+    std::optional<IfileCoreReadAgain> own;
+    if (const boost::shared_ptr<IfileObjectEx> entry = files.GetFile(coreFile); entry && commands) {
+        own.emplace(coreFile);
         commands->RemoveFiles({entry}, false, false, false);
+    }
     VyIfaces::IComponent* component = FindSingleComponentFromDefFile(coreFile);
     if (Imodel::GetInstance().IsDebugMsg())
         SysDebugPrintf("Adding core %s%s\n", coreFile.GetFullFileName().c_str(),

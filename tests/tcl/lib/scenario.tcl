@@ -86,12 +86,12 @@ proc with_options {var options} {
     set ::env(QUORLANE_OPTIONS) [file join [pwd] options]
     exit [run_again $var 1]
 }
-# Saves the project alu/alu.prj and shows its member files as the file
+# Saves the project `project` and shows its member files as the file
 # lists them, each with the file it belongs to and its read-only mark.
-proc show_members {} {
+proc show_members {{project alu/alu.prj}} {
     save_project
     set inside 0
-    foreach line [split [read_file alu/alu.prj] \n] {
+    foreach line [split [read_file $project] \n] {
         if {$line eq "LIST FileManager"} { set inside 1 } elseif {$line eq "ENDLIST"} { set inside 0 }
         if {!$inside} continue
         if {[string match {VALUE "*} $line]} { puts -nonewline "  [string range $line 7 end-1]" }
