@@ -10,22 +10,23 @@
 # starts: the session runs in a shell started with it.
 source [file join [file dirname [info script]] lib scenario.tcl]
 with_options CORES_SESSION "IDE_VEYRUN_ENABLED = 1\n"
-# The block of the unit `name` of "work" in the saved project file.
+# The file lists of the unit `name` of "work" in the saved project file,
+# up to the states of its views.
 proc show_unit {name} {
     save_project
-    set depth 0
+    set inside 0
     foreach line [split [read_file alu/alu.prj] \n] {
-        if {$depth == 0 && $line ne "LIST \"${name}::work\""} continue
-        if {[string match "LIST *" $line]} { incr depth } elseif {$line eq "ENDLIST"} { incr depth -1 }
+        if {$line eq "LIST \"${name}::work\""} { set inside 1 } elseif {!$inside} continue
+        if {$line eq "LIST ProjectState5.1"} return
         puts "  $line"
-        if {$depth == 0} return
     }
     puts "  (no block for $name)"
 }
-# The description of the core ram, its simulation set holding `simulation`.
-proc ram_description {simulation} {
+# The description of the core ram, its set of bus-functional models
+# holding `models`.
+proc ram_description {models} {
     set files ""
-    foreach file $simulation { append files "<file><name>$file</name><location>sim</location></file>" }
+    foreach file $models { append files "<file><name>$file</name><location>sim</location></file>" }
     write_file lib/ram/ram.cxf [join [list \
         {<?xml version="1.0"?>} \
         {<Component><vendor>brennic.com</vendor><library>cores</library><name>ram</name><version>1.2</version>} \
@@ -38,18 +39,18 @@ proc ram_description {simulation} {
         {<fileSet fileSetId="HDL_FILESET"><file><name>ram.v</name></file></fileSet>} \
         {<fileSet fileSetId="OTHER_SYNTHESIS_FILESET">} \
         {<file><name>ram.sdc</name><location>syn</location><userFileType>SDC</userFileType></file></fileSet>} \
-        "<fileSet fileSetId=\"ANY_SIMULATION_FILESET\">$files</fileSet>" \
-        {<fileSet fileSetId="ANY_HDL_SIMULATION_FILESET"><file><name>ram_bfm.v</name><location>sim</location></file></fileSet>} \
+        {<fileSet fileSetId="ANY_SIMULATION_FILESET"><file><name>ram_init.mem</name><location>sim</location></file></fileSet>} \
+        "<fileSet fileSetId=\"ANY_HDL_SIMULATION_FILESET\">$files</fileSet>" \
         {<fileSet fileSetId="STIMULUS_FILESET"><file><name>ram_tb.v</name><location>sim</location></file></fileSet>} \
         {</fileSets></Component>}] \n]\n
 }
 
-ram_description ram_init.mem
+ram_description ram_bfm.v
 write_file lib/ram/ram.v "module ram(input clk, output q); assign q = clk; endmodule\n"
 write_file lib/ram/syn/ram.sdc "create_clock -period 10 clk\n"
 write_file lib/ram/sim/ram_init.mem "00\n"
-write_file lib/ram/sim/ram_more.mem "01\n"
 write_file lib/ram/sim/ram_bfm.v "module ram_bfm; endmodule\n"
+write_file lib/ram/sim/ram_bfm2.v "module ram_bfm2; endmodule\n"
 write_file lib/ram/sim/ram_tb.v "module ram_tb; ram u(); endmodule\n"
 write_file top.v "module top(input clk, output q); ram u(.clk(clk), .q(q)); endmodule\n"
 
@@ -60,11 +61,14 @@ show_unit ram
 puts "--- the core comes in: its unit takes the core's files"
 try {import_files -cxf lib/ram/ram.cxf}
 show_unit ram
-puts "--- the description gains a simulation file: after a refresh it is the unit's too"
-ram_description {ram_init.mem ram_more.mem}
+puts "--- the description gains a second model: after a refresh it is the unit's too"
+ram_description {ram_bfm.v ram_bfm2.v}
 try {refresh}
 show_unit ram
 puts "--- opened again, the project holds the same"
+save_project
+set saved [read_file alu/alu.prj]
 try {close_project}
 try {open_project alu/alu.prj}
-show_unit ram
+save_project
+puts "  [expr {$saved eq [read_file alu/alu.prj] ? {the same project file} : {another project file}}]"
