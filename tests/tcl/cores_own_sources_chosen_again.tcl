@@ -15,9 +15,7 @@ write_file src/c1.v "module c1(input clk); endmodule\n"
 new_project -location alu -name alu -hdl VERILOG -family ZX3 -die zx3_10 -package tq100
 cd alu
 try {import_files -hdl_source {../src/top.v}}
-write_file component/work/c1/c1.cxf [core_text c1 {cell.v c1.v}]
-write_file component/work/c1/c1.v "module c1(input clk); cell k(.clk(clk)); endmodule\n"
-write_file component/work/c1/cell.v "module cell(input clk); endmodule\n"
+write_core_c1
 try {import_files -cxf component/work/c1/c1.cxf}
 puts "--- the project's own copy of c1.v defines c1 too"
 try {import_files -hdl_source {../src/c1.v}}

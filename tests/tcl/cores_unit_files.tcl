@@ -66,9 +66,4 @@ ram_description {ram_bfm.v ram_bfm2.v}
 try {refresh}
 show_unit ram
 puts "--- opened again, the project holds the same"
-save_project
-set saved [read_file alu/alu.prj]
-try {close_project}
-try {open_project alu/alu.prj}
-save_project
-puts "  [expr {$saved eq [read_file alu/alu.prj] ? {the same project file} : {another project file}}]"
+round_trip alu/alu.prj

@@ -116,15 +116,15 @@ proc show_reopened {} {
     try {save_project}
     foreach line [split [string trim [read_file alu/alu.prj]] \n] { puts "  $line" }
 }
-# Saves, opens the project alu.prj again and saves: whether the two saves
-# wrote the same bytes.
-proc round_trip {} {
+# Saves, opens the project `project` again and saves: whether the two
+# saves wrote the same bytes.
+proc round_trip {{project alu.prj}} {
     save_project
-    set saved [read_file alu.prj]
+    set saved [read_file $project]
     close_project
-    open_project alu.prj
+    open_project $project
     save_project
-    puts "  saved, opened and saved again: [expr {$saved eq [read_file alu.prj] ? {the same file} : {a different file}}]"
+    puts "  saved, opened and saved again: [expr {$saved eq [read_file $project] ? {the same file} : {a different file}}]"
 }
 # Lets the shell's file watcher run a few checks (at its short pace).
 proc wait_for_checks {{ms 150}} {
