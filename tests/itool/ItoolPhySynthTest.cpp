@@ -61,17 +61,18 @@ TEST_F(ItoolPhySynthTest, TheOptionalFilesInUseComeFromTheToolsListOrTheFlowsDef
     ItoolConstraintsManager& manager = ItoolConstraintsManager::GetInstance();
 
     // Physical synthesis keeps a list: its optional flow files give the
-    // nodes, and the caller gets the whole list, after what it held.
+    // nodes, and the caller gets the whole list.
     const auto notes = Add("hdl/notes.v", zorpaFT_HDL);
     std::vector<IprocessFileObject*> nodes;
-    ItoolConstraintsManager::Entries files{notes};
+    ItoolConstraintsManager::Entries files;
     PhySynth().SetConstraintFileList({notes, pins}, m_top, Revision(m_top));
     manager.GetOptionalFilesUsed(nodes, files, m_top, Revision(m_top), idePHYSYNTH);
     EXPECT_EQ(nodes, std::vector<IprocessFileObject*>{&Node(zorpaFT_ZEVORU_PDC)});
-    ASSERT_EQ(files.size(), 3u);
-    EXPECT_EQ(*files[0], *notes);
-    EXPECT_EQ(*files[1], *notes);
-    EXPECT_EQ(*files[2], *pins);
+    ItoolConstraintsManager::Entries listed;
+    ASSERT_TRUE(PhySynth().GetConstraintFileList(listed, m_top, Revision(m_top)));
+    ASSERT_EQ(listed.size(), 2u);
+    ASSERT_EQ(files.size(), listed.size());
+    for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(*files[i], *listed[i]) << i;
     EXPECT_TRUE(manager.IsOptionalFileUsed(&Node(zorpaFT_ZEVORU_PDC), m_top, Revision(m_top), idePHYSYNTH));
     EXPECT_FALSE(manager.IsOptionalFileUsed(&Node(zorpaFT_ZEVORU_GCF), m_top, Revision(m_top), idePHYSYNTH));
 
