@@ -52,8 +52,31 @@ const IfileObjectEx* IfileProjectMember(const IfileObject& file);
 // Whether the project holds the file, and not as a file of `parent` (with
 // null: not as a file of any other file): a file the user brought in, which
 // a core's description may not take. A member of the project file being
-// read answers with the parents the project file stored for it.
+// read answers with the parents the project file stored for it. A file of
+// a core being read again (IfileCoreReadAgain) is the core's, never held.
 bool IfileHeldByProject(const IfileObject& file, const IfileObject* parent);
+
+// While a core is read again (its description taken out of the project and
+// added anew): the files the core held. Taking the description out lets go
+// of them, and what that sets off may add them back meanwhile without it
+// (a unit they defined is defined by the description again, and the core
+// read there): the core then finds them members of no other file. They
+// are the core's own all the same, not files the user brought in.
+class IfileCoreReadAgain {
+public:
+    // Notes the files of the project that are files of `core`, through
+    // their parents and the parents' parents.
+    explicit IfileCoreReadAgain(const IfileObject& core);
+    ~IfileCoreReadAgain();
+    IfileCoreReadAgain(const IfileCoreReadAgain&) = delete;
+    IfileCoreReadAgain& operator=(const IfileCoreReadAgain&) = delete;
+
+    // Whether `file` is a file of a core being read again.
+    static bool IsCoreFile(const IfileObject& file);
+
+private:
+    std::vector<std::string> m_keys;
+};
 
 // While a project file is read: the members whose file was renamed on disk
 // in letter case only, and that took the name on disk. Every name of such a

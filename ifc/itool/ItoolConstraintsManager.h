@@ -31,10 +31,11 @@ public:
     static std::vector<ItoolWithConstraints*> GetAllTools();
 
     // The flow's optional constraint files (levels 2 and 3) that the tool
-    // of `type` uses for the unit and revision: its list's files that are
-    // such nodes, or, when the tool keeps no list there, the nodes used by
-    // default with their current files. Appends the nodes to `nodes` and,
-    // in the second case, the files to `files`; nothing without a flow.
+    // of `type` uses for the unit and revision: the nodes of its list's
+    // files that are such nodes, with the whole list appended to `files`;
+    // or, when the tool keeps no list there, the nodes used by default,
+    // with their current files appended to `files`. Appends the nodes to
+    // `nodes`; nothing without a flow.
     virtual void GetOptionalFilesUsed(std::vector<IprocessFileObject*>& nodes, Entries& files, ImodelModule* module,
                                       ImodelRevContextImpl* revision, ImodelFunctionType type) = 0;
     // Whether `node` is among those nodes.

@@ -2,7 +2,8 @@
 // of every core, the consistency check after the workspace changed): the
 // design's libraries are saved once around all of them, the flow hears of
 // their HDL sources once, the root is chosen once, and what each core gives
-// the units it defines is given only after the libraries are restored, so
+// the units it defines is given only after the libraries are restored (by
+// the outermost restore, when a command saved them around the batch), so
 // that a unit a file defines again has taken its data back first. A batch
 // made while another one stands joins it; the outermost finishes the work
 // when it goes, in the order the work was deferred.

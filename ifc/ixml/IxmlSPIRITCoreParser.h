@@ -91,8 +91,18 @@ public:
         // Its libraries and files into the project; the HDL files added
         // join `sources`.
         void AddFiles(VyIfaces::IComponent* component, bool reading, std::deque<IfileObject>& sources) const;
-        // The files of the unit the description defines.
-        void AddModuleFiles(bool hdlKind, bool reading, std::set<ImodelModule*>* modules) const;
+        // The unit of the content's component: when a file other than the
+        // description defines it, that file and the description are both
+        // marked. True when the description defines it; the unit then
+        // joins `modules` when given.
+        bool FindDefinedModule(std::set<ImodelModule*>* modules) const;
+        // What the unit the description defines is given: its simulator's
+        // libraries and the files it is associated with, constrained by
+        // and stimulated with. Nothing when the description defines no
+        // unit (any more).
+        void AddModuleFiles(bool hdlKind, bool reading) const;
+        // The unit the description defines; null when none.
+        ImodelModule* DefinedModule() const;
         void AssociateFiles(ImodelModule& module, bool reading) const;
 
         std::deque<IfileObjectEx> m_files;

@@ -177,8 +177,53 @@ const IfileObjectEx* IfileProjectMember(const IfileObject& file)
     return entry && entry->IsFileInProject() ? entry.get() : nullptr;
 }
 
+namespace {
+
+// By file-name key: how many cores being read again hold the file.
+std::unordered_map<std::string, int>& FilesOfCoresReadAgain()
+{
+    static std::unordered_map<std::string, int> files;
+    return files;
+}
+
+std::string CoreFileKey(const IfileObject& file)
+{
+    return ImodelFileNameKey(file.GetInternalFileName().GetString(), ifileProjectFolder().GetString());
+}
+
+}  // namespace
+
+IfileCoreReadAgain::IfileCoreReadAgain(const IfileObject& core)
+{
+    IfileManager* files = Imodel::GetInstance().GetFileManager();
+    if (files == nullptr) return;
+    std::vector<Entry> members;
+    files->GetFiles(members, 0, nullptr);
+    for (const Entry& member : members)
+        if (member && !(*member == core) && member->IsChildOfFile(core, true)) {
+            m_keys.push_back(CoreFileKey(*member));
+            ++FilesOfCoresReadAgain()[m_keys.back()];
+        }
+}
+
+IfileCoreReadAgain::~IfileCoreReadAgain()
+{
+    std::unordered_map<std::string, int>& held = FilesOfCoresReadAgain();
+    for (const std::string& key : m_keys) {
+        const auto found = held.find(key);
+        if (found != held.end() && --found->second == 0) held.erase(found);
+    }
+}
+
+bool IfileCoreReadAgain::IsCoreFile(const IfileObject& file)
+{
+    const std::unordered_map<std::string, int>& held = FilesOfCoresReadAgain();
+    return !held.empty() && held.contains(CoreFileKey(file));
+}
+
 bool IfileHeldByProject(const IfileObject& file, const IfileObject* parent)
 {
+    if (IfileCoreReadAgain::IsCoreFile(file)) return false;
     if (const IfileObjectEx* listed = IfileMemberBeingRead(file)) {
         if (parent == nullptr) return !listed->HasParentFile() && listed->GetParentFileStr().empty();
         if (listed->IsChildOfFile(*parent, false)) return false;

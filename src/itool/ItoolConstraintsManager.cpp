@@ -47,12 +47,13 @@ void ItoolConstraintsManagerImpl::GetOptionalFilesUsed(std::vector<IprocessFileO
     const IprocessFlow* flow = Imodel::GetInstance().GetProcessManager()->GetFlowForModule(module);
     if (!flow) return;
     ItoolWithConstraints* tool = GetTool(type);
-    Entries listed;
-    if (tool && tool->GetConstraintFileList(listed, module, revision)) {
-        for (const auto& file : listed) {
-            SysAssert(file);
-            if (!file) continue;
-            IprocessFileObject* node = flow->GetFileObject(file->GetFileSpecificType());
+    // The tool's list goes to the caller whole; its optional files give the nodes.
+    const std::size_t before = files.size();
+    if (tool && tool->GetConstraintFileList(files, module, revision)) {
+        for (auto file = files.begin() + static_cast<std::ptrdiff_t>(before); file != files.end(); ++file) {
+            SysAssert(*file);
+            if (!*file) continue;
+            IprocessFileObject* node = flow->GetFileObject((*file)->GetFileSpecificType());
             if (node && node->IsOptionalConstraintFile()) nodes.push_back(node);
         }
         return;

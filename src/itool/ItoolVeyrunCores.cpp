@@ -8,6 +8,7 @@
 #include "ievent/IeventClasses.h"
 #include "ifile/IfileManager.h"
 #include "ifile/IfileObjectEx.h"
+#include "ifile/IfileProjectOpening.h"
 #include "imodel/design/ImodelDesignManager.h"
 #include "imodel/design/ImodelFindModule.h"
 #include "imodel/design/ImodelModule.h"
@@ -29,6 +30,7 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace {
@@ -209,8 +211,12 @@ bool ItoolVeyrun::AddCoreToProject(const IfileObject& coreFile)
 {
     IfileManager& files = *Imodel::GetInstance().GetFileManager();
     ImodelCommandServices* commands = ImodelCommandServices::Get();
-    if (const boost::shared_ptr<IfileObjectEx> entry = files.GetFile(coreFile); entry && commands)
+    // The core is taken out and read anew: its files stay its own.
+    std::optional<IfileCoreReadAgain> own;
+    if (const boost::shared_ptr<IfileObjectEx> entry = files.GetFile(coreFile); entry && commands) {
+        own.emplace(coreFile);
         commands->RemoveFiles({entry}, false, false, false);
+    }
     VyIfaces::IComponent* component = FindSingleComponentFromDefFile(coreFile);
     if (Imodel::GetInstance().IsDebugMsg())
         SysDebugPrintf("Adding core %s%s\n", coreFile.GetFullFileName().c_str(),
@@ -240,28 +246,9 @@ bool ItoolVeyrun::ReadCoreAgain(const IfileObject& coreFile)
         read = MyAddCoreToProject(entry->GetFullFileName().GetString(), FindSingleComponentFromDefFile(*entry), false);
     }
     // The restore gives a unit of the core the lists of the unit it
-    // replaces; the files the core associates with it stay too.
-    ImodelDesignManager& design = *model.GetDesignManager();
-    const auto unitNamed = [&design](const ImodelModule& unit) {
-        return ImodelFindModuleInLib(design.FindLibraryByName(unit.GetDefinedInLibrary()), unit.GetName(),
-                                     zorpaMODULE_UNKNOWN, std::string());
-    };
-    std::vector<ImodelModule::FileList> associated;
-    for (const ImodelModule* unit : *kept) {
-        const ImodelModule* now = unitNamed(*unit);
-        associated.push_back(now ? now->GetAssociatedFileListConst() : ImodelModule::FileList());
-    }
+    // replaces; the files the core associates with it join them after it.
     model.RestoreLibraries(true, zorpaSaveRestoreParams{false, true, false});
-    auto files = associated.begin();
-    for (const ImodelModule* unit : *kept) {
-        const ImodelModule::FileList& own = *files++;
-        ImodelModule* now = unitNamed(*unit);
-        if (now == nullptr || own.empty()) continue;
-        for (const IfileObject& file : own)
-            if (std::find(now->GetAssociatedFileListConst().begin(), now->GetAssociatedFileListConst().end(), file) ==
-                now->GetAssociatedFileListConst().end())
-                now->GetAssociatedFileList().push_back(file);
-    }
+    ImodelDesignManager& design = *model.GetDesignManager();
     // A unit the description stands for while its source is away (a link
     // that broke) takes the data kept when the source's unit went, as an
     // open gives it that unit's data from the project file.

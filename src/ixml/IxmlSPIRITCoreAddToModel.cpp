@@ -44,6 +44,27 @@ bool IsPlaceAndRouteReserved(const IfileObjectEx& file)
     return file.IsUsedForTool(idePHYSYNTH, std::string(), true) || file.IsUsedForTool(idePALLADOR, std::string(), true);
 }
 
+// Whether the unit's core description is `description`.
+bool IsDescribedBy(ImodelModule* module, const IfileObject& description)
+{
+    const boost::shared_ptr<IfileObjectEx> own = IfileGetCXFFileFromModuleFile(module);
+    return own && *own == description;
+}
+
+// A bus-functional model (an HDL source reserved for simulation), a core
+// console's database or library, or a simulation file: its unit's, always.
+bool IsAlwaysAssociated(const IfileObjectEx& file)
+{
+    switch (file.GetFileSpecificType()) {
+    case zorpaFT_ARM_DB:
+    case zorpaFT_ARM_LIB:
+    case zorpaFT_SIM:
+        return true;
+    default:
+        return file.IsBFMFile();
+    }
+}
+
 ImodelModule* MakeUndefinedModule(const std::string& name, boost::shared_ptr<IfileObjectEx> file,
                                   const std::string& library, ImodelDesignManager::LibraryPtr designLibrary)
 {
@@ -114,10 +135,17 @@ void IxmlSPIRITCoreParser::AddContents(
     current.AddSources(sources);
     bool hdlKind = true;
     GetHDLType(hdlKind);
-    std::vector<SingleXMLContent> kept;
-    for (const auto& [content, component] : contents) kept.push_back(*content);
-    current.Defer([kept = std::move(kept), hdlKind, reading, modules] {
-        for (const SingleXMLContent& content : kept) content.AddModuleFiles(hdlKind, reading, modules);
+    auto kept = std::make_shared<std::vector<SingleXMLContent>>();
+    for (const auto& [content, component] : contents) kept->push_back(*content);
+    current.Defer([kept, hdlKind, reading, modules] {
+        for (const SingleXMLContent& content : *kept) {
+            if (!content.FindDefinedModule(modules)) continue;
+            // A command that adds the core saves the libraries around its
+            // work: the restore at its end would give the unit back the
+            // lists of the unit it replaced, without the core's files.
+            Imodel::GetInstance().AfterLibrariesRestored(
+                [kept, &content, hdlKind, reading] { content.AddModuleFiles(hdlKind, reading); });
+        }
     });
 }
 
@@ -155,15 +183,13 @@ void IxmlSPIRITCoreParser::SingleXMLContent::AddFiles(VyIfaces::IComponent* comp
     }
 }
 
-void IxmlSPIRITCoreParser::SingleXMLContent::AddModuleFiles(bool hdlKind, bool reading,
-                                                            std::set<ImodelModule*>* modules) const
+bool IxmlSPIRITCoreParser::SingleXMLContent::FindDefinedModule(std::set<ImodelModule*>* modules) const
 {
     IfileManager& files = *Imodel::GetInstance().GetFileManager();
     ImodelModule* module = ImodelFindModuleInAnyLib(m_componentName, std::string());
-    if (module == nullptr) return;
-    const boost::shared_ptr<IfileObjectEx> description = IfileGetCXFFileFromModuleFile(module);
+    if (module == nullptr) return false;
     const boost::shared_ptr<IfileObjectEx> moduleFile = module->GetModuleFile();
-    const bool describedHere = description && *description == m_xmlFile;
+    const bool describedHere = IsDescribedBy(module, m_xmlFile);
     if (moduleFile && !(*moduleFile == m_xmlFile) && !describedHere) {
         // The unit is defined both by an HDL file and by this description:
         // both stay, each marked.
@@ -174,8 +200,20 @@ void IxmlSPIRITCoreParser::SingleXMLContent::AddModuleFiles(bool hdlKind, bool r
             files.AddOrUpdateFile(*own, true);
         }
     }
-    if (!describedHere) return;
-    if (modules) modules->insert(module);
+    if (describedHere && modules) modules->insert(module);
+    return describedHere;
+}
+
+ImodelModule* IxmlSPIRITCoreParser::SingleXMLContent::DefinedModule() const
+{
+    ImodelModule* module = ImodelFindModuleInAnyLib(m_componentName, std::string());
+    return module != nullptr && IsDescribedBy(module, m_xmlFile) ? module : nullptr;
+}
+
+void IxmlSPIRITCoreParser::SingleXMLContent::AddModuleFiles(bool hdlKind, bool reading) const
+{
+    ImodelModule* module = DefinedModule();
+    if (module == nullptr) return;
     if (!hdlKind) {
         std::string params = module->GetVSimParams();
         const std::string before = params;
@@ -203,7 +241,7 @@ void IxmlSPIRITCoreParser::SingleXMLContent::AssociateFiles(ImodelModule& module
             module.AddAssociatedFile(file);
             continue;
         case zorpaFT_HDL:
-            if (file.IsEncryptedFile()) module.AddAssociatedFile(file);
+            if (file.IsEncryptedFile() || IsAlwaysAssociated(file)) module.AddAssociatedFile(file);
             continue;
         case zorpaFT_TB_HDL:
             if (!reading) {
@@ -213,13 +251,8 @@ void IxmlSPIRITCoreParser::SingleXMLContent::AssociateFiles(ImodelModule& module
                 module.SetNewStimulusList(stimulus, nullptr);
             }
             continue;
-        case zorpaFT_ARM_DB:
-        case zorpaFT_ARM_LIB:
-        case zorpaFT_SIM:
-            module.AddAssociatedFile(file);
-            continue;
         default:
-            if (file.IsBFMFile()) module.AddAssociatedFile(file);
+            if (IsAlwaysAssociated(file)) module.AddAssociatedFile(file);
             continue;
         }
     }

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -183,6 +184,57 @@ TEST_F(SaveRestoreTest, WhatChangesBetweenASaveAndItsRestoreByAnyMeansIsUndoneAt
     Model().SaveLibraries();
     Model().RestoreLibraries(true, kAll);
     EXPECT_EQ(top->GetExpand(), 0);
+}
+
+// What a unit is to keep from a change is given to it after the outermost
+// restore, in the order given; with the libraries not saved, at once.
+TEST_F(SaveRestoreTest, WorkAfterTheRestoreWaitsForTheOutermostOneAndWhatItGivesStays)
+{
+    const Entry file = ProjectFile("top.vhd");
+    const Entry other = ProjectFile("other.vhd");
+    const Entry bench = ProjectFile("tb.vhd", zorpaFT_TB_HDL);
+    Unit("top", file);
+    std::vector<std::string> done;
+
+    Model().AfterLibrariesRestored([&done] { done.push_back("unsaved"); });
+    EXPECT_EQ(done, std::vector<std::string>{"unsaved"});
+
+    Model().SaveLibraries();
+    Model().SaveLibraries();
+    ImodelModule* again = Reparse(file, "top");
+    again->AddAssociatedFile(*other);
+    Model().AfterLibrariesRestored([&done, again, &other] {
+        done.push_back("first");
+        again->AddAssociatedFile(*other);
+    });
+    Model().AfterLibrariesRestored([&done, again, &bench] {
+        done.push_back("second");
+        // Work that saves the libraries again has its own work done at the
+        // end of its own pair.
+        Model().SaveLibraries();
+        Model().AfterLibrariesRestored([&done, again, &bench] {
+            done.push_back("nested");
+            again->SetNewStimulusList({*bench}, nullptr);
+        });
+        EXPECT_EQ(done.back(), "second");
+        Model().RestoreLibraries(true, kAll);
+        EXPECT_EQ(done.back(), "nested");
+    });
+    Model().RestoreLibraries(true, kAll);
+    EXPECT_EQ(done.size(), 1u);
+    Model().RestoreLibraries(true, kAll);
+
+    EXPECT_EQ(done, (std::vector<std::string>{"unsaved", "first", "second", "nested"}));
+    // Given before the restore, the file went with the data of the unit the
+    // reparse replaced; given after it, the file stays, and so does the
+    // stimulus given after the work's own pair.
+    EXPECT_EQ(Find("top"), again);
+    EXPECT_EQ(again->GetAssociatedFileListConst(), FileList{*other});
+    EXPECT_EQ(again->GetStimulusList(), FileList{*bench});
+    // Nothing is left over for the next pair.
+    Model().SaveLibraries();
+    Model().RestoreLibraries(true, kAll);
+    EXPECT_EQ(done.size(), 4u);
 }
 
 TEST_F(SaveRestoreTest, ALibraryListPutInAnotherOrderBetweenASaveAndItsRestoreGetsItsDataBack)

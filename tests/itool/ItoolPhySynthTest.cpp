@@ -60,17 +60,25 @@ TEST_F(ItoolPhySynthTest, TheOptionalFilesInUseComeFromTheToolsListOrTheFlowsDef
     const auto pins = AddDefault(zorpaFT_ZEVORU_PDC, m_top);
     ItoolConstraintsManager& manager = ItoolConstraintsManager::GetInstance();
 
-    // Physical synthesis keeps a list: its optional flow files count.
+    // Physical synthesis keeps a list: its optional flow files give the
+    // nodes, and the caller gets the whole list.
+    const auto notes = Add("hdl/notes.v", zorpaFT_HDL);
     std::vector<IprocessFileObject*> nodes;
     ItoolConstraintsManager::Entries files;
-    PhySynth().SetConstraintFileList({pins}, m_top, Revision(m_top));
+    PhySynth().SetConstraintFileList({notes, pins}, m_top, Revision(m_top));
     manager.GetOptionalFilesUsed(nodes, files, m_top, Revision(m_top), idePHYSYNTH);
     EXPECT_EQ(nodes, std::vector<IprocessFileObject*>{&Node(zorpaFT_ZEVORU_PDC)});
-    EXPECT_TRUE(files.empty());
+    ItoolConstraintsManager::Entries listed;
+    ASSERT_TRUE(PhySynth().GetConstraintFileList(listed, m_top, Revision(m_top)));
+    ASSERT_EQ(listed.size(), 2u);
+    ASSERT_EQ(files.size(), listed.size());
+    for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(*files[i], *listed[i]) << i;
+    EXPECT_TRUE(manager.IsOptionalFileUsed(&Node(zorpaFT_ZEVORU_PDC), m_top, Revision(m_top), idePHYSYNTH));
     EXPECT_FALSE(manager.IsOptionalFileUsed(&Node(zorpaFT_ZEVORU_GCF), m_top, Revision(m_top), idePHYSYNTH));
 
     // A kind without a tool: the nodes used by default, with their files.
     nodes.clear();
+    files.clear();
     manager.GetOptionalFilesUsed(nodes, files, m_top, Revision(m_top), ideSIMULATION);
     EXPECT_TRUE(nodes.empty());
     manager.GetOptionalFilesUsed(nodes, files, m_top, Revision(m_top), ideRESERVED);

@@ -573,20 +573,28 @@ TEST_F(ItoolVeyrunTest, TheWorkspaceHearsOfLibrariesAndOfThePackagesFilesDeclare
 }
 
 // The engine asks which packages a file uses: each package the project
-// declares, by its name, with the file that declares it; a package the
-// project does not have is left out.
-TEST_F(ItoolVeyrunTest, TheEngineLearnsThePackagesAFileUsesByTheirNames)
+// declares, with the file that declares it, named as the lookup leaves the
+// use clause (its library part, lower-cased); a package the project does
+// not have is left out.
+TEST_F(ItoolVeyrunTest, TheEngineLearnsThePackagesAFileUsesByTheirClauses)
 {
     design.SetDefaultVHDL(true);
+    design.AddLibrary("mylib", true);
     const std::string types = project.Write("hdl/types.vhd", "package types is end package;\n");
     const std::string widths = project.Write("hdl/widths.vhd", "package Widths is end package;\n");
+    const std::string other = project.Write("hdl/other.vhd", "package other is end package;\n");
     const std::string top = project.Write("hdl/top.vhd", "library work;\nuse work.types.all;\nuse work.missing.all;\n"
-                                                         "use WORK.widths.all;\nentity top is end top;\n");
+                                                         "use WORK.widths.all;\nlibrary MyLib;\n"
+                                                         "use MyLib.other.all;\nentity top is end top;\n");
     for (const std::string& file : {types, widths, top})
         AddSource(IfileObject(ImodelFileName(file), zorpaFT_HDL, ImodelFMFull, true, true));
+    IfileObjectEx ofMyLib(IfileObject(ImodelFileName(other), zorpaFT_HDL, ImodelFMFull, true, true), false);
+    ofMyLib.SetLibraryName("mylib");
+    IcmdDoAddFileToModel(ofMyLib, true, true, false, nullptr, nullptr, true, nullptr, true, false, nullptr);
     std::vector<std::pair<std::string, std::string>> packages{{"stale", "x"}};
     tool->VYGetUsedPackages(top, packages);
-    EXPECT_EQ(packages, (std::vector<std::pair<std::string, std::string>>{{"types", types}, {"Widths", widths}}));
+    EXPECT_EQ(packages, (std::vector<std::pair<std::string, std::string>>{
+                            {"work", types}, {"work", widths}, {"mylib", other}}));
     tool->VYGetUsedPackages(types, packages);
     EXPECT_TRUE(packages.empty());
 }

@@ -26,9 +26,7 @@ cd alu
 try {import_files -hdl_source {../src/top.v}}
 
 puts "--- the core c1: its c1.v declares c1, its cell.v the unit cell"
-write_file component/work/c1/c1.cxf [core_text c1 {cell.v c1.v}]
-write_file component/work/c1/c1.v "module c1(input clk); cell k(.clk(clk)); endmodule\n"
-write_file component/work/c1/cell.v "module cell(input clk); endmodule\n"
+write_core_c1
 try {import_files -cxf component/work/c1/c1.cxf}
 puts "--- the project's own cell.v declares cell too: the core's source keeps it"
 try {import_files -hdl_source {../src/cell.v}}

@@ -7,7 +7,8 @@
 # family's constraint kinds, the files it knows): the new file becomes the
 # unit's place-and-route constraint, a timing constraint file written
 # meanwhile joins the project too, and a file of another kind stays out. The editor shows the packages a VHDL unit's source
-# uses, which the project tells it. When the project leaves the designs'
+# uses, which the project tells it by the library of each use clause and the
+# file that declares the package. When the project leaves the designs'
 # descriptions to the engine (IDE_IGNORE_CXF_CHANGES_FROM), a description
 # the engine is told changed on disk (IDE_NOTIFY_WS_FILECHANGED_FROM) is read
 # again at the next check. A design taken out of the project leaves the
@@ -49,7 +50,7 @@ puts "opened again, the file is there: nothing new"
 try {edit_constraints -file alu/constraint/soc.pdc -module soc}
 show_members
 
-puts "--- the editor shows the packages a VHDL unit's source uses"
+puts "--- the editor shows the packages a VHDL unit's source uses, by their clauses' library"
 write_file alu/hdl/types.vhd "package types is\n  constant width : integer := 8;\nend package;\n"
 write_file alu/hdl/top.vhd [join {
     {library work;}

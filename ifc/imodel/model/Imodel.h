@@ -5,6 +5,7 @@
 
 #include "ievent/Ievent.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -189,6 +190,12 @@ public:
         RestoreLibraries(byName, params, RestoreExtras{});
     }
     virtual void RestoreLibraries(bool byName, const zorpaSaveRestoreParams& params, const RestoreExtras& extras) = 0;
+    // Work that must come after the units took their kept data back: done
+    // at once when the libraries are not saved, else as soon as the
+    // outermost restore has given the data back and set the root, in the
+    // order given. What a unit is given in between (a core's files to the
+    // unit it defines) would otherwise be undone by that restore.
+    virtual void AfterLibrariesRestored(std::function<void()> work) = 0;
 
     // Views and event delivery.
     virtual void RegisterView(IeventView* view) = 0;

@@ -134,9 +134,9 @@ void QuorlaneIIDEObject::GetUserHDLModulesInProject(std::vector<boost::shared_pt
             if (module == nullptr || !IsHDLModule(*module)) continue;
             const boost::shared_ptr<IfileObjectEx> file = module->GetModuleFile();
             if (!file || (localOnly && !file->IsLocalFile()) || file->HasParentFile()) continue;
-            modules.push_back(boost::make_shared<Vymodel::ModuleInfo>(2, "HdlModule", Vymodel::ModuleStatus(1),
-                                                                      VyIfaces::ComponentID(), module->GetName(),
-                                                                      file->GetFullFileName().GetString()));
+            modules.push_back(boost::make_shared<Vymodel::ModuleInfo>(
+                2, "HdlModule", Vymodel::ModuleStatus(1), VyIfaces::ComponentID(), VlnvCoreId(), module->GetName(),
+                file->GetFullFileName().GetString()));
         }
     }
 }

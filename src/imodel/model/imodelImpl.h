@@ -149,6 +149,7 @@ public:
     void SaveLibraries() override;
     using Imodel::RestoreLibraries;
     void RestoreLibraries(bool byName, const zorpaSaveRestoreParams& params, const RestoreExtras& extras) override;
+    void AfterLibrariesRestored(std::function<void()> work) override;
 
     void RegisterView(IeventView* view) override;
     void UnregisterView(IeventView* view) override;

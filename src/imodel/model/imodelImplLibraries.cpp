@@ -112,4 +112,13 @@ void imodelImpl::RestoreLibraries(bool byName, const zorpaSaveRestoreParams& par
     }
     // A change that broke a cycle lets the instances left out for it in.
     if (commands != nullptr) commands->LinkRefusedInstances();
+    for (const std::function<void()>& work : std::exchange(m_savedLibraries.afterRestore, {})) work();
+}
+
+void imodelImpl::AfterLibrariesRestored(std::function<void()> work)
+{
+    if (m_savedLibraries.depth == 0)
+        work();
+    else
+        m_savedLibraries.afterRestore.push_back(std::move(work));
 }

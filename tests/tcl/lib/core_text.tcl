@@ -9,3 +9,11 @@ proc core_text {name files} {
         {<hwModel><views><view><name>rtl</name><fileSetRef>HDL_FILESET</fileSetRef></view></views></hwModel>} \
         "<fileSets><fileSet fileSetId=\"HDL_FILESET\">$set</fileSet></fileSets></Component>"] \n]\n
 }
+# Writes the core c1 below the current folder (a project's folder), in
+# component/work/c1: its c1.v declares c1, which instantiates cell, and its
+# cell.v declares cell.
+proc write_core_c1 {} {
+    write_file component/work/c1/c1.cxf [core_text c1 {cell.v c1.v}]
+    write_file component/work/c1/c1.v "module c1(input clk); cell k(.clk(clk)); endmodule\n"
+    write_file component/work/c1/cell.v "module cell(input clk); endmodule\n"
+}

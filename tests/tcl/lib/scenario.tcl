@@ -91,12 +91,12 @@ proc with_options {var options} {
     set ::env(QUORLANE_OPTIONS) [file join [pwd] options]
     exit [run_again $var 1]
 }
-# Saves the project alu/alu.prj and shows its member files as the file
+# Saves the project `project` and shows its member files as the file
 # lists them, each with the file it belongs to and its read-only mark.
-proc show_members {} {
+proc show_members {{project alu/alu.prj}} {
     save_project
     set inside 0
-    foreach line [split [read_file alu/alu.prj] \n] {
+    foreach line [split [read_file $project] \n] {
         if {$line eq "LIST FileManager"} { set inside 1 } elseif {$line eq "ENDLIST"} { set inside 0 }
         if {!$inside} continue
         if {[string match {VALUE "*} $line]} { puts -nonewline "  [string range $line 7 end-1]" }
@@ -121,15 +121,15 @@ proc show_reopened {} {
     try {save_project}
     foreach line [split [string trim [read_file alu/alu.prj]] \n] { puts "  $line" }
 }
-# Saves, opens the project alu.prj again and saves: whether the two saves
-# wrote the same bytes.
-proc round_trip {} {
+# Saves, opens the project `project` again and saves: whether the two
+# saves wrote the same bytes.
+proc round_trip {{project alu.prj}} {
     save_project
-    set saved [read_file alu.prj]
+    set saved [read_file $project]
     close_project
-    open_project alu.prj
+    open_project $project
     save_project
-    puts "  saved, opened and saved again: [expr {$saved eq [read_file alu.prj] ? {the same file} : {a different file}}]"
+    puts "  saved, opened and saved again: [expr {$saved eq [read_file $project] ? {the same file} : {a different file}}]"
 }
 # The lines of the list `was` that `is` holds fewer times ("lost") and
 # those it holds more times ("new"), one a line, each as often as it went

@@ -43,7 +43,8 @@ public:
     // The source file whose ports it shows; empty when none.
     const std::string& GetSourceFileName() const { return m_sourceFile; }
     // The packages the source file uses, each with the file that declares
-    // it, as the environment tells them: where the ports' types come from.
+    // it, as the environment tells them (the use clause's library part and
+    // the file): where the ports' types come from.
     using Packages = std::vector<std::pair<std::string, std::string>>;
     void SetPackages(Packages packages) { m_packages = std::move(packages); }
     const Packages& GetPackages() const { return m_packages; }

@@ -33,7 +33,8 @@ public:
     // A component left the engine.
     virtual void VYRemoveComponent(VyIfaces::IComponent* component) = 0;
     // The packages the file uses, each with the full name of the file that
-    // declares it (pairs of package name and file name).
+    // declares it: pairs of the use clause's library part, lower-cased (the
+    // whole name for a clause without a dot), and that file's name.
     virtual void VYGetUsedPackages(const std::string& fileName,
                                    std::vector<std::pair<std::string, std::string>>& packages) = 0;
     // The engine wrote a constraint file for the component.
