@@ -22,6 +22,7 @@ public:
 
     bool runningScript = true;
     bool launchesProcesses = false;
+    bool launchWaits = false;
     bool convertProject = true;
     // What the last ConvertProject was given.
     std::vector<Iconvert*> convertedWith;
@@ -48,6 +49,7 @@ public:
     IIDEObject* GetIIDEObject() override { return nullptr; }
     void DispatchEvents(const IeventBatch& events) override { m_dispatched.push_back(events); }
     bool LaunchProcess(const std::string&, const std::string&, bool, std::string*) override { return false; }
+    bool LaunchProcessWaits() override { return launchWaits; }
     void ScanFiles(bool, ItimerManager*) override {}
     void LockFileRemoved(const IfileObject&) override {}
     void SchematicFilesImported(int, int) override {}
