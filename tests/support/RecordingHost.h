@@ -21,6 +21,8 @@ public:
     RecordingHost& operator=(const RecordingHost&) = delete;
 
     bool runningScript = true;
+    // A host with windows answers a window of its own here.
+    void* parentWindow = nullptr;
     bool launchesProcesses = false;
     bool launchWaits = false;
     bool convertProject = true;
@@ -35,7 +37,7 @@ public:
     void DeliverDispatched();
 
     boost::shared_ptr<IIpMgrCallback> GetIpMgrCallback() override { return nullptr; }
-    void* GetParentWindow() override { return nullptr; }
+    void* GetParentWindow() override { return parentWindow; }
     bool CopyFolder(ImodelCopyDirTool&, bool) override { return false; }
     void ListFolder(const ImodelFileName&, int, zorpaFileManagerTypes, std::deque<IfileObject>&,
                     std::vector<std::string>*, bool) override
