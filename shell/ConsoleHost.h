@@ -46,6 +46,7 @@ public:
     // program that was stopped or failed is reported.
     bool LaunchProcess(const std::string& commandLine, const std::string& startFolder, bool flag,
                        std::string* output) override;
+    bool LaunchProcessWaits() override { return true; }
 
     void ScanFiles(bool toBaseline, ItimerManager* watcher) override;
     void LockFileRemoved(const IfileObject&) override {}

@@ -85,43 +85,34 @@ bool IprocessIsToolHidden(ImodelFunctionType tool, Imodel& model);
 
 // --- component checks -------------------------------------------------------------------
 
-// The answers one run of checks got. Each question is asked at most once per
-// run; its answer then holds for every further component of its kind.
-struct IprocessComponentQuestions {
-    enum Answer {
-        NotAsked,
-        Accepted,  // go on
-        Refused    // abort
-    };
-    Answer componentsWithErrors = NotAsked;
-    Answer componentsOutOfDate = NotAsked;
-};
-
-// A check of one module within a run: true to go on.
-using IprocessComponentCheck = bool (*)(ImodelModule* module, IprocessComponentQuestions& questions,
-                                        const std::string& action);
+// A check of one module within a run: true to go on. `asked` is the run's
+// one answer: whether the user was asked already.
+using IprocessComponentCheck = bool (*)(ImodelModule* module, bool& asked, const std::string& action);
 
 // A module without block-design component, or with a ready one, passes. A
 // component with errors asks "COMPONENT_NOT_READY", one out of date
-// "COMPONENT_NOT_UPTODATE", each at most once per run, with `action` (the
-// operation that would be aborted) and OK as the default answer; OK goes on.
-// False for a null module.
-bool IprocessCheckFlowForModule(ImodelModule* module, IprocessComponentQuestions& questions, const std::string& action);
+// "COMPONENT_NOT_UPTODATE", with `action` (the operation that would be
+// aborted) and OK as the default answer; OK goes on. Once `asked` is set no
+// question is asked again: a component with errors then fails, one out of
+// date passes. False for a null module.
+bool IprocessCheckFlowForModule(ImodelModule* module, bool& asked, const std::string& action);
 // False for a Synplify DSP component (and a null module); the other
 // arguments are not read.
-bool IprocessCheckIsNotDSP(ImodelModule* module, IprocessComponentQuestions& questions, const std::string& action);
+bool IprocessCheckIsNotDSP(ImodelModule* module, bool& asked, const std::string& action);
 // Depth first over the list, each module's sub-blocks before the module,
-// stopping at the first failure. Every module is checked once per call, so a
-// cyclic hierarchy ends (a module met again answers as it did: its verdict
-// depends only on its component and the answers already given). A null list
-// passes.
-bool IprocessCheckSubBlocks(const ImodelLinkList* subBlocks, IprocessComponentCheck check,
-                            IprocessComponentQuestions& questions, const std::string& action);
+// stopping at the first failure. A module is checked at each place where it
+// occurs (once per parent it has on the way down), as though the hierarchy
+// were a tree; a sub-block already on the way down is not entered again (a
+// design that instantiates itself). The walk stays linear in the modules and
+// their links: a module met again is not walked again, its hierarchy
+// answers as it did, except the module whose check set `asked`, which is
+// checked again (with errors it now fails). A null list passes.
+bool IprocessCheckSubBlocks(const ImodelLinkList* subBlocks, IprocessComponentCheck check, bool& asked,
+                            const std::string& action);
 // The module's sub-blocks, then the module itself; a null module passes.
-bool IprocessCheckModule(ImodelModule* module, IprocessComponentCheck check, IprocessComponentQuestions& questions,
-                         const std::string& action);
-// IprocessCheckFlowForModule over the root's hierarchy with fresh answers;
-// passes without a root.
+bool IprocessCheckModule(ImodelModule* module, IprocessComponentCheck check, bool& asked, const std::string& action);
+// IprocessCheckFlowForModule over the root's hierarchy with a fresh `asked`:
+// the user is asked at most once per run. Passes without a root.
 bool IprocessCheckFlowForSourceFiles(const std::string& action);
 // Some module of the root's hierarchy has a Synplify DSP component; false
 // without a root.

@@ -178,3 +178,36 @@ TEST_F(ConstraintsEditorTest, TheProjectClosingForgetsItsEditorsWhichGoWithItsWo
     EXPECT_FALSE(IcmdOpenConstraintsEditor::DoOpen(pins, nullptr));
     EXPECT_TRUE(IcmdOpenConstraintsEditor::GetComponents().empty());
 }
+
+TEST_F(ConstraintsEditorTest, TheRefusalOfAFileIsABoxWhereTheHostHasWindowsElseOneErrorLine)
+{
+    const Entry timing = Imodel::GetInstance().GetFileManager()->AddOrUpdateFile(
+        IfileObjectEx(IfileObject(ImodelFileName(m_folder.Write("alu/constraint/timing.sdc", "")), zorpaFT_SDC,
+                                  ImodelFMFull, true, true),
+                      false),
+        false);
+    DefSetFL("IDE_CONSTRAINTS_EDITOR_NAME", "Constraints Editor", __FILE__, __LINE__);
+    // Each refusal is told once, as a line or as a box.
+    const auto told = [this] {
+        std::vector<std::string> records;
+        for (const MessageRecorder::Record& record : messages.Records())
+            if (std::string(record.message.id) == "CONSTRAINT_EDITOR_NO_SUPPORT")
+                records.push_back((record.question ? "box: " : "line: ") + record.message.text);
+        messages.Clear();
+        return records;
+    };
+    messages.Clear();
+    EXPECT_FALSE(IcmdOpenConstraintsEditor::DoOpen(timing, nullptr));
+    EXPECT_EQ(told(), std::vector<std::string>{"line: Constraints Editor cannot be opened for 'sdc' files."});
+    {
+        RecordingHost shell;
+        EXPECT_FALSE(IcmdOpenConstraintsEditor::DoOpen(timing, nullptr));
+        EXPECT_EQ(told(), std::vector<std::string>{"line: Constraints Editor cannot be opened for 'sdc' files."});
+        int window = 0;
+        shell.parentWindow = &window;
+        DefSetFL("IDE_CONSTRAINTS_EDITOR_ENABLED", "0", __FILE__, __LINE__);
+        EXPECT_FALSE(IcmdOpenConstraintsEditor::DoOpen(pins, nullptr));
+        EXPECT_EQ(told(), std::vector<std::string>{"box: Constraints Editor cannot be opened for 'pdc' files."});
+    }
+    EXPECT_TRUE(IcmdOpenConstraintsEditor::GetComponents().empty());
+}

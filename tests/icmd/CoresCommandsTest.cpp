@@ -352,28 +352,34 @@ private:
 
 }  // namespace
 
-TEST_F(CoresCommandsTest, AScriptThePackagerWasOnlyStartedOnStaysForItUntilTheNextRun)
+// A run of create_core, in process.
+AcmdEnum::Result RunCreateCore()
+{
+    IcmdCreateCore command;
+    return AcmdManager::GetInstance().Run(&command, false);
+}
+
+// What the runs left in the temporary folder: the scripts, and the
+// packager's working folders.
+std::pair<std::vector<std::string>, std::vector<std::string>> LeftForThePackager(const TempFolder& temporary)
+{
+    std::pair<std::vector<std::string>, std::vector<std::string>> scriptsAndFolders;
+    for (const std::string& name : temporary.List())
+        (name.rfind("quorlane-packager-", 0) == 0 ? scriptsAndFolders.second : scriptsAndFolders.first).push_back(name);
+    return scriptsAndFolders;
+}
+
+TEST_F(CoresCommandsTest, AScriptThePackagerWasOnlyStartedOnStaysForItUntilTheNextRunOrTheClose)
 {
     const TempFolder temporary;
     const TemporaryFolderScope scope(temporary.Path());
     StartingHost host;
     ASSERT_TRUE(NewAluProject());
-    const auto run = [] {
-        IcmdCreateCore command;
-        return AcmdManager::GetInstance().Run(&command, false);
-    };
-    // What a run leaves in the temporary folder: the script and the
-    // packager's working folder, both kept for the packager still at work.
-    const auto kept = [&temporary] {
-        std::pair<std::vector<std::string>, std::vector<std::string>> scriptsAndFolders;
-        for (const std::string& name : temporary.List())
-            (name.rfind("quorlane-packager-", 0) == 0 ? scriptsAndFolders.second : scriptsAndFolders.first)
-                .push_back(name);
-        return scriptsAndFolders;
-    };
-    ASSERT_EQ(run(), AcmdEnum::Success);
+    ASSERT_EQ(RunCreateCore(), AcmdEnum::Success);
     ASSERT_EQ(host.started.size(), 1u);
-    const auto [left, leftFolders] = kept();
+    // The script and the packager's working folder, both kept for the
+    // packager still at work.
+    const auto [left, leftFolders] = LeftForThePackager(temporary);
     ASSERT_EQ(left.size(), 1u);
     ASSERT_EQ(leftFolders.size(), 1u);
     // The packager is told to read the script it keeps.
@@ -381,8 +387,8 @@ TEST_F(CoresCommandsTest, AScriptThePackagerWasOnlyStartedOnStaysForItUntilTheNe
     EXPECT_EQ(temporary.Read(left[0]).rfind("new_core -empty\n", 0), 0u);
 
     // The next run's script and folder take their places.
-    ASSERT_EQ(run(), AcmdEnum::Success);
-    const auto [next, nextFolders] = kept();
+    ASSERT_EQ(RunCreateCore(), AcmdEnum::Success);
+    const auto [next, nextFolders] = LeftForThePackager(temporary);
     ASSERT_EQ(next.size(), 1u);
     ASSERT_EQ(nextFolders.size(), 1u);
     EXPECT_NE(next[0], left[0]);
@@ -392,7 +398,53 @@ TEST_F(CoresCommandsTest, AScriptThePackagerWasOnlyStartedOnStaysForItUntilTheNe
     // A packager that did not start reads nothing: its script and folder
     // go, and so do those kept before.
     host.starts = false;
-    EXPECT_EQ(run(), AcmdEnum::Failure);
+    EXPECT_EQ(RunCreateCore(), AcmdEnum::Failure);
+    EXPECT_TRUE(temporary.List().empty());
+
+    // The project's close takes away what its last packager was given.
+    host.starts = true;
+    ASSERT_EQ(RunCreateCore(), AcmdEnum::Success);
+    EXPECT_EQ(temporary.List().size(), 2u);
+    EXPECT_TRUE(IcmdDoCloseProject(false, true));
+    EXPECT_TRUE(temporary.List().empty());
+}
+
+TEST_F(CoresCommandsTest, APackagerAHostWaitedForLeavesNothingBehind)
+{
+    const TempFolder temporary;
+    const TemporaryFolderScope scope(temporary.Path());
+    StartingHost host;
+    host.launchWaits = true;
+    ASSERT_TRUE(NewAluProject());
+    // Ended well or not, the packager has had its script.
+    for (const bool starts : {true, false, true}) {
+        host.starts = starts;
+        EXPECT_EQ(RunCreateCore(), starts ? AcmdEnum::Success : AcmdEnum::Failure);
+        EXPECT_TRUE(temporary.List().empty());
+    }
+    EXPECT_EQ(host.started.size(), 3u);
+    EXPECT_TRUE(IcmdDoCloseProject(false, true));
+}
+
+using CoresCommandsDeathTest = CoresCommandsTest;
+
+TEST_F(CoresCommandsDeathTest, WhatAPackagerAHostOnlyStartedWasGivenGoesAtTheEndOfTheProcess)
+{
+    const TempFolder temporary;
+    const TemporaryFolderScope scope(temporary.Path());
+    StartingHost host;
+    ASSERT_TRUE(NewAluProject());
+    // The process ends with the project still open and the packager given
+    // its script and folder.
+    const auto runAndExit = [&temporary] {
+        if (RunCreateCore() != AcmdEnum::Success || temporary.List().size() != 2u) std::exit(1);
+        std::exit(0);
+    };
+    // Forked, the child ends in this test's temporary folder.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(runAndExit(), testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
     EXPECT_TRUE(temporary.List().empty());
     EXPECT_TRUE(IcmdDoCloseProject(false, true));
 }

@@ -151,15 +151,23 @@ protected:
         spellings.insert(spellings.end(), {name, m_folder / ("alu/" + name), "<project>/" + name, upper,
                                            "<project>/" + upper, m_folder / ("alu/" + upper)});
     }
-    // The check as it was: each named file, unless told before, is matched
-    // by key against every allowed file. The refusals, and whether nothing
-    // was allowed.
+    // The check as it was: each named file the project does not hold is
+    // refused, each once, and nothing else is looked at; without such a
+    // file each named file, unless told before, is matched by key against
+    // every allowed file. The refusals, and whether nothing was allowed.
     static std::pair<Names, bool> ExpectedRefusals(IcmdOrganizeFilesBase& command, const Entries& named)
     {
         Entries allowed;
         command.GetAllowedFileList(allowed);
         Names told;
         Names refused;
+        for (const Entry& file : named) {
+            const std::string key = ImodelFileNameKey(file->GetInternalFileName());
+            if (file->IsFileInProject() || std::find(told.begin(), told.end(), key) != told.end()) continue;
+            told.push_back(key);
+            refused.push_back("NOT_IN_PROJECT " + file->GetFullFileName().GetString());
+        }
+        if (!refused.empty()) return {refused, allowed.empty()};
         for (const Entry& file : named) {
             const std::string key = ImodelFileNameKey(file->GetInternalFileName());
             const auto sameKey = [&key](const Entry& other) {
@@ -221,11 +229,14 @@ protected:
     {
         Names told;
         for (const MdbMessage& message : messages.Messages()) {
-            if (message.id != "ASSOCIATE_INVALID_FILE" && message.id != "ASSOCIATE_FILES_NOT_FOUND") continue;
+            const char* kind = message.id == "ASSOCIATE_INVALID_FILE"      ? "INVALID "
+                               : message.id == "ASSOCIATE_FILES_NOT_FOUND" ? "NOT_FOUND "
+                               : message.id == "FILE_NOT_IN_PROJECT"       ? "NOT_IN_PROJECT "
+                                                                           : nullptr;
+            if (!kind) continue;
             const std::size_t open = message.text.find('\'');
-            const std::size_t close = message.text.find('\'', open + 1);
-            told.push_back(std::string(message.id == "ASSOCIATE_INVALID_FILE" ? "INVALID " : "NOT_FOUND ") +
-                           message.text.substr(open + 1, close - open - 1));
+            const std::size_t close = message.text.rfind('\'');
+            told.push_back(kind + message.text.substr(open + 1, close - open - 1));
         }
         return told;
     }
@@ -635,8 +646,8 @@ TEST_F(OrganizeFilesTest, APlaceAndRouteListHoldingAFileOutsideTheProjectTakesFi
     ASSERT_FALSE(elsewhere.front()->IsFileInProject());
     // While every file of the list is in the project, one outside it is refused.
     EXPECT_FALSE(Run(Constraints(idePALLADOR, elsewhere, Mode::Add)));
-    EXPECT_EQ(TextsOf("ASSOCIATE_FILES_NOT_FOUND"),
-              Texts{"organize_constraints: 'elsewhere.pdc' is not in the project."});
+    EXPECT_EQ(TextsOf("FILE_NOT_IN_PROJECT"),
+              Texts{"'" + elsewhere.front()->GetFullFileName().GetString() + "' is not in the project."});
     gone->SetAbsent();
     EXPECT_FALSE(Run(Constraints(ideSYNTHESIS, elsewhere, Mode::Add)));
     ASSERT_TRUE(Run(Constraints(idePALLADOR, elsewhere, Mode::Add)));
@@ -684,9 +695,9 @@ TEST_F(OrganizeFilesTest, ALongPhysicalSynthesisListKeepsEachFileOnceInTheOrderF
     std::mt19937 random(11);
     Entries named = files;
     std::shuffle(named.begin(), named.end(), random);
-    // Every file a second time, the same file as a value of its own.
-    for (std::size_t i = 0; i < files.size(); i += 3)
-        named.push_back(boost::make_shared<IfileObjectEx>(static_cast<const IfileObject&>(*named[i]), false));
+    // Every third file a second time, the same member file as an entry of
+    // its own.
+    for (std::size_t i = 0; i < files.size(); i += 3) named.push_back(boost::make_shared<IfileObjectEx>(*named[i]));
     ASSERT_TRUE(Run(Constraints(idePHYSYNTH, named, Mode::New)));
     Names expected = TitlesOf(Entries(named.begin(), named.begin() + static_cast<std::ptrdiff_t>(files.size())));
     EXPECT_EQ(ConstraintList(idePHYSYNTH), expected);
@@ -721,9 +732,17 @@ TEST_F(OrganizeFilesTest, EveryRefusedFileIsNamedEachProjectFileFollowedByTheFil
         }
     }
     named.push_back(named[2]);
+    named.push_back(named[1]);
+    // The files the project does not hold are refused first, each once,
+    // and nothing else is looked at.
+    EXPECT_FALSE(Run(Constraints(ideSYNTHESIS, named, Mode::Add)));
+    EXPECT_EQ(messages.WithId("FILE_NOT_IN_PROJECT").size(), 20u);
+    EXPECT_EQ(messages.WithId("ASSOCIATE_INVALID_FILE").size(), 0u);
+    messages.Clear();
+    std::erase_if(named, [](const Entry& file) { return !file->IsFileInProject(); });
     EXPECT_FALSE(Run(Constraints(ideSYNTHESIS, named, Mode::Add)));
     EXPECT_EQ(messages.WithId("ASSOCIATE_INVALID_FILE").size(), 40u);
-    EXPECT_EQ(messages.WithId("ASSOCIATE_FILES_NOT_FOUND").size(), 20u);
+    EXPECT_EQ(messages.WithId("FILE_NOT_IN_PROJECT").size(), 0u);
     // The list lines are all alike: one line per timing constraint, and
     // nothing else.
     const Texts listed = TextsOf("ASSOCIATE_FILES_LIST");
@@ -736,18 +755,13 @@ TEST_F(OrganizeFilesTest, EveryRefusedFileIsNamedEachProjectFileFollowedByTheFil
     EXPECT_EQ(ConstraintList(ideSYNTHESIS), Names{"b.sdc"});
 
     // The order of the messages: a project file refused, the heading, the
-    // list; a file not in the project is named alone.
+    // list.
     const std::vector<MdbMessage> all = messages.Messages();
     for (std::size_t i = 0; i < all.size(); ++i) {
-        if (all[i].id == "ASSOCIATE_INVALID_FILE") {
-            ASSERT_LT(i + 2, all.size());
-            EXPECT_EQ(all[i + 1].id, "ASSOCIATE_FILES_THAT_CAN_BE");
-            EXPECT_EQ(all[i + 2].id, "ASSOCIATE_FILES_LIST");
-        } else if (all[i].id == "ASSOCIATE_FILES_NOT_FOUND") {
-            if (i + 1 < all.size()) {
-                EXPECT_NE(all[i + 1].id, "ASSOCIATE_FILES_THAT_CAN_BE");
-            }
-        }
+        if (all[i].id != "ASSOCIATE_INVALID_FILE") continue;
+        ASSERT_LT(i + 2, all.size());
+        EXPECT_EQ(all[i + 1].id, "ASSOCIATE_FILES_THAT_CAN_BE");
+        EXPECT_EQ(all[i + 2].id, "ASSOCIATE_FILES_LIST");
     }
 }
 

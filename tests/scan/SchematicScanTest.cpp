@@ -1,4 +1,5 @@
 // Schematics scanned through the wire files of their pages.
+#include "DebugCapture.h"
 #include "ScanDesignSupport.h"
 
 namespace {
@@ -83,4 +84,27 @@ TEST_F(SchematicScan, OnlyTheFilesOwnNameGivesThePageAndPagesStopAtTheFirstGap)
     EXPECT_TRUE(Scan("sch/big.2147483647", "", zorpaMODULE_SCHEMATIC).parsed);
     EXPECT_EQ(Tree(), "BIG\n"
                       "  LAST ?\n");
+}
+
+TEST_F(SchematicScan, ACellOfTheMakersLibraryPlacedOnAPageIsAnInstanceLikeAnyOther)
+{
+    const std::string cells = m_folder.Write("cells.v", "module AND2(input A, B, output O); endmodule\n"
+                                                        "module INV(input A, output Y); endmodule\n");
+    DefSetFL("VERILOGLIB", cells.c_str());
+    m_folder.Write("wir/glue.1", "I 1 and2 1 0 0\n"
+                                 "I 2 inv 1 0 0\n"
+                                 "I 3 inv 1 0 0\n"
+                                 "I 4 glue 1 0 0\n"
+                                 "I 5 sub 1 0 0\n");
+    DebugCapture debug;
+    const Result result = Scan("sch/glue.1", "", zorpaMODULE_SCHEMATIC, "work", false, {}, 1, 1);
+    EXPECT_TRUE(result.parsed);
+    // Each cell once, as a placeholder until something declares it; the
+    // schematic placing itself is no sub-block.
+    EXPECT_TRUE(debug.Holds("Error: the module GLUE is instantiating itself.\n"));
+    EXPECT_EQ(Tree(), "GLUE\n"
+                      "  AND2 ?\n"
+                      "  INV ?\n"
+                      "  SUB ?\n");
+    EXPECT_EQ(result.found, (std::vector<std::string>{"AND2", "GLUE", "INV", "SUB"}));
 }

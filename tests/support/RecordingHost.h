@@ -21,7 +21,10 @@ public:
     RecordingHost& operator=(const RecordingHost&) = delete;
 
     bool runningScript = true;
+    // A host with windows answers a window of its own here.
+    void* parentWindow = nullptr;
     bool launchesProcesses = false;
+    bool launchWaits = false;
     bool convertProject = true;
     // What the last ConvertProject was given.
     std::vector<Iconvert*> convertedWith;
@@ -34,7 +37,7 @@ public:
     void DeliverDispatched();
 
     boost::shared_ptr<IIpMgrCallback> GetIpMgrCallback() override { return nullptr; }
-    void* GetParentWindow() override { return nullptr; }
+    void* GetParentWindow() override { return parentWindow; }
     bool CopyFolder(ImodelCopyDirTool&, bool) override { return false; }
     void ListFolder(const ImodelFileName&, int, zorpaFileManagerTypes, std::deque<IfileObject>&,
                     std::vector<std::string>*, bool) override
@@ -48,6 +51,7 @@ public:
     IIDEObject* GetIIDEObject() override { return nullptr; }
     void DispatchEvents(const IeventBatch& events) override { m_dispatched.push_back(events); }
     bool LaunchProcess(const std::string&, const std::string&, bool, std::string*) override { return false; }
+    bool LaunchProcessWaits() override { return launchWaits; }
     void ScanFiles(bool, ItimerManager*) override {}
     void LockFileRemoved(const IfileObject&) override {}
     void SchematicFilesImported(int, int) override {}

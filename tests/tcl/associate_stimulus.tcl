@@ -42,13 +42,19 @@ puts "--- \"add\": a file not listed yet goes to the end; one listed keeps its p
 try {associate_stimulus -module top -mode add -file stimulus/tb_load.vhd -file stimulus/tb_count.vhd}
 try {test_associate_stimulus -module top -file stimulus/tb_count.vhd -file stimulus/tb_reset.vhd -file stimulus/tb_load.vhd}
 
-puts "--- \"remove\": the named files leave; one not listed, or not in the project, changes nothing"
-try {associate_stimulus -module top -mode remove -file stimulus/tb_reset.vhd -file stimulus/tb_other.vhd}
+puts "--- \"remove\": the named files leave; one not listed changes nothing"
+try {associate_stimulus -module top -mode remove -file stimulus/tb_reset.vhd}
 try {associate_stimulus -module top -mode remove -file stimulus/tb_reset.vhd}
 try {test_associate_stimulus -module top -file stimulus/tb_count.vhd -file stimulus/tb_load.vhd}
 
-puts "--- every file that cannot be associated is told, each project file followed by the files that can; nothing changes"
-try {associate_stimulus -module top -file hdl/top.vhd -file stimulus/tb_reset.vhd -file stimulus/tb_other.vhd}
+puts "--- a file the project does not hold is refused in every mode, each one named; nothing changes"
+try {associate_stimulus -module top -mode remove -file stimulus/tb_count.vhd -file stimulus/tb_other.vhd}
+try {associate_stimulus -module top -mode add -file stimulus/tb_other.vhd -file ../src/tb_reset.vhd}
+try {associate_stimulus -module top -file stimulus/tb_other.vhd}
+try {test_associate_stimulus -module top -file stimulus/tb_count.vhd -file stimulus/tb_load.vhd}
+
+puts "--- every project file that cannot be associated is told, followed by the files that can; nothing changes"
+try {associate_stimulus -module top -file hdl/top.vhd -file stimulus/tb_reset.vhd}
 try {test_associate_stimulus -module top -file stimulus/tb_count.vhd -file stimulus/tb_load.vhd}
 puts "the module must be named, and be one of the design"
 try {associate_stimulus -file stimulus/tb_reset.vhd}

@@ -4,10 +4,9 @@
 # and IDE_PACKAGER_NAME; a script's run passes IDE_PACKAGER_OPT_BATCH);
 # here it is a small tool of the session's own, which keeps the script it
 # is given and says where and how it was started. The script is a private
-# file of the temporary folder. The shell starts the packager, which reads
-# the script when it likes: the script stays for it until the next
-# create_core writes its own; a packager that did not start takes its
-# script along.
+# file of the temporary folder, and the packager works in a private folder
+# there. The shell waits for the packager: once it ended, or did not start,
+# its script and its folder go.
 #
 # Every value of the script is one Tcl word in double quotes: a path
 # holding "[", "$" or a double quote stays as it is, as the script read
@@ -32,9 +31,8 @@ if {![info exists env(PACKAGER_SESSION)]} {
 file mkdir tmp
 set env(TMPDIR) [file join [pwd] tmp]
 set env(KEEP_SCRIPT) [file join [pwd] kept.tcl]
-# Runs create_core with its words and shows the script the packager got;
-# afterwards the temporary folder holds the script and the working folder
-# of the last start, kept for a packager the host started.
+# Runs create_core with its words and shows the script the packager got,
+# and what is left of it in the temporary folder afterwards.
 proc packaged {args} {
     file delete kept.tcl
     try "create_core $args"

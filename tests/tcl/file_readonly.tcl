@@ -29,7 +29,7 @@ file attributes hdl/locked.vhd -permissions 0444
 try {is_file_readonly -file hdl/top.vhd}
 try {is_file_readonly -file hdl/locked.vhd}
 
-puts "--- a file on disk that the project does not hold, and one that is nowhere"
+puts "--- a file on disk that the project does not hold, and one that is nowhere: read-only nowhere, 0"
 close [open notes.txt w]
 try {is_file_readonly -file notes.txt}
 try {is_file_readonly -file hdl/nosuch.vhd}

@@ -46,7 +46,11 @@ try {import_files -edif ../src/top.edn -pdc ../src/pins.pdc -sdc {../src/timing.
 try {set_root top}
 
 puts "--- synthesis takes timing constraints; every other file is told, each project file followed by the files that can be named"
-try {organize_constraints -tool synthesis -file constraint/pins.pdc -file constraint/timing.sdc -file hdl/top.vhd -file constraint/nosuch.sdc}
+try {organize_constraints -tool synthesis -file constraint/pins.pdc -file constraint/timing.sdc -file hdl/top.vhd}
+try {test_organize_constraints -tool synthesis}
+puts "a file the project does not hold is refused before anything else, in every mode"
+try {organize_constraints -tool synthesis -file constraint/pins.pdc -file constraint/nosuch.sdc}
+try {organize_constraints -tool synthesis -mode remove -file constraint/nosuch.sdc}
 try {test_organize_constraints -tool synthesis}
 puts "\"new\" (the mode left out): the files named, in their order, each once"
 try {organize_constraints -tool synthesis -file constraint/timing.sdc -file constraint/false.sdc -file constraint/timing.sdc}

@@ -55,16 +55,20 @@ puts "--- \"add\": a file not listed yet goes to the end; one listed keeps its p
 try {organize_sources -tool synthesis -module top -mode add -file hdl/other.vhd -file hdl/top.vhd -use_default false}
 try {test_organize_sources -tool synthesis -module top -file hdl/top.vhd -file hdl/leaf.vhd -file hdl/other.vhd}
 
-puts "--- \"remove\": the named files leave; one not listed, or not in the project, changes nothing"
-try {organize_sources -tool synthesis -module top -mode remove -file hdl/leaf.vhd -file hdl/mid.vhd -file hdl/nosuch.vhd -use_default false}
+puts "--- \"remove\": the named files leave; one not listed changes nothing"
+try {organize_sources -tool synthesis -module top -mode remove -file hdl/leaf.vhd -file hdl/mid.vhd -use_default false}
+try {test_organize_sources -tool synthesis -module top -file hdl/top.vhd -file hdl/other.vhd}
+puts "a file the project does not hold is refused in every mode; nothing changes"
+try {organize_sources -tool synthesis -module top -mode remove -file hdl/top.vhd -file hdl/nosuch.vhd -use_default false}
+try {organize_sources -tool synthesis -module top -mode add -file hdl/nosuch.vhd -use_default false}
 try {test_organize_sources -tool synthesis -module top -file hdl/top.vhd -file hdl/other.vhd}
 
 puts "--- the mode left out is \"new\"; the module left out is the root"
 try {organize_sources -tool synthesis -file hdl/mid.vhd -file hdl/top.vhd -use_default false}
 try {test_organize_sources -tool synthesis -file hdl/mid.vhd -file hdl/top.vhd}
 
-puts "--- every file that cannot be associated is told, each project file followed by the files that can; nothing changes"
-try {organize_sources -tool synthesis -module top -file stimulus/tb_top.vhd -file hdl/top.vhd -file hdl/nosuch.vhd -use_default false}
+puts "--- a project file that cannot be associated is told, followed by the files that can; nothing changes"
+try {organize_sources -tool synthesis -module top -file stimulus/tb_top.vhd -file hdl/top.vhd -use_default false}
 try {test_organize_sources -tool synthesis -module top -file hdl/mid.vhd -file hdl/top.vhd}
 puts "only synthesis and simulation have such lists"
 try {organize_sources -tool pallador -module top -file hdl/top.vhd}

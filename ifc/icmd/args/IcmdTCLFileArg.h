@@ -36,10 +36,13 @@ public:
     void SetFileObjects(const std::deque<IfileObject>& files);
     bool MustBeInProject() const { return m_inProject; }
     void SetMustBeInProject(bool inProject) { m_inProject = inProject; }
-    // The owning command reports each file the project does not hold
-    // itself, with what it could take instead: the argument then lets such
-    // files through, whatever its in-project flag says.
-    void SetOwnerChecksProject(bool ownerChecks) { m_ownerChecksProject = ownerChecks; }
+    // The owning command runs the in-project check (ValidateInProject)
+    // itself, after the validation of the arguments: a command that may
+    // lift the flag once it knows its other arguments does so in between.
+    void SetInProjectCheckedByOwner(bool byOwner) { m_inProjectCheckedByOwner = byOwner; }
+    // With the in-project flag: each file the project does not hold is
+    // reported once ("FILE_NOT_IN_PROJECT") and `result` becomes Failure.
+    void ValidateInProject(AcmdEnum::Result& result) const;
 
     void Accept(AcmdTypedParamVisitor& /*visitor*/) override {}
     std::string GetTypeDescription() const override;
@@ -48,19 +51,19 @@ public:
     bool GetObjectFromString(const char* text, File& out, bool report, void* parentWindow) override;
     // The full path; empty for no file.
     std::string GetStringFromObject(File file) const override;
-    // With the in-project flag (and no check by the owner), also every
+    // With the in-project flag (unless the owner checks it), also every
     // file belongs to the project.
     bool isSetAndValid() const override;
 
 protected:
     // Drops the empty entries, then checks that the files belong to the
-    // project when they must.
+    // project when they must (unless the owner checks it).
     void ValidateOwnValue(AcmdEnum::Result& result) override;
 
 private:
     bool m_inProject;
     bool m_acceptOutside;
-    bool m_ownerChecksProject = false;
+    bool m_inProjectCheckedByOwner = false;
 };
 
 // The file entry a path names. A text that begins with "<project>" (when

@@ -11,12 +11,15 @@
 //                               with the block-design sub-components of a
 //                               block design when PACK_ENTIRE_VY_ALLOWED is set
 //
-// The packager is IDE_PACKAGER_LOC/IDE_PACKAGER_NAME, started in the
-// temporary folder as
+// The packager is IDE_PACKAGER_LOC/IDE_PACKAGER_NAME, started in a private
+// working folder of the temporary folder as
 //   <loc>/<name> "SCRIPT:<script>" IDE_RUNS_PACKAGER:1 <options>
 // with IDE_PACKAGER_OPT (interactive) or IDE_PACKAGER_OPT_BATCH. The script
-// is a private file of the temporary folder, removed once the packager
-// ended. Each value of the script is one Tcl word in double quotes, so a
+// is a private file of the temporary folder. Script and working folder go
+// once the packager ended (the shell waits for it); a packager that a host
+// only started keeps them until the next create_core, the project's close
+// or the end of the process, whichever comes first. Each value of the
+// script is one Tcl word in double quotes, so a
 // path holding "[", "$", "\" or a double quote stays as it is. The command
 // changes nothing in the project: the core description is named for the
 // packager only, so it may lie anywhere, under any name the system holds.
@@ -56,6 +59,9 @@ public:
     // "\", "$", "[", "]" and double quotes escaped, and line ends written
     // as \n and \r.
     static std::string QuoteValue(const std::string& value);
+    // Removes the script and working folder kept for a packager that a host
+    // only started; nothing when none is kept. The project's close calls it.
+    static void RemoveKeptPackagerFiles();
 
 private:
     void addCoreCreation(std::ostream& out);

@@ -4,7 +4,8 @@
 //
 //   is_file_readonly -file <path>
 //
-// A file that is neither in the project nor on disk is refused.
+// A file that is neither in the project nor on disk answers 0; the argument
+// refuses only what names no file at all.
 #pragma once
 
 #include "icmd/IcmdBase.h"

@@ -9,10 +9,11 @@
 // named files in their order; "add" puts each named file not yet listed at
 // its default position; "remove" takes out the named files the command lets
 // go. A file is listed once, however often it is named. Before anything
-// changes, every named file that cannot be associated is reported, each
+// changes, every named file the project does not hold is refused, in every
+// mode; then every named file that cannot be associated is reported, each
 // followed by the files that can be ("remove" names files to drop and
-// checks none). The concrete command says which files are current and
-// allowed and stores the new list in the model.
+// checks none of that). The concrete command says which files are current
+// and allowed and stores the new list in the model.
 #pragma once
 
 #include "icmd/IcmdBase.h"
@@ -88,6 +89,11 @@ public:
     // Inserts the file at its default position for the module.
     void AddFileToList(Entries& list, const Entry& file);
 
+    // Refuses each named file the project does not hold
+    // ("FILE_NOT_IN_PROJECT"), in every mode, unless the file argument was
+    // freed of its in-project flag (a self-test, or organize_constraints
+    // before it).
+    AcmdEnum::Result initCmdTempObjects() override;
     // Fails without a module ("ORGANIZE_NO_MODULE"), and for each named
     // file that cannot be associated (unless the mode is "remove").
     AcmdEnum::Result checkParams() override;

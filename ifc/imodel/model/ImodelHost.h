@@ -72,6 +72,9 @@ public:
     // and `output` are the launcher's own.
     virtual bool LaunchProcess(const std::string& commandLine, const std::string& startFolder, bool flag,
                                std::string* output) = 0;
+    // True when LaunchProcess returns only once the program ended: what the
+    // program was given to read may go then.
+    virtual bool LaunchProcessWaits() = 0;
 
     // The file watcher: the host enumerates the watched folders and hands
     // every file back through ItimerManager::AddFile with `toBaseline`.

@@ -13,6 +13,7 @@
 #include <foundation/Sys.h>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -134,7 +135,7 @@ std::string IcmdTCLFileArg::GetStringFromObject(File file) const { return IcmdTC
 bool IcmdTCLFileArg::isSetAndValid() const
 {
     if (!IcmdParam<File>::isSetAndValid()) return false;
-    if (!m_inProject || m_ownerChecksProject) return true;
+    if (!m_inProject || m_inProjectCheckedByOwner) return true;
     return std::all_of(m_values.begin(), m_values.end(),
                        [](const File& file) { return file && file->IsFileInProject(); });
 }
@@ -151,10 +152,18 @@ void IcmdTCLFileArg::ValidateOwnValue(AcmdEnum::Result& result)
         m_values.erase(m_values.begin() + static_cast<std::ptrdiff_t>(i));
         if (paired) m_valueTexts.erase(m_valueTexts.begin() + static_cast<std::ptrdiff_t>(i));
     }
-    if (!m_inProject || m_ownerChecksProject) return;
+    if (!m_inProjectCheckedByOwner) ValidateInProject(result);
+}
+
+void IcmdTCLFileArg::ValidateInProject(AcmdEnum::Result& result) const
+{
+    if (!m_inProject) return;
+    // A file named again is not told again.
+    std::unordered_set<std::string> told;
     for (const File& file : m_values) {
-        if (file->IsFileInProject()) continue;
-        ImodelDisplayFILE_NOT_IN_PROJECT_MSG(GetStringFromObject(file).c_str());
+        if (!file || file->IsFileInProject()) continue;
         result = AcmdEnum::Failure;
+        if (!told.insert(ImodelFileNameKey(file->GetInternalFileName().GetString())).second) continue;
+        ImodelDisplayFILE_NOT_IN_PROJECT_MSG(GetStringFromObject(file).c_str());
     }
 }

@@ -99,11 +99,34 @@ private:
     std::ostream& m_out;
 };
 
-// The script and the working folder of the last run that the host started
-// the packager on.
-struct KeptForPackager {
-    std::string script;
-    std::string folder;
+// The script and working folder of a packager that a host only started:
+// the packager may still read them. They go when the next run starts its
+// packager, when the project closes, or at the latest when the process
+// ends (this object is a static of the library).
+class KeptForPackager {
+public:
+    KeptForPackager() = default;
+    KeptForPackager(const KeptForPackager&) = delete;
+    KeptForPackager& operator=(const KeptForPackager&) = delete;
+    ~KeptForPackager() { Remove(); }
+
+    void Keep(std::string script, std::string folder)
+    {
+        Remove();
+        m_script = std::move(script);
+        m_folder = std::move(folder);
+    }
+    void Remove()
+    {
+        if (!m_script.empty()) SysDelete(m_script);
+        if (!m_folder.empty()) SysRemoveFolderRecursively(m_folder);
+        m_script.clear();
+        m_folder.clear();
+    }
+
+private:
+    std::string m_script;
+    std::string m_folder;
 };
 
 KeptForPackager& KeptForLastPackager()
@@ -186,13 +209,10 @@ AcmdEnum::Result IcmdCreateCore::execDo()
     ImodelDefGetStr("IDE_PACKAGER_LOC", location);
     ImodelDefGetStr(Imodel::IsInteractiveMode() ? "IDE_PACKAGER_OPT" : "IDE_PACKAGER_OPT_BATCH", options);
 
-    // A packager the host started may still read the script of the last
-    // run; each run takes its place, as the one script of the temporary
-    // folder is rewritten by each run.
-    KeptForPackager& kept = KeptForLastPackager();
-    if (!kept.script.empty()) SysDelete(kept.script);
-    if (!kept.folder.empty()) SysRemoveFolderRecursively(kept.folder);
-    kept = {};
+    // What a packager the host started at the last run was given goes:
+    // this run's takes its place, as one script of the temporary folder
+    // would be rewritten by each run.
+    RemoveKeptPackagerFiles();
     // A private file the packager reads, never one somebody else placed
     // where the script goes.
     std::string script;
@@ -213,19 +233,21 @@ AcmdEnum::Result IcmdCreateCore::execDo()
     }
     ImodelHost* host = Imodel::GetInstance().GetHost();
     const bool hostLaunches = host && host->LaunchesProcesses();
+    const bool hostWaits = hostLaunches && host->LaunchProcessWaits();
     const bool ran = ImodelCreateProcess(commandLine, workFolder.Path(), tool, false, nullptr, false);
-    // A launch of the host's only started the packager, which is told to
-    // read the script and works in its folder: both stay for it. A launch
-    // of the library's own returns once the packager ended, and a packager
-    // that did not start reads nothing: both go then.
-    if (ran && hostLaunches) {
-        kept.script = script;
-        kept.folder = workFolder.Release();
+    // A launch of the library's own, or of a host that waits (the shell),
+    // returns once the packager ended, and a packager that did not start
+    // reads nothing: script and folder go now. A host that only started the
+    // packager leaves it reading them: both are kept for it.
+    if (ran && hostLaunches && !hostWaits) {
+        KeptForLastPackager().Keep(script, workFolder.Release());
     } else {
         SysDelete(script);
     }
     return ran ? AcmdEnum::Success : AcmdEnum::Failure;
 }
+
+void IcmdCreateCore::RemoveKeptPackagerFiles() { KeptForLastPackager().Remove(); }
 
 void IcmdCreateCore::addCoreCreation(std::ostream& out)
 {

@@ -1,9 +1,8 @@
 // is_file_readonly: the read-only state of a file of the project or the disk.
 #include "icmd/design/IcmdIsFileReadOnly.h"
 
-#include "ifile/IfileManager.h"
+#include "ifile/IfileObjectEx.h"
 #include "imodel/model/Imodel.h"
-#include "imodel/names/ImodelMessages.h"
 
 #include <foundation/Sys.h>
 
@@ -16,14 +15,9 @@ IcmdIsFileReadOnly::~IcmdIsFileReadOnly() = default;
 
 AcmdEnum::Result IcmdIsFileReadOnly::execDo()
 {
+    // Any file the argument takes has an answer: one that is neither in the
+    // project nor on disk is read-only nowhere, 0, as scripts expect.
     const IcmdTCLFileArg::File file = m_file.GetObject();
-    const std::string fullName = file->GetFullFileName().GetString();
-    // A file the project does not hold and the disk does not have is
-    // read-only nowhere: it is not there at all.
-    if (!Imodel::GetInstance().GetFileManager()->ContainsFile(*file) && !UtlDoesDiskObjectExist(fullName)) {
-        ImodelDisplayFILE_NOT_FOUND_MSG(fullName.c_str());
-        return AcmdEnum::Failure;
-    }
     const int state = file->GetReadOnlyState();
     SetResultMsg(std::to_string(state));
     SysDebugPrintf("is_file_readonly for %s is %d\n", file->GetFileTitleAndExt().c_str(), state);

@@ -167,7 +167,14 @@ AcmdEnum::Result IcmdOpenConstraintsEditor::checkParams()
                             : boost::make_shared<IfileObjectEx>(
                                   IfileObject(file->GetFullFileName(), zorpaFT_PDC, ImodelFMFull, true, true), false);
     if (!IsFileSupported(tested)) {
-        ImodelDisplayCONSTRAINT_EDITOR_NO_SUPPORT_QRY(nullptr, MdbOK, EditorName().c_str(), file->GetExt().c_str());
+        // The refusal is a box where the host has windows to show it in;
+        // elsewhere (the shell) a box would only be printed as a question
+        // before the command's error says the same.
+        ImodelHost* host = Imodel::GetInstance().GetHost();
+        if (host && host->GetParentWindow())
+            ImodelDisplayCONSTRAINT_EDITOR_NO_SUPPORT_QRY(nullptr, MdbOK, EditorName().c_str(), file->GetExt().c_str());
+        else
+            ImodelDisplayCONSTRAINT_EDITOR_NO_SUPPORT_MSG(EditorName().c_str(), file->GetExt().c_str());
         return AcmdEnum::Failure;
     }
     return result;

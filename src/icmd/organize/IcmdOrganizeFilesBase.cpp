@@ -34,8 +34,10 @@ std::string NamesText(const icmdOrganizeLists::Entries& files)
 IcmdOrganizeFilesBase::IcmdOrganizeFilesBase(bool selfTest)
     : IcmdBase(false), m_file(this, false, true, !selfTest, icmdModel().IsLinkingEnabled())
 {
-    // Each named file is reported with what could be named instead.
-    m_file.SetOwnerChecksProject(true);
+    // A file the project does not hold is refused in every mode, once the
+    // command knows its other arguments: organize_constraints takes files
+    // outside the project for a place-and-route list that holds some.
+    m_file.SetInProjectCheckedByOwner(true);
     if (selfTest) return;
     m_mode =
         std::make_unique<AcmdEnumParam<ModifyMode>>("mode", this, AcmdValueType::Single(), false, New, false, "mode");
@@ -83,6 +85,14 @@ std::string IcmdOrganizeFilesBase::GetToolNameForDialog()
 void IcmdOrganizeFilesBase::AddFileToList(Entries& list, const Entry& file)
 {
     ItoolInsertInDefaultPos(file, list, GetModule());
+}
+
+AcmdEnum::Result IcmdOrganizeFilesBase::initCmdTempObjects()
+{
+    AcmdEnum::Result result = AcmdEnum::Success;
+    m_file.ValidateInProject(result);
+    if (result != AcmdEnum::Success) return result;
+    return IcmdBase::initCmdTempObjects();
 }
 
 AcmdEnum::Result IcmdOrganizeFilesBase::checkParams()

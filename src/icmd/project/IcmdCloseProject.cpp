@@ -3,6 +3,7 @@
 #include "icmd/project/IcmdCloseProject.h"
 
 #include "icmd/IcmdDoCommand.h"
+#include "icmd/cores/IcmdCreateCore.h"
 #include "icmd/design/IcmdOpenConstraintsEditor.h"
 #include "icmd/project/IcmdSaveProject.h"
 #include "ievent/IeventClasses.h"
@@ -95,6 +96,8 @@ void IcmdCloseProject::CloseModel()
     model.GetFileManager()->ClearNames(0);
     // The open constraint editors' components go with the workspace.
     IcmdOpenConstraintsEditor::Close();
+    // A packager a host started for this project has had its time.
+    IcmdCreateCore::RemoveKeptPackagerFiles();
     model.SetWorkspace({});
     if (Vybusdef::VyBusDefMgr* busDefinitions = model.GetBusDefManager()) busDefinitions->Load(std::string());
     model.GetCatalog().setCatalog(std::string());

@@ -122,7 +122,9 @@ void zorpaSchematicParser<T>::scanPage(std::string_view text)
         if (symbol.empty() || symbol == "?" || symbol.find(':') != std::string_view::npos) return;
         const auto block = hdlBlocks.find(zorpaScan::Lowered(symbol));
         const std::string instance = block != hdlBlocks.end() ? std::string(block->second) : icmdUpper(symbol);
-        if (this->isUserUnit(instance, this->world())) this->addInstance(instance);
+        // A cell of the maker's library placed on a page is an instance like
+        // any other: only the HDL scanners leave cells out.
+        this->addInstance(instance);
     });
 }
 
