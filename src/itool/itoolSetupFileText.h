@@ -24,7 +24,5 @@ bool itoolReadLines(const std::string& path, itoolLines& lines, std::string* byt
 // read of it, so that it is not read again to tell.
 bool itoolWriteLines(const std::string& path, const itoolLines& lines, const std::string* held = nullptr);
 
-// The line begins with `key` and, after blanks, continues with "=".
-bool itoolMapsKey(const std::string& line, const std::string& key);
 // The line is a section header: it begins with "[".
 bool itoolIsHeader(const std::string& line);
