@@ -47,8 +47,8 @@ const char* const kDefaults = "IDE_MODELSIM_LIB_LOC_DEFAULT = /opt/sim\n"
 class SimulatorHost : public RecordingHost, public IprofileManager {
 public:
     IprofileManager* GetProfileManager() override { return this; }
-    bool FindActiveTool(ImodelFunctionType, std::string&, std::string&, std::string&, std::string&, std::string&,
-                        bool&) override
+    bool GetActiveProfile(ImodelFunctionType, std::string&, std::string&, std::string&, std::string&, std::string&,
+                          bool&) override
     {
         return false;
     }

@@ -17,8 +17,8 @@ public:
         : m_key(std::move(activeKey)), m_profiles{{ideSYNTHESIS, "Synplify", std::move(synthesisToolName), true}}
     {
     }
-    bool FindActiveTool(ImodelFunctionType, std::string&, std::string&, std::string&, std::string&,
-                        std::string& toolKey, bool&) override
+    bool GetActiveProfile(ImodelFunctionType, std::string&, std::string&, std::string& toolKey, std::string&,
+                          std::string&, bool&) override
     {
         toolKey = m_key;
         return true;
