@@ -27,7 +27,7 @@ TEST_F(IcmdBaseTest, TableRowsGivenAFactoryRegisterTheirCommand)
                           : IcmdCommandFactory();
     }
     Manager().Reset();
-    ASSERT_EQ(IcmdRegisterCommandRows(rows, Imodel::GetInstance(), true), 2);
+    ASSERT_EQ(IcmdRegisterCommandRows(rows, Manager(), Imodel::GetInstance(), true), 2);
     for (const std::string name : {"save_project", "close_project"}) {
         EXPECT_EQ(Eval(name), TCL_ERROR);
         EXPECT_EQ(result, "You must load a project to execute '" + name + "'.");

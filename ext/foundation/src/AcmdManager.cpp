@@ -404,4 +404,5 @@ void AcmdManager::Reset()
     m_journal.clear();
     SetJournalFile(std::string());
     m_folder.clear();
+    m_registry = this;
 }
