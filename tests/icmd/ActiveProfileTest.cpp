@@ -2,10 +2,10 @@
 // third text is the tool's key, the fourth its executable. A profile manager
 // that fills each text with its own value shows which one each user reads.
 #include "IcmdTestSupport.h"
+#include "ProfileHost.h"
 #include "RecordingHost.h"
 
 #include "iprocess/IprocessConditions.h"
-#include "iprofile/IprofileManager.h"
 
 #include <foundation/Def.h>
 
@@ -16,9 +16,12 @@
 
 namespace {
 
-class DistinctTextsProfiles : public IprofileManager {
+class DistinctTextsProfiles : public ListedProfiles {
 public:
-    explicit DistinctTextsProfiles(std::string executable) : m_executable(std::move(executable)) {}
+    explicit DistinctTextsProfiles(std::string executable)
+        : ListedProfiles({{ideSYNTHESIS, "My Tool", "mytool", false}}), m_executable(std::move(executable))
+    {
+    }
 
     bool GetActiveProfile(ImodelFunctionType kind, std::string& profile, std::string& info, std::string& toolKey,
                           std::string& executable, std::string& version, bool& batch) override
@@ -32,21 +35,9 @@ public:
         batch = true;
         return true;
     }
-    void BeginProjectRead() override {}
-    void EndProjectRead() override {}
-    void AddProjectProfile(ImodelFunctionType, const std::string&, const std::string&, const std::string&,
-                           const std::string&, bool) override
-    {
-    }
-    void GetProjectProfile(ImodelFunctionType, std::string&, std::string&, std::string&, std::string&, std::string&,
-                           bool&) override
-    {
-    }
-    const std::vector<IprofileManagedProfile>& GetProfileList() const override { return m_profiles; }
 
 private:
     std::string m_executable;
-    std::vector<IprofileManagedProfile> m_profiles{{ideSYNTHESIS, "My Tool", "mytool", false}};
 };
 
 // Launches nothing: keeps the command line and answers a version.
