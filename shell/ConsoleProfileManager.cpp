@@ -39,9 +39,9 @@ ConsoleProfileManager::ConsoleProfileManager()
         m_everyKind.push_back(UserProfileOf(static_cast<ImodelFunctionType>(kind)));
 }
 
-bool ConsoleProfileManager::FindActiveTool(ImodelFunctionType kind, std::string& profile, std::string& info,
-                                           std::string& version, std::string& executable, std::string& toolKey,
-                                           bool& batch)
+bool ConsoleProfileManager::GetActiveProfile(ImodelFunctionType kind, std::string& profile, std::string& info,
+                                             std::string& toolKey, std::string& executable, std::string& version,
+                                             bool& batch)
 {
     const auto found = m_profiles.find(kind);
     info.clear();

@@ -31,8 +31,8 @@ class ConsoleProfileManager : public IprofileManager {
 public:
     ConsoleProfileManager();
 
-    bool FindActiveTool(ImodelFunctionType kind, std::string& profile, std::string& info, std::string& version,
-                        std::string& executable, std::string& toolKey, bool& batch) override;
+    bool GetActiveProfile(ImodelFunctionType kind, std::string& profile, std::string& info, std::string& toolKey,
+                          std::string& executable, std::string& version, bool& batch) override;
     // Forgets the profiles of the project read before.
     void BeginProjectRead() override;
     void EndProjectRead() override;

@@ -15,11 +15,15 @@ class IprofileManager {
 public:
     virtual ~IprofileManager() = default;
 
-    // Whether a tool is active for the kind. The texts name it; the meaning
-    // of all but the last is the host's: `toolKey` is the name of an options
-    // variable which, with "_DISP" appended, gives the tool's display name.
-    virtual bool FindActiveTool(ImodelFunctionType kind, std::string& profile, std::string& info, std::string& version,
-                                std::string& executable, std::string& toolKey, bool& batch) = 0;
+    // Whether the kind has an active profile. Five texts and a flag name its
+    // tool: the third is the tool's key, the name of an options variable
+    // which, with "_DISP" appended, gives the tool's display name (and with
+    // "_VERSION" how to ask its version); the fourth is its executable. The
+    // others (the profile's name, more about the tool, the version) and the
+    // flag (batch mode) are the host's.
+    virtual bool GetActiveProfile(ImodelFunctionType kind, std::string& profile, std::string& info,
+                                  std::string& toolKey, std::string& executable, std::string& version,
+                                  bool& batch) = 0;
     // Brackets the reading of a project file's profiles.
     virtual void BeginProjectRead() = 0;
     virtual void EndProjectRead() = 0;
@@ -45,7 +49,7 @@ public:
             if (profile.GetToolKind() == kind) return &profile;
         return nullptr;
     }
-    // The active tool of the kind (FindActiveTool's answer, filling `info` and
+    // The active tool of the kind (GetActiveProfile's answer, filling `info` and
     // `key`) and its display name: the option named by the key with "_DISP"
     // appended, else the option named by the key, else "'Unknown Tool'".
     bool GetActiveTool(ImodelFunctionType kind, std::string& displayName, std::string& info, std::string& key);

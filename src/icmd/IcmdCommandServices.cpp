@@ -34,9 +34,9 @@ public:
     IcmdCommandServices(const IcmdCommandServices&) = delete;
     IcmdCommandServices& operator=(const IcmdCommandServices&) = delete;
 
-    void RegisterCommands(Imodel& model, bool linkingEnabled) override
+    void RegisterCommands(AcmdCommandRegistry& registry, Imodel& model, bool linkingEnabled) override
     {
-        IcmdRegisterCommandRows(IcmdGetCommandTable(), model, linkingEnabled);
+        IcmdRegisterCommandRows(IcmdGetCommandTable(), registry, model, linkingEnabled);
     }
 
     boost::shared_ptr<IfileObjectEx> AddFileToModel(const IfileObjectEx& file, bool updateFileManager, bool parse,

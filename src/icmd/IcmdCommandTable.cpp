@@ -95,9 +95,9 @@ const std::vector<IcmdCommandRow>& IcmdGetCommandTable()
     return table;
 }
 
-int IcmdRegisterCommandRows(const std::vector<IcmdCommandRow>& rows, Imodel& model, bool linkingEnabled)
+int IcmdRegisterCommandRows(const std::vector<IcmdCommandRow>& rows, AcmdCommandRegistry& registry, Imodel& model,
+                            bool linkingEnabled)
 {
-    AcmdManager& manager = AcmdManager::GetInstance();
     int registered = 0;
     for (const IcmdCommandRow& row : rows) {
         if (!row.factory || (row.linkingOnly && !linkingEnabled)) continue;
@@ -105,7 +105,7 @@ int IcmdRegisterCommandRows(const std::vector<IcmdCommandRow>& rows, Imodel& mod
         // A row whose command answers another name is a wrong table.
         SysAssert(prototype == nullptr || prototype->GetName() == row.name);
         if (prototype == nullptr || prototype->GetName() != row.name) continue;
-        if (manager.RegisterCommand(std::move(prototype))) ++registered;
+        if (registry.RegisterCommand(std::move(prototype))) ++registered;
     }
     return registered;
 }

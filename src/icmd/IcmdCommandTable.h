@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class AcmdCommandRegistry;
 class Imodel;
 
 // Makes the prototype of one command class for the project model.
@@ -41,7 +42,8 @@ struct IcmdCommandRow {
 // The 41 rows, in registration order.
 const std::vector<IcmdCommandRow>& IcmdGetCommandTable();
 
-// Hands the command manager one prototype of each row that has a factory, in
-// row order; the linking rows only when `linkingEnabled`. A name the manager
+// Hands the registry one prototype of each row that has a factory, in row
+// order; the linking rows only when `linkingEnabled`. A name the registry
 // already knows is not registered again. Returns how many were registered.
-int IcmdRegisterCommandRows(const std::vector<IcmdCommandRow>& rows, Imodel& model, bool linkingEnabled);
+int IcmdRegisterCommandRows(const std::vector<IcmdCommandRow>& rows, AcmdCommandRegistry& registry, Imodel& model,
+                            bool linkingEnabled);

@@ -51,7 +51,7 @@ bool IprocessIsToolActivated(const char* key, ImodelFunctionType tool)
     if (!profiles) return false;
     std::string profile, info, version, executable, toolKey;
     bool batch = false;
-    if (!profiles->FindActiveTool(tool, profile, info, version, executable, toolKey, batch)) return false;
+    if (!profiles->GetActiveProfile(tool, profile, info, toolKey, executable, version, batch)) return false;
     return key && toolKey == key;
 }
 

@@ -354,7 +354,7 @@ bool IprofileManager::GetActiveTool(ImodelFunctionType kind, std::string& displa
 {
     std::string profile, version, executable;
     bool batch = false;
-    const bool active = FindActiveTool(kind, profile, info, version, executable, key, batch);
+    const bool active = GetActiveProfile(kind, profile, info, key, executable, version, batch);
     displayName.clear();
     if (!ImodelDefGetStr((key + "_DISP").c_str(), displayName) || displayName.empty())
         if (!ImodelDefGetStr(key.c_str(), displayName)) displayName.clear();

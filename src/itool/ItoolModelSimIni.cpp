@@ -18,6 +18,7 @@
 #include "imodel/names/imodelUtl.h"
 #include "imodel/options/ImodelGlobalFlowOptions.h"
 #include "iprofile/IprofileManager.h"
+#include "itool/ItoolIsAssignmentLine.h"
 #include "itool/ItoolModelSimPathOptions.h"
 #include "src/itool/itoolProject.h"
 #include "src/itool/itoolSetupFileText.h"
@@ -62,6 +63,13 @@ struct VendorLibrary {
     // No mapping at all rather than a broken " = " line.
     std::string Line() const { return name.empty() || location.empty() ? std::string() : name + " = " + location; }
 };
+
+// Whether the line maps the library `name`: the name, only blanks, then "="
+// (ItoolIsAssignmentLine). A name not known (empty) maps no line.
+bool MapsLibrary(const std::string& line, const std::string& name)
+{
+    return !name.empty() && ItoolIsAssignmentLine(line, name);
+}
 
 // The simulator's library name of a family for the project's language.
 std::string LibraryNameOf(const std::string& family)
@@ -232,7 +240,7 @@ void ItoolUpdateModelSim(bool repoint, const std::string& oldFamily)
             rewrite.Out().push_back(line);
             continue;
         }
-        if (itoolMapsKey(line, familyLibrary)) {
+        if (MapsLibrary(line, familyLibrary)) {
             // Without a known path the mapping the file has is the best
             // there is: it stays.
             if (familyLine.empty()) {
@@ -245,11 +253,11 @@ void ItoolUpdateModelSim(bool repoint, const std::string& oldFamily)
         }
         // The vendor's mapping is written again where the section ends;
         // without a location to write, the file's own stays.
-        if (itoolMapsKey(line, oldFamilyLibrary) || (!vendorLine.empty() && itoolMapsKey(line, vendor.name))) continue;
+        if (MapsLibrary(line, oldFamilyLibrary) || (!vendorLine.empty() && MapsLibrary(line, vendor.name))) continue;
         std::string written = line;
         if (repoint)
             for (const Repointed& entry : kRepointed)
-                if (itoolMapsKey(line, entry.word)) {
+                if (MapsLibrary(line, entry.word)) {
                     written = std::string(entry.word) + " = " + StateFolderFromSimulationFolder(entry.state);
                     break;
                 }
@@ -281,7 +289,7 @@ bool ItoolAddModelSimVMap(const std::string& library, const std::string& library
             if (rewrite.Header(line, {mapped ? std::string() : mapping})) mapped = true;
             continue;
         }
-        if (!rewrite.InLibrary() || !itoolMapsKey(line, library)) rewrite.Out().push_back(line);
+        if (!rewrite.InLibrary() || !MapsLibrary(line, library)) rewrite.Out().push_back(line);
     }
     if (rewrite.End({mapped ? std::string() : mapping})) mapped = true;
     if (!WriteOrWarn(path, rewrite.Out(), &held)) return false;

@@ -49,11 +49,4 @@ bool itoolWriteLines(const std::string& path, const itoolLines& lines, const ito
     return false;
 }
 
-bool itoolMapsKey(const std::string& line, const std::string& key)
-{
-    if (key.empty() || line.compare(0, key.size(), key) != 0) return false;
-    const std::size_t next = line.find_first_not_of(" \t", key.size());
-    return next != std::string::npos && line[next] == '=';
-}
-
 bool itoolIsHeader(const std::string& line) { return !line.empty() && line.front() == '['; }

@@ -37,7 +37,5 @@ bool itoolWriteLines(const std::string& path, const itoolLines& lines, const ito
 extern const itoolNotWritten kItoolSetupFileNotWritten;
 extern const itoolNotWritten kItoolNoWriteAccess;
 
-// The line begins with `key` and, after blanks, continues with "=".
-bool itoolMapsKey(const std::string& line, const std::string& key);
 // The line is a section header: it begins with "[".
 bool itoolIsHeader(const std::string& line);

@@ -12,6 +12,7 @@
 #include <tcl.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,6 +28,18 @@ Names TableNames(bool withLinking)
         if (withLinking || !row.linkingOnly) names.push_back(row.name);
     return names;
 }
+
+// A registry of a host's own: the names of the prototypes handed to it.
+class NamesRegistry : public AcmdCommandRegistry {
+public:
+    bool RegisterCommand(std::unique_ptr<AcmdBase> prototype) override
+    {
+        if (!prototype) return false;
+        names.push_back(prototype->GetName());
+        return true;
+    }
+    Names names;
+};
 
 }  // namespace
 
@@ -67,6 +80,34 @@ TEST(IcmdCommandTable, TheModelRegistersEveryBuiltRowInTableOrderThroughTheServi
         ASSERT_NE(prototype, nullptr) << name;
         EXPECT_EQ(prototype->Clone()->GetName(), name);
     }
+    manager.Reset();
+}
+
+TEST(IcmdCommandTable, TheCommandsGoToTheRegistryTheCommandManagerHandsOutAndNowhereWithoutOne)
+{
+    AcmdManager& manager = AcmdManager::GetInstance();
+    manager.Reset();
+    Imodel& model = Imodel::GetInstance();
+    Names built;
+    for (const IcmdCommandRow& row : IcmdGetCommandTable())
+        if (row.factory && (!row.linkingOnly || model.IsLinkingEnabled())) built.push_back(row.name);
+
+    NamesRegistry registry;
+    manager.SetRegistry(&registry);
+    model.RegisterCommands();
+    EXPECT_EQ(registry.names, built);
+    EXPECT_TRUE(manager.GetCommandNames().empty());
+
+    manager.SetRegistry(nullptr);
+    model.RegisterCommands();
+    EXPECT_EQ(registry.names, built);
+    EXPECT_TRUE(manager.GetCommandNames().empty());
+
+    // A reset hands out the manager's own registry again.
+    manager.Reset();
+    EXPECT_EQ(manager.GetRegistry(), &manager);
+    model.RegisterCommands();
+    EXPECT_EQ(manager.GetCommandNames(), built);
     manager.Reset();
 }
 

@@ -70,7 +70,7 @@ protected:
         std::vector<IcmdCommandRow> rows;
         for (const IcmdCommandRow& row : IcmdGetCommandTable())
             if (std::find(names.begin(), names.end(), row.name) != names.end()) rows.push_back(row);
-        return IcmdRegisterCommandRows(rows, Imodel::GetInstance(), true);
+        return IcmdRegisterCommandRows(rows, Manager(), Imodel::GetInstance(), true);
     }
     static ImodelDesignManager& Design() { return *Imodel::GetInstance().GetDesignManager(); }
 

@@ -90,8 +90,8 @@ public:
         std::string profile, tool, location, parameters;
         bool batch;
     };
-    bool FindActiveTool(ImodelFunctionType, std::string&, std::string&, std::string&, std::string&, std::string&,
-                        bool&) override
+    bool GetActiveProfile(ImodelFunctionType, std::string&, std::string&, std::string&, std::string&, std::string&,
+                          bool&) override
     {
         return false;
     }

@@ -33,17 +33,32 @@ protected:
     RepositoryEventRecorder recorder{&repository};
 };
 
-TEST_F(CvlibRepositoryTest, AnUnsetOrUnreadableLibraryListsNothing)
+TEST_F(CvlibRepositoryTest, WithoutALibraryNamedTheListStaysAndAnUnreadableOneListsNothing)
 {
+    // The cells in the loader's order, the supply cells left out.
+    const Lines cells = {"AND2", "OR2"};
     repository.LoadPlugin();
-    ASSERT_EQ(Cells().size(), 2u);
-    DefUnset("VERILOGLIB");
-    recorder.lines.clear();
-    EXPECT_TRUE(repository.LoadPlugin());
-    EXPECT_TRUE(Cells().empty());
-    EXPECT_EQ(repository.GetPluginState(), CatalogUnreadable);
-    EXPECT_EQ(recorder.lines, (Lines{"changed cvlib 0", "ready cvlib"}));
+    ASSERT_EQ(Cells(), cells);
+    // A reload of the same library lists each cell once.
+    repository.LoadPlugin();
+    EXPECT_EQ(Cells(), cells);
 
+    // No library named, unset or set to nothing: unreadable, and the list
+    // loaded before stays as it was.
+    for (const bool unset : {true, false}) {
+        if (unset)
+            DefUnset("VERILOGLIB");
+        else
+            DefSetFL("VERILOGLIB", "");
+        recorder.lines.clear();
+        EXPECT_TRUE(repository.LoadPlugin());
+        EXPECT_EQ(Cells(), cells);
+        EXPECT_EQ(repository.GetPluginState(), CatalogUnreadable);
+        const Lines told = unset ? Lines{"changed cvlib 0", "ready cvlib"} : Lines{"ready cvlib"};
+        EXPECT_EQ(recorder.lines, told);
+    }
+
+    // A library named but not readable is listed afresh: it has no cells.
     const std::string missing = folder / "missing.v";
     DefSetFL("VERILOGLIB", missing.c_str());
     DebugCapture debug;
@@ -53,6 +68,15 @@ TEST_F(CvlibRepositoryTest, AnUnsetOrUnreadableLibraryListsNothing)
     EXPECT_EQ(repository.GetPluginState(), CatalogUnreadable);
     EXPECT_EQ(debug.Text(), "ERROR: Unable to read the cell library " + missing + "\n");
     EXPECT_EQ(SysAssertionCount(), assertions);
+
+    // A removal empties the list whatever the variable says.
+    DefUnset("VERILOGLIB");
+    repository.LoadPlugin();
+    DefSetFL("VERILOGLIB", (folder / "cells.v").c_str());
+    repository.LoadPlugin();
+    ASSERT_EQ(Cells().size(), 2u);
+    repository.RemovePlugin();
+    EXPECT_TRUE(Cells().empty());
 }
 
 }  // namespace

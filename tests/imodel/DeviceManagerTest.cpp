@@ -65,6 +65,26 @@ TEST_F(DeviceManagerTest, RepairingFillsWhatTheLevelRequiresAndDropsWhatIsInvali
               Device("ZX7", "zx7_120", "bg676"));
 }
 
+TEST_F(DeviceManagerTest, BelowTheDiesLevelAFamilyWithDiesAndNoneNamedCountsAsChanged)
+{
+    // Level 0 or 1, a valid family whose die list is not empty, no die and
+    // no package: valid, the device as it was, the flag set, nothing told.
+    for (const imodelDeviceMembers level : {imodelDeviceNone, imodelDeviceFamily})
+        for (const bool quiet : {false, true}) {
+            const Repair repair = Validate(Device("ZX7"), level, quiet);
+            EXPECT_TRUE(repair.valid && repair.changed) << level << quiet;
+            EXPECT_EQ(repair.device, Device("ZX7"));
+        }
+    EXPECT_TRUE(messages.Records().empty());
+    // A package without its die goes with it.
+    const Repair packageOnly = Validate(Device("ZX7", "", "fg484"), imodelDeviceFamily, true);
+    EXPECT_TRUE(packageOnly.valid && packageOnly.changed);
+    EXPECT_EQ(packageOnly.device, Device("ZX7"));
+    // A die of the family, or a family without dies, is no change.
+    EXPECT_FALSE(Validate(Device("ZX7", "zx7_50", ""), imodelDeviceFamily, true).changed);
+    EXPECT_FALSE(Validate(Device("QL5"), imodelDeviceFamily, true).changed);
+}
+
 TEST_F(DeviceManagerTest, AFamilyChangeFollowsTheRulesAndTheCatalogue)
 {
     int window = 0;

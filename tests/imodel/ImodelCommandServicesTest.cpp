@@ -51,6 +51,19 @@ TEST(ImodelCommandServices, TheModelRegistersItsCommandsThroughTheServicesWithTh
     EXPECT_EQ(commands.registrations, (std::vector<bool>{false, true}));
 }
 
+TEST(ImodelCommandServices, WithoutARegistryFromTheCommandManagerTheLayerIsNotAskedToRegister)
+{
+    RecordingCommandServices commands;
+    AcmdManager& manager = AcmdManager::GetInstance();
+    manager.Reset();
+    manager.SetRegistry(nullptr);
+    Imodel::GetInstance().RegisterCommands();
+    EXPECT_TRUE(commands.registrations.empty());
+    manager.Reset();
+    Imodel::GetInstance().RegisterCommands();
+    EXPECT_EQ(commands.registrations.size(), 1u);
+}
+
 TEST(ImodelCommandServices, TheIoConstraintKindIsTheFirstOfPdcGcfPinThatImportOffers)
 {
     RecordingCommandServices commands;

@@ -109,3 +109,54 @@ TEST_F(ImodelViews, TheRemovalOfAUnitBeingDestroyedNeverWaitsForTheHost)
     Imodel::GetInstance().SendEvent(LibraryAdded("deferred"), true);
     EXPECT_EQ(host.Dispatched().size(), 1u);
 }
+
+TEST_F(ImodelViews, SuspendingAndRestoringTheViewsIsOnePairThatDoesNotNest)
+{
+    RecordingView first(model);
+    RecordingView second(model);
+    const auto told = [&](const std::string& name) {
+        first.Clear();
+        second.Clear();
+        model->SendEvent(LibraryAdded(name), false);
+        return std::to_string(first.Batches().size()) + std::to_string(second.Batches().size());
+    };
+    ASSERT_EQ(told("both"), "11");
+
+    // While suspended only the views registered since are told; the restore
+    // drops them from the list again.
+    model->SuspendViews();
+    EXPECT_EQ(told("none"), "00");
+    {
+        RecordingView during(model);
+        model->SendEvent(LibraryAdded("during"), false);
+        EXPECT_EQ(during.Batches().size(), 1u);
+        model->RestoreViews();
+        model->SendEvent(LibraryAdded("after"), false);
+        EXPECT_EQ(during.Batches().size(), 1u);
+    }
+    EXPECT_EQ(told("both again"), "11");
+
+    // A second suspension puts aside the empty list of the first: one
+    // restore ends both, and the views put aside first are no longer told.
+    model->SuspendViews();
+    model->SuspendViews();
+    model->RestoreViews();
+    EXPECT_EQ(told("after one restore"), "00");
+    model->RestoreViews();
+    EXPECT_EQ(told("after two restores"), "00");
+
+    // A restore without a suspension before it empties the list; views
+    // registered again are told.
+    model->RegisterView(&first);
+    EXPECT_EQ(told("registered again"), "10");
+    model->RestoreViews();
+    EXPECT_EQ(told("restored without a suspension"), "00");
+
+    // A view destroyed while the list is put aside does not come back.
+    model->RegisterView(&first);
+    auto gone = std::make_unique<RecordingView>(model);
+    model->SuspendViews();
+    gone.reset();
+    model->RestoreViews();
+    EXPECT_EQ(told("one view left"), "10");
+}

@@ -47,8 +47,8 @@ const char* const kDefaults = "IDE_MODELSIM_LIB_LOC_DEFAULT = /opt/sim\n"
 class SimulatorHost : public RecordingHost, public IprofileManager {
 public:
     IprofileManager* GetProfileManager() override { return this; }
-    bool FindActiveTool(ImodelFunctionType, std::string&, std::string&, std::string&, std::string&, std::string&,
-                        bool&) override
+    bool GetActiveProfile(ImodelFunctionType, std::string&, std::string&, std::string&, std::string&, std::string&,
+                          bool&) override
     {
         return false;
     }
@@ -169,6 +169,37 @@ TEST_F(SetupFiles, ALibrarySectionAtTheEndOfTheFileGetsItsMappingsAtTheEnd)
     ItoolUpdateModelSim(true, "");
     EXPECT_EQ(Ini(), "[Library]\npresynth = presynth\npostsynth = postsynth\npresynth_mine = /keep\n"
                      "zx3 = /opt/sim/vhdl/zx3\nrerarulib = /opt/sim/rerarulib\n");
+}
+
+TEST_F(SetupFiles, AMappingIsTheLibraryNameThenOnlyBlanksThenTheEqualsSign)
+{
+    // Blanks between the name and "=" make a mapping; a tab does not: such a
+    // line is no mapping of the simulator file's and stays as it is, with
+    // the family's and the vendor's mappings written beside it. Nothing is
+    // lost, and the next rewrite leaves the file as it is.
+    WriteIni("[Library]\nzx3   = /old/zx3\nzx3\t= /tab/zx3\nrerarulib\t= /tab/rerarulib\nzx3x = /keep\n"
+             "postsynth\t= /tab/postsynth\n\n[vsim]\n");
+    ItoolUpdateModelSim(true, "");
+    const std::string updated = "[Library]\nzx3 = /opt/sim/vhdl/zx3\nzx3\t= /tab/zx3\nrerarulib\t= /tab/rerarulib\n"
+                                "zx3x = /keep\npostsynth\t= /tab/postsynth\nrerarulib = /opt/sim/rerarulib\n\n"
+                                "[vsim]\n";
+    EXPECT_EQ(Ini(), updated);
+    const ino_t updatedInode = IniInode();
+    ItoolUpdateModelSim(true, "");
+    EXPECT_EQ(Ini(), updated);
+    EXPECT_EQ(IniInode(), updatedInode);
+
+    // The old family's mapping goes only in that form too.
+    Model().GetDeviceManager()->SetDevice(ImodelDevice("ZX7", "", ""));
+    ItoolUpdateModelSim(false, "ZX3");
+    EXPECT_EQ(Ini(), "[Library]\nzx3\t= /tab/zx3\nrerarulib\t= /tab/rerarulib\nzx3x = /keep\n"
+                     "postsynth\t= /tab/postsynth\nzx7 = /opt/sim/vhdl/zx7\nrerarulib = /opt/sim/rerarulib\n\n"
+                     "[vsim]\n");
+
+    // A mapping added on request replaces the library's mapping in that form only.
+    WriteIni("[Library]\nmylib  = /a\nmylib\t= /tab\n");
+    EXPECT_TRUE(ItoolAddModelSimVMap("mylib", "/b"));
+    EXPECT_EQ(Ini(), "[Library]\nmylib\t= /tab\nmylib = /b\n");
 }
 
 TEST_F(SetupFiles, MappingsThatCannotBeWrittenAreLeftOutOrLeftAsTheyAre)

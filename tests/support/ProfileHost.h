@@ -1,6 +1,7 @@
-// A recording host whose profile manager names one active tool for every
-// tool kind (by its options key, as "SYNPLIFY7_EXT") and offers one
-// managed synthesis profile.
+// Profile managers of the tests: one that offers a list of managed profiles
+// and keeps no project profiles, and on it one that names one active tool
+// for every tool kind (by its options key, as "SYNPLIFY7_EXT") and offers one
+// managed synthesis profile; and a recording host that hands out the latter.
 #pragma once
 
 #include "RecordingHost.h"
@@ -11,18 +12,11 @@
 #include <utility>
 #include <vector>
 
-class OneActiveToolProfiles : public IprofileManager {
+// A profile manager that keeps no project profiles and offers the given
+// managed profiles; what is active is the derived class's.
+class ListedProfiles : public IprofileManager {
 public:
-    explicit OneActiveToolProfiles(std::string activeKey, std::string synthesisToolName)
-        : m_key(std::move(activeKey)), m_profiles{{ideSYNTHESIS, "Synplify", std::move(synthesisToolName), true}}
-    {
-    }
-    bool FindActiveTool(ImodelFunctionType, std::string&, std::string&, std::string&, std::string&,
-                        std::string& toolKey, bool&) override
-    {
-        toolKey = m_key;
-        return true;
-    }
+    explicit ListedProfiles(std::vector<IprofileManagedProfile> profiles) : m_profiles(std::move(profiles)) {}
     void BeginProjectRead() override {}
     void EndProjectRead() override {}
     void AddProjectProfile(ImodelFunctionType, const std::string&, const std::string&, const std::string&,
@@ -36,8 +30,24 @@ public:
     const std::vector<IprofileManagedProfile>& GetProfileList() const override { return m_profiles; }
 
 private:
-    std::string m_key;
     std::vector<IprofileManagedProfile> m_profiles;
+};
+
+class OneActiveToolProfiles : public ListedProfiles {
+public:
+    explicit OneActiveToolProfiles(std::string activeKey, std::string synthesisToolName)
+        : ListedProfiles({{ideSYNTHESIS, "Synplify", std::move(synthesisToolName), true}}), m_key(std::move(activeKey))
+    {
+    }
+    bool GetActiveProfile(ImodelFunctionType, std::string&, std::string&, std::string& toolKey, std::string&,
+                          std::string&, bool&) override
+    {
+        toolKey = m_key;
+        return true;
+    }
+
+private:
+    std::string m_key;
 };
 
 class ProfileHost : public RecordingHost {

@@ -42,10 +42,10 @@ public:
     RecordingCommandServices(const RecordingCommandServices&) = delete;
     RecordingCommandServices& operator=(const RecordingCommandServices&) = delete;
 
-    void RegisterCommands(Imodel& model, bool linkingEnabled) override
+    void RegisterCommands(AcmdCommandRegistry& registry, Imodel& model, bool linkingEnabled) override
     {
         registrations.push_back(linkingEnabled);
-        if (m_forward) m_former->RegisterCommands(model, linkingEnabled);
+        if (m_forward) m_former->RegisterCommands(registry, model, linkingEnabled);
     }
     Entry AddFileToModel(const IfileObjectEx& file, bool updateFileManager, bool parse, bool useEvenIfDefined,
                          std::deque<IfileObject>* skipFiles, std::vector<std::string>* skipModules, bool printError,

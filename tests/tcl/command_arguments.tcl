@@ -16,8 +16,12 @@ try {echo_args -speed FAST}
 
 puts "--- the HDL and the tool are typed in any letter case"
 try {echo_args -hdl vhdl -tool PALLADOR}
-try {echo_args -hdl Verilog -tool glimmond}
+try {echo_args -hdl Verilog -tool GLIMMOND}
 try {echo_args -tool place_and_route}
+
+puts "--- the keyword of the silicon probe ends with a blank, as its stored name does; it is taken without it too"
+try {echo_args -tool {glimmond }}
+try {echo_args -tool {glimmond  }}
 
 puts "--- a list in one word, or an option given once per value"
 try {echo_args -words {counter fifo {top level}}}

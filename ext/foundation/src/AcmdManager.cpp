@@ -402,4 +402,5 @@ void AcmdManager::Reset()
     m_journal.clear();
     SetJournalFile(std::string());
     m_folder.clear();
+    m_registry = this;
 }

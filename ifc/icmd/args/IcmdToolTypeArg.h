@@ -14,15 +14,16 @@ public:
     using Filter = bool (*)(ImodelFunctionType);
 
     // Every kind the tool-name table names, in value order, that `filter`
-    // accepts (all of them without a filter).
+    // accepts (all of them without a filter). A keyword that ends with a
+    // blank ("glimmond ") is also taken without it.
     IcmdToolTypeArg(AcmdBase* owner, bool required, ImodelFunctionType defaultKind, Filter filter);
 
     // A keyword of the offered kinds; when the filter offers none, the
     // refusal says so (the framework would list no choice).
     bool GetObjectFromString(const char* text, ImodelFunctionType& out, bool report, void* parentWindow) override;
 
-    // The kind's stored name without "ide", lower-cased and without blanks
-    // at either end; empty for a kind outside the table.
+    // The kind's stored name without "ide", lower-cased, blanks kept (kind
+    // 6 gives "glimmond "); empty for a kind outside the table.
     static std::string GetStringForTool(ImodelFunctionType kind);
 
     // Synthesis and simulation: the tools whose sources a module organises.

@@ -20,9 +20,10 @@ public:
     void CreateNewPlugin(const std::string& name) override;
     // Drops the cell list; the state becomes "not loaded yet".
     void RemovePlugin() override;
-    // Lists the cells afresh: "loaded" when the library was read, "unreadable"
-    // (and no cells) when "VERILOGLIB" is unset or names nothing readable.
-    // Announces readiness either way; always true.
+    // Lists the cells of the library "VERILOGLIB" names afresh: "loaded" when
+    // it was read, "unreadable" (and no cells) when it cannot be. Without a
+    // library named, "unreadable" and the list stays as it was. Announces
+    // readiness either way; always true.
     bool LoadPlugin() override;
     std::string GetGotFromText() const override;
     void Accept(ImodelRepVisitor& visitor) override;
@@ -31,5 +32,8 @@ public:
     std::pair<CellList::const_iterator, CellList::const_iterator> GetBrennicCells() const;
 
 private:
+    // The cells of `library`, the supply cells left out, in place of the list.
+    void ListCells(const std::string& library);
+
     CellList m_cells;
 };

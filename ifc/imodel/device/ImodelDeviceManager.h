@@ -38,9 +38,11 @@ public:
                                       imodelDeviceMembers level) const = 0;
     // Repairs the device: an invalid member is replaced by the catalogue's
     // first value where the level requires it, else emptied. `changed` tells
-    // whether the device changed; notices go out unless `quiet` (a family
-    // that is dropped is always told). False when the catalogue has no
-    // value to fill in.
+    // whether the device changed, and is set too when, below the die's
+    // level, the family has dies and the device names none of them (die and
+    // package are then empty); notices go out unless `quiet` (a family that
+    // is dropped is always told). False when the catalogue has no value to
+    // fill in.
     virtual bool ValidateDevice(ImodelDevice& device, imodelDeviceMembers level, bool& changed, bool quiet) const = 0;
 
     // The catalogue lists, in catalogue order; an external list, when asked

@@ -202,6 +202,10 @@ public:
     virtual void UnregisterView(IeventView* view) = 0;
     virtual void SendEvent(boost::shared_ptr<Ievent> event, bool allowDeferred) = 0;
     virtual void SendEvents(const IeventBatch& events, bool allowDeferred) = 0;
+    // One pair, which does not nest: SuspendViews puts the current list
+    // aside (events reach only views registered since), RestoreViews puts it
+    // back in place of the current one. A second suspension puts aside the
+    // list of the first; a restore without a suspension empties the list.
     virtual void SuspendViews() = 0;
     virtual void RestoreViews() = 0;
 

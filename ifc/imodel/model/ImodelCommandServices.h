@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+class AcmdCommandRegistry;
 class IfileObject;
 class IfileObjectEx;
 class Imodel;
@@ -45,10 +46,10 @@ public:
 
     virtual ~ImodelCommandServices() = default;
 
-    // Hands the command manager one prototype of each Tcl command of the
-    // library, in the order of registration; the linking commands only when
+    // Hands the registry one prototype of each Tcl command of the library,
+    // in the order of registration; the linking commands only when
     // `linkingEnabled`.
-    virtual void RegisterCommands(Imodel& model, bool linkingEnabled) = 0;
+    virtual void RegisterCommands(AcmdCommandRegistry& registry, Imodel& model, bool linkingEnabled) = 0;
     // add_file in process, with the settings of IcmdDoAddFileToModel; the
     // project's entry of the file, empty when it was not added.
     virtual boost::shared_ptr<IfileObjectEx>

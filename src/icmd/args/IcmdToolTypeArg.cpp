@@ -7,6 +7,11 @@
 #include "iprofile/IprofileManager.h"
 #include "itool/ItoolConstraintsManager.h"
 
+#include <foundation/Sys.h>
+
+#include <string>
+#include <string_view>
+
 namespace {
 
 // The tool-name table names the kinds before the constraints editor; its
@@ -21,7 +26,13 @@ IcmdToolTypeArg::IcmdToolTypeArg(AcmdBase* owner, bool required, ImodelFunctionT
 {
     for (int value = 0; value < kNamedToolKinds; ++value) {
         const auto kind = static_cast<ImodelFunctionType>(value);
-        if (filter == nullptr || filter(kind)) AddChoice(kind, GetStringForTool(kind).c_str(), "");
+        if (filter != nullptr && !filter(kind)) continue;
+        const std::string keyword = GetStringForTool(kind);
+        AddChoice(kind, keyword.c_str(), "");
+        // The stored name of kind 6 ends with a blank, and so does its
+        // keyword; the keyword without it is taken as well.
+        if (const std::string_view trimmed = UtlTrim(keyword, " "); trimmed.size() != keyword.size())
+            AddChoice(kind, std::string(trimmed).c_str(), "");
     }
     SetCaseSensitive(false);
 }
@@ -41,10 +52,6 @@ std::string IcmdToolTypeArg::GetStringForTool(ImodelFunctionType kind)
     ImodelWriteToolNameString(kind, keyword);
     ImodelReplaceAll(keyword, "ide", "", 0);
     ImodelMakeLower(keyword);
-    // The stored name of kind 6 ends with a blank, which nobody could type
-    // as a Tcl word: the keyword goes without it.
-    ImodelTrimLeftString(keyword, ' ');
-    ImodelTrimRightString(keyword, ' ');
     return keyword;
 }
 

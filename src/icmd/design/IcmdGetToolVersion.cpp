@@ -108,7 +108,7 @@ AcmdEnum::Result IcmdGetActiveToolVersion::execDo()
     std::string executable;
     std::string toolKey;
     bool batch = false;
-    if (!profiles->FindActiveTool(tool, profile, info, version, executable, toolKey, batch)) {
+    if (!profiles->GetActiveProfile(tool, profile, info, toolKey, executable, version, batch)) {
         const std::string keyword = IcmdToolTypeArg::GetStringForTool(tool);
         ImodelDisplayNO_PROFILE_MSG(keyword.c_str(), keyword.c_str());
         return AcmdEnum::Failure;

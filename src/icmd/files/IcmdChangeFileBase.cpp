@@ -46,7 +46,7 @@ private:
 }  // namespace
 
 IcmdChangeFileBase::IcmdChangeFileBase()
-    : IcmdBase(true), m_file(this, true, false, true, Imodel::GetInstance().IsLinkingEnabled())
+    : IcmdBase(false), m_file(this, true, false, true, Imodel::GetInstance().IsLinkingEnabled())
 {
 }
 

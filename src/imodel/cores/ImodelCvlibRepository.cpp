@@ -30,24 +30,33 @@ void ImodelCvlibRepository::RemovePlugin()
 
 bool ImodelCvlibRepository::LoadPlugin()
 {
-    // Each load lists the library afresh, so a reload lists every cell once.
-    m_cells.clear();
     const std::optional<std::string> library = DefGetFL("VERILOGLIB", __FILE__, __LINE__);
-    const boost::shared_ptr<Vymodel::VyModuleMap> modules =
-        library ? Vymodel::VyLoaderFactory::LoadModules(*library, "", nullptr) : nullptr;
-    if (modules) {
-        for (const auto& [id, module] : *modules) {
-            const std::string name = module->GetName();
-            if (!IsSupplyCell(name)) m_cells.push_back(name);
-        }
-        SetPluginState(CatalogLoaded);
-    } else {
-        if (library && Imodel::GetInstance().IsDebugMsg())
-            SysDebugPrintf("ERROR: Unable to read the cell library %s\n", library->c_str());
+    if (library && !library->empty())
+        ListCells(*library);
+    else
+        // No library named: nothing to list, and the cells listed before stay.
         SetPluginState(CatalogUnreadable);
-    }
     SendReady();
     return true;
+}
+
+void ImodelCvlibRepository::ListCells(const std::string& library)
+{
+    // Each load of a named library lists it afresh, so a reload lists every
+    // cell once.
+    m_cells.clear();
+    const boost::shared_ptr<Vymodel::VyModuleMap> modules = Vymodel::VyLoaderFactory::LoadModules(library, "", nullptr);
+    if (!modules) {
+        if (Imodel::GetInstance().IsDebugMsg())
+            SysDebugPrintf("ERROR: Unable to read the cell library %s\n", library.c_str());
+        SetPluginState(CatalogUnreadable);
+        return;
+    }
+    for (const auto& [id, module] : *modules) {
+        const std::string name = module->GetName();
+        if (!IsSupplyCell(name)) m_cells.push_back(name);
+    }
+    SetPluginState(CatalogLoaded);
 }
 
 std::string ImodelCvlibRepository::GetGotFromText() const { return "Unexpected value"; }

@@ -256,14 +256,17 @@ bool imodelDeviceManagerImpl::IsCurrentDeviceValid(std::string& badValue, std::s
 bool imodelDeviceManagerImpl::ValidateDevice(ImodelDevice& device, imodelDeviceMembers level, bool& changed,
                                              bool quiet) const
 {
-    // The flag tells exactly whether the device changed, whatever the repair did.
+    // The flag tells whether the device changed, and whether the die step
+    // below the die's level found no die of the family (RepairDie).
     const ImodelDevice before = device;
-    const bool valid = RepairDevice(device, level, quiet);
-    changed = device != before;
+    changed = false;
+    const bool valid = RepairDevice(device, level, quiet, changed);
+    changed = changed || device != before;
     return valid;
 }
 
-bool imodelDeviceManagerImpl::RepairDevice(ImodelDevice& device, imodelDeviceMembers level, bool quiet) const
+bool imodelDeviceManagerImpl::RepairDevice(ImodelDevice& device, imodelDeviceMembers level, bool quiet,
+                                           bool& changed) const
 {
     const std::string family = device.GetFamily();
     if (family.empty() || !IsValidFamily(family, nullptr)) {
@@ -279,12 +282,13 @@ bool imodelDeviceManagerImpl::RepairDevice(ImodelDevice& device, imodelDeviceMem
         device = ImodelDevice(families.front(), std::string(), std::string());
         if (!quiet) ImodelDisplayVALUE_SET_MSG("Family", families.front().c_str());
     }
-    return RepairDie(device, level, quiet) && RepairPackage(device, level, quiet);
+    return RepairDie(device, level, quiet, changed) && RepairPackage(device, level, quiet);
 }
 
 // The die, then the package: each answers false when the catalogue's first
 // value, needed to fill the member in, is empty.
-bool imodelDeviceManagerImpl::RepairDie(ImodelDevice& device, imodelDeviceMembers level, bool quiet) const
+bool imodelDeviceManagerImpl::RepairDie(ImodelDevice& device, imodelDeviceMembers level, bool quiet,
+                                        bool& changed) const
 {
     std::vector<std::string> dies;
     GetDies(device.GetFamily(), dies, nullptr);
@@ -301,7 +305,11 @@ bool imodelDeviceManagerImpl::RepairDie(ImodelDevice& device, imodelDeviceMember
         if (!quiet) ImodelDisplayVALUE_IGNORED_MSG("Die");
         device.SetMember(std::string(), imodelDeviceDie);
     }
+    // Below the die's level a family with dies, and none of them named, is
+    // left without die and package; that counts as a change even when both
+    // were empty already.
     device.SetMember(std::string(), imodelDevicePackage);
+    changed = true;
     return true;
 }
 

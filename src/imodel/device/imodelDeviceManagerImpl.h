@@ -66,8 +66,10 @@ private:
     // and IsValidDevice walk them.
     void GetChoices(imodelDeviceMembers member, const ImodelDevice& device, std::vector<std::string>& internal,
                     std::vector<std::string>* external) const;
-    bool RepairDevice(ImodelDevice& device, imodelDeviceMembers level, bool quiet) const;
-    bool RepairDie(ImodelDevice& device, imodelDeviceMembers level, bool quiet) const;
+    // `changed` is set where a step counts as a change without changing the
+    // device (ValidateDevice also sets it for every change).
+    bool RepairDevice(ImodelDevice& device, imodelDeviceMembers level, bool quiet, bool& changed) const;
+    bool RepairDie(ImodelDevice& device, imodelDeviceMembers level, bool quiet, bool& changed) const;
     bool RepairPackage(ImodelDevice& device, imodelDeviceMembers level, bool quiet) const;
 
     ImodelDevice m_device;

@@ -84,7 +84,7 @@ bool QuorlaneIIDEObject::GetDremmetProfile(std::string& info, std::string& execu
         std::string profile;
         std::string version;
         bool batch = false;
-        if (profiles->FindActiveTool(ideARM, profile, info, version, executable, toolKey, batch)) {
+        if (profiles->GetActiveProfile(ideARM, profile, info, toolKey, executable, version, batch)) {
             ImodelGetFullExePath(executable);
             return true;
         }

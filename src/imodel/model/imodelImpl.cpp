@@ -29,6 +29,7 @@
 #include "src/imodel/views/imodelRevisionManagerImpl.h"
 
 #include <dastrel/DastrelModel.h>
+#include <foundation/AcmdManager.h>
 #include <foundation/Def.h>
 #include <foundation/Sys.h>
 #include <ktcore/BrnDesignCmdFacade.h>
@@ -297,11 +298,15 @@ void imodelImpl::RegisterCommands()
     Ktwkspace::Workspace::RegisterVyCommands();
     Brndesign::BrnDesignCmdFacade::RegisterCommands();
     DastrelModel::GetInstance().RegisterCommands();
-    // The library's own commands are the command layer's: it installed its
-    // services as the library was loaded.
+    // The library's own go to the registry the command manager hands out;
+    // without one, none is registered.
+    AcmdCommandRegistry* registry = AcmdManager::GetInstance().GetRegistry();
+    if (registry == nullptr) return;
+    // They are the command layer's: it installed its services as the library
+    // was loaded.
     Imodel& model = GetInstance();
     if (ImodelCommandServices* commands = ImodelCommandServices::Get())
-        commands->RegisterCommands(model, model.IsLinkingEnabled());
+        commands->RegisterCommands(*registry, model, model.IsLinkingEnabled());
 }
 
 const std::vector<std::string>& imodelImpl::GetEmptyList()

@@ -219,7 +219,6 @@ private:
     std::vector<RegisteredView> m_views;
     std::vector<RegisteredView> m_suspendedViews;
     std::uint64_t m_lastRegistration = 0;
-    int m_suspendDepth = 0;
     bool m_isWizardInstance;
     bool m_hasNetlistModules = false;
     std::unique_ptr<ImodelTemplateManager> m_templateManager;

@@ -12,6 +12,7 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -107,22 +108,18 @@ void imodelImpl::SendEvents(const IeventBatch& events, bool allowDeferred)
     }
 }
 
+// One pair, not nested: a host pairs each suspension with one restore.
 void imodelImpl::SuspendViews()
 {
-    // Only the outermost suspension puts the list aside; an inner one must
-    // not replace the saved list with the empty current one.
-    if (m_suspendDepth++ > 0) return;
     m_suspendedViews = m_views;
     m_views.clear();
 }
 
 void imodelImpl::RestoreViews()
 {
-    if (m_suspendDepth == 0) return;
-    if (--m_suspendDepth > 0) return;
-    // Views registered while suspended are dropped with the current list.
-    m_views = m_suspendedViews;
-    m_suspendedViews.clear();
+    // Views registered while suspended are dropped with the current list; a
+    // restore without a suspension before it restores the empty saved list.
+    m_views = std::exchange(m_suspendedViews, {});
 }
 
 void imodelImpl::BlockDrawing(bool block)

@@ -36,15 +36,36 @@
 std::string AcmdFromTclString(Tcl_Obj* object);
 Tcl_Obj* AcmdToTclString(const std::string& text);
 
-class AcmdManager {
+// Where command prototypes are registered.
+class AcmdCommandRegistry {
+public:
+    virtual ~AcmdCommandRegistry() = default;
+    // False, and nothing registered, for a null prototype or a name that is
+    // already registered.
+    virtual bool RegisterCommand(std::unique_ptr<AcmdBase> prototype) = 0;
+
+protected:
+    AcmdCommandRegistry() = default;
+    AcmdCommandRegistry(const AcmdCommandRegistry&) = default;
+    AcmdCommandRegistry& operator=(const AcmdCommandRegistry&) = default;
+};
+
+class AcmdManager : public AcmdCommandRegistry {
 public:
     static AcmdManager& GetInstance();
     AcmdManager(const AcmdManager&) = delete;
     AcmdManager& operator=(const AcmdManager&) = delete;
 
-    // False, and nothing registered, for a null prototype or a name that is
-    // already registered.
-    bool RegisterCommand(std::unique_ptr<AcmdBase> prototype);
+    // The registry that libraries register their commands with: the
+    // manager's own unless the host set another, null when the host set
+    // none (a library then registers nothing).
+    AcmdCommandRegistry* GetRegistry() const { return m_registry; }
+    // The registry GetRegistry hands out from now on, or none (null); Reset
+    // puts the manager's own back.
+    void SetRegistry(AcmdCommandRegistry* registry) { m_registry = registry; }
+
+    // The manager's own registry: every prototype becomes a Tcl command.
+    bool RegisterCommand(std::unique_ptr<AcmdBase> prototype) override;
     const AcmdBase* FindPrototype(const std::string& name) const;
     // In registration order.
     std::vector<std::string> GetCommandNames() const;
@@ -77,7 +98,8 @@ public:
     static std::string ExportCommand(const AcmdBase& command);
 
     // Forgets prototypes (and their Tcl commands), the journal, the journal
-    // file, the history and the test folder. Interpreters stay attached.
+    // file, the history, the test folder and a registry set by the host.
+    // Interpreters stay attached.
     void Reset();
 
 private:
@@ -98,6 +120,7 @@ private:
     AcmdEnum::Result Validate(AcmdBase& command);
     void AppendJournal(const std::string& line);
 
+    AcmdCommandRegistry* m_registry = this;
     std::vector<std::unique_ptr<AcmdBase>> m_prototypes;
     std::map<std::string, const AcmdBase*> m_byName;
     struct TclCommandEntry {
