@@ -11,6 +11,7 @@
 #include "ext/foundation/src/SysDoor.h"
 
 #include <foundation/Sys.h>
+#include <foundation/SysStamp.h>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,10 @@ std::vector<std::pair<std::string, Step>> Steps()
         {"folders", [](const TempFolder&, const std::string& at) { return UtlValidateOrCreateFolder(at + "/a/b"); }},
         {"move in", [](const TempFolder& temp,
                        const std::string& at) { return SysRename(temp.Write("alu/src/m", "x\n"), at) == 0; }},
+        {"kept under a second name",
+         [](const TempFolder& temp, const std::string& at) {
+             return SysKeepFileAs(temp.Write("alu/src/k", "x\n"), at);
+         }},
         {"move in without replacing",
          [](const TempFolder& temp, const std::string& at) {
              return SysRenameNew(temp.Write("alu/src/n", "x\n"), at) == 0;
@@ -185,6 +190,38 @@ TEST_P(SysDoor, WhatIsThereBeyondALinkThatLeadsOutIsNeitherChangedNorDeleted)
         // The same step on a file of the project's own is taken.
         EXPECT_TRUE(step(temp, project + "/inside/notes"));
     }
+}
+
+// A lock, its takers' turn and a claimed folder are files and folders
+// the system makes too: beyond a link that leads out none is made, and the
+// refusal names the link; inside, each works and goes with its writer.
+TEST_P(SysDoor, LocksAndClaimsBeyondALinkThatLeadsOutAreRefused)
+{
+    TempFolder temp;
+    const std::string project = temp / "alu";
+    temp.Write("home/shared/notes", "the user's own\n");
+    temp.Write("alu/src/keep", "own\n");
+    Link(temp / "home/shared", project + "/hdl");
+    const ProjectBoundary folder(project);
+    const DoorScope door(GetParam());
+    {
+        const SysLockFile lock(project + "/hdl/alu.prj.lock", 0);
+        EXPECT_FALSE(lock.Held());
+        EXPECT_NE(lock.Reason().find("the symbolic link " + project + "/hdl leads out of the folder"),
+                  std::string::npos)
+            << lock.Reason();
+        std::string error;
+        EXPECT_EQ(SysClaimFolder(project + "/hdl/copy", &error), -1);
+        EXPECT_NE(error.find(project + "/hdl leads out"), std::string::npos) << error;
+    }
+    EXPECT_EQ(temp.List("home/shared"), std::vector<std::string>{"notes"});
+    EXPECT_EQ(Heard().size(), 1u);
+    {
+        const SysLockFile lock(project + "/src/alu.prj.lock", 0);
+        EXPECT_TRUE(lock.Held()) << lock.Reason();
+        EXPECT_EQ(SysClaimFolder(project + "/src/copy"), 0);
+    }
+    EXPECT_EQ(temp.List("alu/src"), (std::vector<std::string>{"copy", "keep"}));
 }
 
 // The folder removals, and a removal below the project, enter each folder

@@ -3,6 +3,7 @@
 #include "foundation/SysStamp.h"
 
 #include "SysCommon.h"
+#include "SysDoor.h"
 
 #include <algorithm>
 #include <atomic>
@@ -75,6 +76,34 @@ constexpr std::int64_t kEmptyLockNs = 10LL * 1000000000LL;
 // A claim of a folder holds its turn for a look and a mkdir.
 constexpr int kClaimWaitMs = 2000;
 
+// Locks, their takers' turns and kept files lie in the project's folders:
+// each is reached through the door (SysDoor.h), by its folder's handle,
+// never through a link on the way that leads out. False, `reason` saying
+// why (when given), when its folder cannot be reached.
+bool Reach(const std::string& path, SysPlace& place, const char* what, std::string* reason)
+{
+    SysReachFailure failure;
+    if (SysReachParent(path, place, failure)) return true;
+    if (reason) *reason = failure.Reason(what, path);
+    errno = failure.code != 0 ? failure.code : EXDEV;
+    return false;
+}
+
+// Opens the name `path` itself (never a link there), -1 with errno otherwise.
+int OpenName(const std::string& path, int flags, mode_t mode = 0)
+{
+    SysPlace place;
+    if (!Reach(path, place, "Cannot open", nullptr)) return -1;
+    return ::openat(place.Folder(), place.Name(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+}
+
+// Removes the name `path` (a file or a link, never what a link leads to).
+void RemoveName(const std::string& path)
+{
+    SysPlace place;
+    if (Reach(path, place, "Cannot remove", nullptr)) ::unlinkat(place.Folder(), place.Name(), 0);
+}
+
 std::string HostName()
 {
     char host[256] = {};
@@ -142,7 +171,7 @@ LockSeen Look(const std::string& lock)
 {
     LockSeen seen;
     // The lock's own name, not a link planted there.
-    const int fd = ::open(lock.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = OpenName(lock, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         seen.state = errno == ENOENT ? SysLockState::Free : SysLockState::Unknown;
         return seen;
@@ -229,7 +258,7 @@ bool WriteText(int fd, std::string_view text)
 // through a descriptor (see SysGetFileStamp).
 bool NamesFile(const std::string& path, SysFileIdentity identity)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = OpenName(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return false;
     struct stat st;
     const bool same = ::fstat(fd, &st) == 0 && SysIdentityOf(st) == identity;
@@ -244,8 +273,14 @@ bool NamesFile(const std::string& path, SysFileIdentity identity)
 // `path`, -1 when it cannot be made (`reason` says why).
 int MakeExclusive(const std::string& path, std::string_view content, SysFileIdentity& identity, std::string& reason)
 {
+    SysPlace place;
+    if (!Reach(path, place, "Cannot make the lock", &reason)) return -1;
+    const int folder = place.Folder();
     const std::string temporary = SysNewTemporaryPath(path);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // The temporary beside the lock, in the folder reached.
+    const std::string temporaryName = place.Beneath() ? temporary.substr(temporary.rfind('/') + 1) : temporary;
+    const int fd =
+        ::openat(folder, temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         reason = SysReason("Cannot make the lock", path, errno);
         return -1;
@@ -254,13 +289,13 @@ int MakeExclusive(const std::string& path, std::string_view content, SysFileIden
     if (!WriteText(fd, content) || ::fstat(fd, &st) != 0) {
         reason = SysReason("Cannot make the lock", path, errno != 0 ? errno : EIO);
         ::close(fd);
-        ::unlink(temporary.c_str());
+        ::unlinkat(folder, temporaryName.c_str(), 0);
         return -1;
     }
     identity = SysIdentityOf(st);
     int result = 1;
     SysWriterStepReached(SysWriterStep::BeforeName, path, temporary);
-    if (::link(temporary.c_str(), path.c_str()) != 0) {
+    if (::linkat(folder, temporaryName.c_str(), folder, place.Name(), 0) != 0) {
         const int code = errno;
         struct stat linked;
         // A network file system may answer a link it made with a failure
@@ -272,13 +307,13 @@ int MakeExclusive(const std::string& path, std::string_view content, SysFileIden
         } else if (code == EPERM || code == EOPNOTSUPP || code == ENOSYS || code == EMLINK) {
             // A file system without second names: the file is made under
             // its own name, empty for a moment.
-            const int own = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+            const int own = ::openat(folder, place.Name(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
             if (own >= 0) {
                 struct stat made;
                 result = WriteText(own, content) && ::fstat(own, &made) == 0 ? 1 : -1;
                 if (result > 0) identity = SysIdentityOf(made);
                 ::close(own);
-                if (result < 0) ::unlink(path.c_str());
+                if (result < 0) ::unlinkat(folder, place.Name(), 0);
             } else {
                 result = errno == EEXIST ? 0 : -1;
             }
@@ -289,7 +324,7 @@ int MakeExclusive(const std::string& path, std::string_view content, SysFileIden
         }
     }
     ::close(fd);
-    ::unlink(temporary.c_str());
+    ::unlinkat(folder, temporaryName.c_str(), 0);
     return result;
 }
 
@@ -301,8 +336,11 @@ int MakeExclusive(const std::string& path, std::string_view content, SysFileIden
 // one removed, is put back at once.
 bool MoveAside(const std::string& path, const LockSeen& seen, std::string& movedTo)
 {
+    SysPlace place;
+    if (!Reach(path, place, "Cannot move", nullptr)) return false;
     const std::string moved = SysNewTemporaryPath(path);
-    if (::rename(path.c_str(), moved.c_str()) != 0) return false;
+    const std::string movedName = place.Beneath() ? moved.substr(moved.rfind('/') + 1) : moved;
+    if (::renameat(place.Folder(), place.Name(), place.Folder(), movedName.c_str()) != 0) return false;
     SysWriterStepReached(SysWriterStep::MovedAside, path, moved);
     const LockSeen found = Look(moved);
     if (found.state == SysLockState::Stale && found.identity == seen.identity &&
@@ -341,12 +379,12 @@ public:
             }
             SysWriterStepReached(SysWriterStep::TurnFoundStale, m_path);
             std::string moved;
-            if (MoveAside(m_path, seen, moved)) ::unlink(moved.c_str());
+            if (MoveAside(m_path, seen, moved)) RemoveName(moved);
         }
     }
     ~TakerTurn()
     {
-        if (m_held && NamesFile(m_path, m_identity)) ::unlink(m_path.c_str());
+        if (m_held && NamesFile(m_path, m_identity)) RemoveName(m_path);
     }
     TakerTurn(const TakerTurn&) = delete;
     TakerTurn& operator=(const TakerTurn&) = delete;
@@ -443,7 +481,7 @@ bool SysPutBackLock(const std::string& movedTo, const std::string& lock)
 {
     // Never over another file that took the name meanwhile.
     const bool back = SysRenameNew(movedTo, SysNativePath(lock)) == 0;
-    if (!back) ::unlink(movedTo.c_str());
+    if (!back) RemoveName(movedTo);
     return back;
 }
 
@@ -465,7 +503,7 @@ SysLockFile::SysLockFile(std::string lock, int waitMs) : m_lock(SysNativePath(st
         std::string moved;
         LockSeen turn;
         if (TakeStale(m_lock, moved, &turn)) {
-            ::unlink(moved.c_str());
+            RemoveName(moved);
             continue;
         }
         const LockSeen seen = Look(m_lock);
@@ -493,7 +531,7 @@ void SysLockFile::Release()
     m_held = false;
     // Another writer's lock is not removed: the one this object made is
     // gone already when another stands there.
-    if (NamesFile(m_lock, m_identity)) ::unlink(m_lock.c_str());
+    if (NamesFile(m_lock, m_identity)) RemoveName(m_lock);
 }
 
 int SysClaimFolder(const std::string& path, std::string* error)
@@ -512,21 +550,41 @@ int SysClaimFolder(const std::string& path, std::string* error)
     // folder that takes no new file, a lock held past the wait), the mkdir
     // alone decides, and such a lost reply reads as another's folder.
     const SysLockFile turn(SysLockFileName(native), kClaimWaitMs);
+    SysPlace place;
+    std::string reason;
+    if (!Reach(native, place, "Cannot make the folder", &reason)) {
+        if (error) *error = reason;
+        return -1;
+    }
     struct stat st;
-    if (turn.Held() && ::lstat(native.c_str(), &st) == 0) return 1;
+    const auto standing = [&] { return ::fstatat(place.Folder(), place.Name(), &st, AT_SYMLINK_NOFOLLOW) == 0; };
+    if (turn.Held() && standing()) return 1;
     SysWriterStepReached(SysWriterStep::BeforeName, native);
-    if (::mkdir(native.c_str(), 0777) == 0) return 0;
+    if (::mkdirat(place.Folder(), place.Name(), 0777) == 0) return 0;
     const int code = errno;
     if (code != EEXIST) return fail(code);
-    return turn.Held() && ::lstat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 0 : 1;
+    return turn.Held() && standing() && S_ISDIR(st.st_mode) ? 0 : 1;
 }
 
 bool SysKeepFileAs(const std::string& path, const std::string& kept, std::string* error)
 {
     const std::string from = SysNativePath(path);
     const std::string to = SysNativePath(kept);
+    // The file kept, where a link inside leads; the new name itself.
+    SysPlace source;
+    SysPlace target;
+    std::string ignored;
+    SysReachFailure failure;
+    if (!SysReachTarget(from, SysLeafLink::Follow, source, ignored, failure)) {
+        if (error) *error = failure.Reason("Cannot keep", from);
+        return false;
+    }
+    if (!SysReachParent(to, target, failure)) {
+        if (error) *error = failure.Reason("Cannot keep", to);
+        return false;
+    }
     struct stat st;
-    const bool found = ::stat(from.c_str(), &st) == 0;
+    const bool found = ::fstatat(source.Folder(), source.Name(), &st, 0) == 0;
     if (!found || !S_ISREG(st.st_mode)) {
         if (error) *error = SysReason("Cannot keep", from, found ? EINVAL : errno);
         return false;
@@ -536,14 +594,16 @@ bool SysKeepFileAs(const std::string& path, const std::string& kept, std::string
     // lost to a writer killed in between. A folder of that name stays, and
     // refuses the copy below.
     struct stat old;
-    if (::lstat(to.c_str(), &old) == 0 && !S_ISDIR(old.st_mode) && ::unlink(to.c_str()) != 0 && errno != ENOENT) {
+    if (::fstatat(target.Folder(), target.Name(), &old, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(old.st_mode) &&
+        ::unlinkat(target.Folder(), target.Name(), 0) != 0 && errno != ENOENT) {
         if (error) *error = SysReason("Cannot replace", to, errno);
         return false;
     }
     // The file itself, not a link that leads to it. Its bytes are on the
     // disk already; the name goes to the disk with the atomic replacement
     // that follows, whose syncs come after it.
-    if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    if (::linkat(source.Folder(), source.Name(), target.Folder(), target.Name(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
     // A file system without second names, or a file this user may not
     // link: its bytes are copied, into a file made new where the name was
     // freed. A name taken again meanwhile (a link put there) is not written
