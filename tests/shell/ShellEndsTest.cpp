@@ -127,12 +127,14 @@ TEST_F(ShellEnds, AProjectWhoseFolderTurnedReadOnlyIsKeptInARescueFileInTheHome)
     // The shell opens the project and imports a source; then its folder
     // turns read-only, as a share or a checkout may, and the script ends.
     std::string script = "open_project alu/alu.prj\nimport_files -hdl_source src/b.vhd\n";
-    script += ::geteuid() == 0 ? "exec mount --bind alu alu\nexec mount -o remount,bind,ro alu\n"
-                               : "file attributes alu -permissions 0555\n";
+    script += ::geteuid() == 0 ? "exec mount -o remount,bind,ro alu\n" : "file attributes alu -permissions 0555\n";
     m_folder.Write("session.tcl", script);
-    const ShellProcess::Preparation ownMounts = [] {
+    // The folder is a mount of its own before the shell holds it open, as a
+    // share is: made read-only later, the handle the shell holds is too.
+    const std::string alu = m_folder / "alu";
+    const ShellProcess::Preparation ownMounts = [alu] {
         return ::geteuid() != 0 ||
-               (::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0);
+               (OwnMounts() && ::mount(alu.c_str(), alu.c_str(), nullptr, MS_BIND, nullptr) == 0);
     };
     ShellProcess shell(m_folder.Path(), {"session.tcl"}, m_folder / "shell.log", Home(), ownMounts);
     const int status = shell.Wait();
