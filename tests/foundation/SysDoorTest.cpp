@@ -6,6 +6,7 @@
 // were and is said once. Both ways of resolving (openat2, and the walk of a
 // kernel without it) answer alike.
 #include "ProjectBoundary.h"
+#include "FileLinks.h"
 #include "TempFolder.h"
 
 #include "ext/foundation/src/SysDoor.h"
@@ -52,14 +53,6 @@ public:
     DoorScope(const DoorScope&) = delete;
     DoorScope& operator=(const DoorScope&) = delete;
 };
-
-void Link(const std::string& target, const std::string& link)
-{
-    std::filesystem::create_directories(std::filesystem::path(link).parent_path());
-    std::filesystem::create_symlink(target, link);
-}
-
-bool IsLink(const std::string& path) { return std::filesystem::is_symlink(path); }
 
 // Every step of the system, each taken on the name `at` (a file or a folder
 // that does not exist yet, in a folder that does); true when it was taken.

@@ -7,6 +7,7 @@
 // they stand. Deletes, folder removals and moves touch only what lies in
 // the real project folder once links are followed.
 #include "ProjectBoundary.h"
+#include "FileLinks.h"
 #include "TempFolder.h"
 
 #include <foundation/Sys.h>
@@ -45,14 +46,6 @@ public:
     HookScope(const HookScope&) = delete;
     HookScope& operator=(const HookScope&) = delete;
 };
-
-bool IsLink(const std::string& path) { return std::filesystem::is_symlink(path); }
-
-void Link(const std::string& target, const std::string& link)
-{
-    std::filesystem::create_directories(std::filesystem::path(link).parent_path());
-    std::filesystem::create_symlink(target, link);
-}
 
 // The writers of the system, each writing `text` to `to`.
 using Writer = std::function<bool(const TempFolder&, const std::string& to, const std::string& text)>;

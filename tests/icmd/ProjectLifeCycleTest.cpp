@@ -124,7 +124,7 @@ public:
     bool throwOnRead = false;
 };
 
-class ProfileHost : public RecordingHost {
+class ReadingProfilesHost : public RecordingHost {
 public:
     IprofileManager* GetProfileManager() override { return &profiles; }
     FakeProfiles profiles;
@@ -430,7 +430,7 @@ TEST_F(ProjectLifeCycle, ANewProjectWhoseFileCannotBeWrittenIsNotCreated)
 
 TEST_F(ProjectLifeCycle, ARaisedErrorDuringTheReadIsAnInternalErrorAndLeavesNoProject)
 {
-    ProfileHost host;
+    ReadingProfilesHost host;
     MakeProject();
     ASSERT_TRUE(IcmdDoCloseProject(false, false));
     DefSetBool("IDE_OPEN_MRU_PROJECT", true);
