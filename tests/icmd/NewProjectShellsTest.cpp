@@ -132,11 +132,9 @@ TEST_F(NewProjectShells, ANewProjectOnAFullDiskSaysWhyAndLeavesNothing)
         "catch {new_project -location disk/alu -name alu -hdl VHDL -family ZX3 -die zx3_10 -package tq100} refused\n"
         "puts \"refused: $refused\"\n"
         "puts \"the project folder is there: [file exists disk/alu]\"\n";
-    const std::string file = m_folder.Write("full.tcl", script);
-    ShellProcess shell(m_folder.Path(), file, m_folder / "full.log", [&] { return SmallDiskAt(disk, 512); });
-    const int status = shell.Wait();
-    if (status == kNotPrepared) GTEST_SKIP() << "a small file system cannot be mounted here: a full disk is not tried";
-    const std::string log = m_folder.Read("full.log");
+    std::string log;
+    const int status = RunWithSmallDisk(m_folder.Path(), m_folder.Write("full.tcl", script), disk, log);
+    if (status == kNotPrepared) GTEST_SKIP() << kNoSmallDisk;
     ASSERT_EQ(status, 0) << log;
     // Each file that could not be written is named with the system's
     // reason: the warnings as they come, the errors in the answer.

@@ -215,11 +215,9 @@ TEST_F(SaveProjectAsShells, AShellWhoseProjectIsOnAFullDiskKeepsItsWorkInTheCopy
         "}\nsave_project\n"
         "import_files -hdl_source {" +
         m_folder / "src/extra.vhd" + "}\n" + FillDiskScript("disk") + "save_project_as -location copy -name copy\n";
-    const std::string file = m_folder.Write("full.tcl", script);
-    ShellProcess shell(m_folder.Path(), file, m_folder / "full.log", [&] { return SmallDiskAt(disk, 512); });
-    const int status = shell.Wait();
-    if (status == kNotPrepared) GTEST_SKIP() << "a small file system cannot be mounted here: a full disk is not tried";
-    const std::string log = m_folder.Read("full.log");
+    std::string log;
+    const int status = RunWithSmallDisk(m_folder.Path(), m_folder.Write("full.tcl", script), disk, log);
+    if (status == kNotPrepared) GTEST_SKIP() << kNoSmallDisk;
     ASSERT_EQ(status, 0) << log;
     EXPECT_NE(log.find("Error: Failed to save 'full'. Please check the write permissions.\nError: Cannot write " +
                        disk + "/full/full.prj: No space left on device."),
@@ -241,11 +239,9 @@ TEST_F(SaveProjectAsShells, ACopyOntoAFullDiskSaysWhyAndTakesAwayWhatItMade)
                                "catch {save_project_as -location disk/copy -name copy} refused\n"
                                "puts \"refused: $refused\"\n"
                                "puts \"the copy is there: [file exists disk/copy]\"\n";
-    const std::string file = m_folder.Write("full_copy.tcl", script);
-    ShellProcess shell(m_folder.Path(), file, m_folder / "full_copy.log", [&] { return SmallDiskAt(disk, 512); });
-    const int status = shell.Wait();
-    if (status == kNotPrepared) GTEST_SKIP() << "a small file system cannot be mounted here: a full disk is not tried";
-    const std::string log = m_folder.Read("full_copy.log");
+    std::string log;
+    const int status = RunWithSmallDisk(m_folder.Path(), m_folder.Write("full_copy.tcl", script), disk, log);
+    if (status == kNotPrepared) GTEST_SKIP() << kNoSmallDisk;
     ASSERT_EQ(status, 0) << log;
     // The reason follows the copy that failed.
     EXPECT_NE(log.find("refused: Unable to copy: '"), std::string::npos) << log;

@@ -146,6 +146,19 @@ inline bool SmallDiskAt(const std::string& folder, int kilobytes)
     return OwnMounts() && ::mount("quorlane-test", folder.c_str(), "tmpfs", 0, size.c_str()) == 0;
 }
 
+// Runs the script file `script` in a shell of its own in `folder`, with a
+// small disk of 512 KiB at the folder `disk` (SmallDiskAt); its status
+// (kNotPrepared where none can be mounted), its output in `output`.
+inline int RunWithSmallDisk(const std::string& folder, const std::string& script, const std::string& disk,
+                            std::string& output)
+{
+    ShellProcess shell(folder, script, script + ".log", [&] { return SmallDiskAt(disk, 512); });
+    const int status = shell.Wait();
+    output = shell.Output();
+    return status;
+}
+constexpr const char* kNoSmallDisk = "a small file system cannot be mounted here: a full disk is not tried";
+
 // Waits until the file `ready` stands (a script's sign that it has come so
 // far), at most a minute; whether it does.
 inline bool WaitForFile(const std::string& ready)
