@@ -28,7 +28,7 @@ proc received {links} {
 }
 # Whether the home is as it was before the part of the session that ends.
 proc home_as_it_was {} {
-    set now [snapshot home]
+    set now [list [snapshot home] [names_below home]]
     puts "  the user's files are as they were: [expr {$now eq $::before}]"
     set ::before $now
 }
@@ -45,7 +45,7 @@ try {new_project -location ws -name ws -hdl VHDL -family ZX3 -die zx3_10 -packag
 try {close_project}
 file copy ws/kiltora home/kt
 file delete -force ws
-set before [snapshot home]
+set before [list [snapshot home] [names_below home]]
 write_file src/tb.vhd "entity tb is end;\narchitecture sim of tb is begin end;\n"
 write_file src/timing.sdc "create_clock -period 10 clk\n"
 
