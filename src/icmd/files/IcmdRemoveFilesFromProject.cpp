@@ -180,19 +180,29 @@ namespace {
 // it went.
 bool DeleteInProject(const std::string& name)
 {
-    switch (SysDeleteInProject(name)) {
-    case SysRemoval::Removed:
-        return true;
-    case SysRemoval::Missing:
-        return false;
-    case SysRemoval::Outside:
-        ImodelDisplayFILE_OUTSIDE_KEPT_ON_DISK_MSG(name.c_str());
-        return false;
-    case SysRemoval::Failed:
-        break;
+    // A folder on the way that another program swaps or moves meanwhile
+    // can make the name missing for a moment: a name that still stands is
+    // tried again, and said when it stays.
+    constexpr int kTries = 3;
+    for (int tried = 1;; ++tried) {
+        switch (SysDeleteInProject(name)) {
+        case SysRemoval::Removed:
+            return true;
+        case SysRemoval::Missing: {
+            SysStatInfo info;
+            if (SysNameStat(name, &info) != 0) return false;
+            if (tried < kTries) continue;
+            ImodelDisplayFILE_NOT_DELETED_FOLDER_CHANGED_MSG(name.c_str());
+            return false;
+        }
+        case SysRemoval::Outside:
+            ImodelDisplayFILE_OUTSIDE_KEPT_ON_DISK_MSG(name.c_str());
+            return false;
+        case SysRemoval::Failed:
+            ImodelDisplayUNABLE_TO_DELETE_FILE_MSG(name.c_str());
+            return false;
+        }
     }
-    ImodelDisplayUNABLE_TO_DELETE_FILE_MSG(name.c_str());
-    return false;
 }
 
 // Why the folder of a programming project stays when its project file goes;
