@@ -26,6 +26,7 @@
 #include <foundation/Sys.h>
 
 #include <array>
+#include <cerrno>
 #include <string>
 
 namespace {
@@ -185,7 +186,15 @@ void ItoolCopyMeminit()
         install + "/brennic/" + (itoolProjectIsVHDL() ? "vhdl" : "vlog") + "/src/" + kMeminitName;
     if (!UtlDoesFileExist(source)) return;
     const std::string target = InSimulationFolder(kMeminitName);
-    if (SysCopy(source, target) != 0) ImodelDisplayUNABLE_TO_COPY_MSG(source.c_str(), target.c_str());
+    // The simulator's folder is read on the project's own account, and the
+    // profile naming it may come with a stranger's project: a link there
+    // that leads out of it is not read into the project.
+    std::string error;
+    if (SysCopyWithin(install, source, target, SysSourceLink::Refuse, &error) == 0) return;
+    if (errno == EXDEV && !error.empty())
+        ImodelDisplayTOOL_FILE_NOT_COPIED_MSG(target.c_str(), error.c_str());
+    else
+        ImodelDisplayUNABLE_TO_COPY_MSG(source.c_str(), target.c_str());
 }
 
 void ItoolCreateModelSim()
