@@ -7,12 +7,13 @@
 
 #include <foundation/AcmdManager.h>
 #include <foundation/Def.h>
+#include <foundation/Sys.h>
 
 #include <dlfcn.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <mutex>
 #include <string>
 
@@ -32,8 +33,10 @@ Dl_info LibraryInfo()
 std::string DefaultsFile(const Dl_info& library)
 {
     if (library.dli_fname == nullptr) return std::string();
-    const std::filesystem::path lib = std::filesystem::absolute(library.dli_fname);
-    return (lib.parent_path().parent_path() / "share" / "quorlane" / "options.defaults").string();
+    // Two folders up from the library's qualified path: its own, then lib/.
+    std::string prefix = SysGetQualifiedPath(library.dli_fname);
+    for (int up = 0; up < 2; ++up) prefix.erase(std::min(prefix.rfind('/'), prefix.size()));
+    return prefix + "/share/quorlane/options.defaults";
 }
 
 // The user's settings: $QUORLANE_OPTIONS, else ~/.config/quorlane/options.
@@ -48,7 +51,8 @@ void LoadOptions(const Dl_info& library)
 {
     std::string error;
     const std::string defaults = DefaultsFile(library);
-    if (!defaults.empty() && std::filesystem::exists(defaults) && !DefLoadDefaults(defaults, &error)) {
+    SysStatInfo installed;
+    if (!defaults.empty() && SysPathStat(defaults, &installed) == 0 && !DefLoadDefaults(defaults, &error)) {
         ImodelDisplayOPTIONS_NOT_READ_MSG(error.c_str());
     }
     const std::string user = UserOptionsFile();

@@ -1,18 +1,27 @@
 // Zip archives of a folder: what they hold, that they never hold
-// themselves, and that an archive of the same name is replaced only by a
-// complete one.
+// themselves, that an archive of the same name is replaced only by a
+// complete one, and that a writer killed at any moment leaves no file but a
+// temporary named after it.
+#include "ProjectBoundary.h"
 #include "TempFolder.h"
 
 #include <fenwold/Zipper.h>
 #include <foundation/Sys.h>
+#include <foundation/SysTemporaries.h>
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -163,4 +172,61 @@ TEST(Zipper, AnArchiveThatFailsLeavesTheOlderOneAsItWasAndNothingBehind)
     ASSERT_TRUE(zipper.CloseZip());
     EXPECT_EQ(Entries(archive).count("alu/alu.prj"), 1u);
     EXPECT_EQ(Names(temp.Path()), (std::vector<std::string>{"alu", "alu.zip"}));
+}
+
+TEST(Zipper, AWriterKilledAtAnyMomentLeavesTheArchiveWholeAndOnlyItsOwnTemporaries)
+{
+    TempFolder temp;
+    // Enough to compress that a kill lands inside the archive's write.
+    std::mt19937 random(1213);
+    for (int file = 0; file < 24; ++file) {
+        std::string text;
+        for (int line = 0; line < 2000; ++line) text += "signal s" + std::to_string(random() % 100000) + " : bit;\n";
+        temp.Write("alu/hdl/f" + std::to_string(file) + ".vhd", text);
+    }
+    const std::string archive = temp / "out/alu.zip";
+    ASSERT_TRUE(UtlValidateOrCreateFolder(temp / "out"));
+    // The sweep removes temporaries only in the project's folder.
+    const ProjectBoundary project(temp.Path());
+    int window = 20000;
+    int killedWithATemporary = 0;
+    for (int round = 1; round <= 30 || (killedWithATemporary == 0 && round <= 300); ++round) {
+        int started[2];
+        ASSERT_EQ(::pipe(started), 0);
+        const pid_t writer = ::fork();
+        ASSERT_NE(writer, -1);
+        if (writer == 0) {
+            ::close(started[0]);
+            const char ready = 1;
+            if (::write(started[1], &ready, 1) != 1) ::_exit(1);
+            for (;;) {
+                Fenwold::Zipper zipper(archive, 0, 0);
+                zipper.AddFolderToZip(temp / "alu", 0);
+                zipper.CloseZip();
+            }
+        }
+        ::close(started[1]);
+        char ready = 0;
+        ASSERT_EQ(::read(started[0], &ready, 1), 1);
+        ::close(started[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % window));
+        ::kill(writer, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+
+        std::vector<std::string> left = Names(temp / "out");
+        const bool archived = std::erase(left, "alu.zip") != 0;
+        if (archived) {
+            EXPECT_EQ(Entries(archive).size(), 26u) << "round " << round;
+        }
+        for (const std::string& name : left) {
+            SysTemporaryWriter leftBy;
+            EXPECT_TRUE(SysReadTemporaryName(name, &leftBy)) << "round " << round << ": " << name;
+            EXPECT_EQ(leftBy.pid, static_cast<std::uint64_t>(writer)) << "round " << round << ": " << name;
+        }
+        killedWithATemporary += !left.empty();
+        if (killedWithATemporary == 0 && round % 10 == 0) window = std::min(window * 2, 2000000);
+        EXPECT_EQ(SysRemoveStaleTemporaries(temp / "out"), static_cast<int>(left.size())) << "round " << round;
+    }
+    EXPECT_GT(killedWithATemporary, 0);
 }

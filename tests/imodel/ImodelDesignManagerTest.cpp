@@ -9,6 +9,7 @@
 #include "imodel/model/Imodel.h"
 #include "src/imodel/design/imodelDesignManagerImpl.h"
 
+#include <foundation/Sys.h>
 #include <gtest/gtest.h>
 
 #include <boost/make_shared.hpp>
@@ -26,6 +27,19 @@ ImodelModule* AddUnit(Library& library, const std::string& name, bool isPackage 
     auto unit =
         std::make_unique<ImodelModule>(name, nullptr, zorpaMODULE_VHDL, isPackage, library.GetName(), "", false);
     return library.GetModules()->Insert(std::move(unit)).first;
+}
+
+// How many of the process's open descriptors name `path`.
+int DescriptorsOf(const std::string& path)
+{
+    int count = 0;
+    std::vector<std::string> fds;
+    SysListFolder("/proc/self/fd", fds);
+    for (const std::string& fd : fds) {
+        std::string target;
+        if (SysReadLink("/proc/self/fd/" + fd, target) && target == SysGetRealPath(path)) ++count;
+    }
+    return count;
 }
 
 Names LibraryNames(const ImodelDesignManager& manager)
@@ -75,14 +89,20 @@ TEST_F(ImodelDesignManagerTest, ResetMakesWorkAndAddingAnExistingLibraryInAnyCas
                                    "IeventModulePostRemoveAll"}));
 }
 
-TEST_F(ImodelDesignManagerTest, DroppingTheStreamClosesItFirstSoWhatWasWrittenIsOnDisk)
+TEST_F(ImodelDesignManagerTest, TheStreamHoldsTheProjectFileUntilItIsDropped)
 {
     TempFolder folder;
+    const std::string file = folder.Write("p.prj", "KEY x\n");
     manager.ResetProjectFileStream(true);
-    std::fstream* stream = manager.GetProjectFileStream();
-    stream->open(folder / "p.prj", std::ios::out);
-    *stream << "KEY x\n";
+    ASSERT_TRUE(manager.GetProjectFileStream()->Open(file));
+    EXPECT_EQ(DescriptorsOf(file), 1);
+    // A new stream starts unopened and lets the old file go.
+    manager.ResetProjectFileStream(true);
+    EXPECT_FALSE(manager.GetProjectFileStream()->IsOpen());
+    EXPECT_EQ(DescriptorsOf(file), 0);
+    ASSERT_TRUE(manager.GetProjectFileStream()->Open(file));
     manager.ResetProjectFileStream(false);
     EXPECT_FALSE(manager.HasProjectFileStream());
+    EXPECT_EQ(DescriptorsOf(file), 0);
     EXPECT_EQ(folder.Read("p.prj"), "KEY x\n");
 }

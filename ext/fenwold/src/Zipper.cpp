@@ -1,7 +1,6 @@
 #include "fenwold/Zipper.h"
 
 #include <foundation/Sys.h>
-#include <foundation/SysTemporaries.h>
 
 #include <zip.h>
 
@@ -13,11 +12,15 @@
 namespace Fenwold {
 
 struct Zipper::Archive {
+    // The archive is written into `memory`; the system layer then puts it
+    // on disk whole, under a temporary named after its writer: the archive
+    // library's own temporary beside the target would be a name no sweep
+    // knows, left behind by a writer killed while it wrote.
+    zip_source_t* memory = nullptr;
     zip_t* zip = nullptr;
     zip_int64_t entries = 0;
     bool failed = false;
-    // The real paths the walk must not archive: the archive under its final
-    // name and under its temporary one.
+    // The real path the walk must not archive: the archive's own.
     std::set<std::string> own;
     // The links' texts, read until the archive is written.
     std::deque<std::string> texts;
@@ -55,24 +58,27 @@ Zipper::Zipper(const std::string& archive, int, int)
         Fail("the archive needs a file name");
         return;
     }
-    // A hidden name beside the archive that says who writes it.
-    m_temporary = SysNewTemporaryPath(m_target);
-    int error = 0;
-    m_archive->zip = zip_open(m_temporary.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_error_t reason;
+    zip_error_init(&reason);
+    m_archive->memory = zip_source_buffer_create(nullptr, 0, 0, &reason);
+    if (m_archive->memory) {
+        m_archive->zip = zip_open_from_source(m_archive->memory, ZIP_CREATE | ZIP_TRUNCATE, &reason);
+        // Kept past the close, which would free it with the archive.
+        if (m_archive->zip) zip_source_keep(m_archive->memory);
+    }
     if (!m_archive->zip) {
-        zip_error_t reason;
-        zip_error_init_with_code(&reason, error);
         Fail(zip_error_strerror(&reason));
         zip_error_fini(&reason);
         return;
     }
-    for (const std::string& own : {FutureRealPath(m_target), FutureRealPath(m_temporary)})
-        if (!own.empty()) m_archive->own.insert(own);
+    zip_error_fini(&reason);
+    if (const std::string own = FutureRealPath(m_target); !own.empty()) m_archive->own.insert(own);
 }
 
 Zipper::~Zipper()
 {
     if (m_archive && m_archive->zip) zip_discard(m_archive->zip);
+    if (m_archive && m_archive->memory) zip_source_free(m_archive->memory);
 }
 
 void Zipper::Fail(const std::string& why)
@@ -179,14 +185,34 @@ bool Zipper::CloseZip(bool replace)
     if (zip_close(zip) != 0) {
         Fail(zip_strerror(zip));
         zip_discard(zip);
-        SysDelete(m_temporary);
         return false;
     }
-    const bool placed = SysSyncFile(m_temporary) == 0 &&
-                        (replace ? SysRename(m_temporary, m_target) == 0 : SysRenameNew(m_temporary, m_target) == 0);
+    std::string bytes;
+    if (!ReadMemory(bytes)) return false;
+    std::string error;
+    const bool placed =
+        replace ? SysWriteFileAtomically(m_target, bytes, &error) : SysWriteNewFile(m_target, bytes, &error);
     if (!placed) {
-        Fail("the archive cannot take the name '" + m_target + "'");
-        SysDelete(m_temporary);
+        Fail("the archive cannot take the name '" + m_target + "': " + error);
+        return false;
+    }
+    return true;
+}
+
+bool Zipper::ReadMemory(std::string& bytes)
+{
+    zip_source_t* memory = m_archive->memory;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_source_stat(memory, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0 || zip_source_open(memory) != 0) {
+        Fail(zip_error_strerror(zip_source_error(memory)));
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(stat.size));
+    const zip_int64_t read = zip_source_read(memory, bytes.data(), stat.size);
+    zip_source_close(memory);
+    if (read < 0 || static_cast<zip_uint64_t>(read) != stat.size) {
+        Fail(read < 0 ? zip_error_strerror(zip_source_error(memory)) : "the archive was cut short in memory");
         return false;
     }
     return true;

@@ -132,7 +132,7 @@ void KemletContentIf::SetRecords(const std::vector<KemletFileRecord>& records)
 bool KemletContentIf::RenameFile(const std::string& from, const std::string& to)
 {
     bool changed = false;
-    const auto rename = [&](std::string& name) {
+    const auto giveNewName = [&](std::string& name) {
         if (!UtlIsSameFileName(name, from) || name == to) return;
         name = to;
         changed = true;
@@ -140,15 +140,15 @@ bool KemletContentIf::RenameFile(const std::string& from, const std::string& to)
     for (std::string& name : m_files) {
         const auto link = m_localCopies.find(name);
         const std::string oldName = name;
-        rename(name);
+        giveNewName(name);
         if (link != m_localCopies.end() && name != oldName) {
             std::string copy = link->second;
             m_localCopies.erase(link);
             m_localCopies[name] = copy;
         }
     }
-    for (std::string& name : m_usedInputFiles) rename(name);
-    for (KemletOptionalFile& file : m_optionalFiles) rename(file.name);
+    for (std::string& name : m_usedInputFiles) giveNewName(name);
+    for (KemletOptionalFile& file : m_optionalFiles) giveNewName(file.name);
     return changed;
 }
 

@@ -9,6 +9,7 @@
 
 #include "imodel/names/ImodelFileName.h"
 
+#include <foundation/SysHeldFile.h>
 #include <vy/ComponentID.h>
 #include <zorpa/ZorpaLibrary.h>
 
@@ -16,7 +17,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <fstream>
 #include <string>
 #include <utility>
 
@@ -106,7 +106,8 @@ public:
     // Empties name, folder and root id, resets the design, drops the
     // stream and clears the need-save flag: no project is open afterwards.
     virtual void ClearProject() = 0;
-    virtual std::fstream* GetProjectFileStream() = 0;
+    // The project file held open while the project is open (SysHeldFile).
+    virtual SysHeldFile* GetProjectFileStream() = 0;
     // Closes and drops the stream; with `makeNew`, keeps a new unopened one.
     virtual void ResetProjectFileStream(bool makeNew) = 0;
     // A change of the flag is announced with IeventNeedSaveFlagChanged.

@@ -112,7 +112,7 @@ bool IsText(std::string_view text)
 
 }  // namespace
 
-IcmdReadWriteProjectImpl::IcmdReadWriteProjectImpl(ideProjectFileWhatToDo mode, std::fstream* stream,
+IcmdReadWriteProjectImpl::IcmdReadWriteProjectImpl(ideProjectFileWhatToDo mode, SysHeldFile* stream,
                                                    const std::vector<Iconvert*>& converters, Meter meter,
                                                    bool fileListFlag)
     : m_mode(mode), m_stream(stream), m_converters(converters), m_meter(meter), m_fileListFlag(fileListFlag)
@@ -198,7 +198,7 @@ AcmdEnum::Result IcmdReadWriteProjectImpl::Do(unsigned int start, unsigned int e
     m_currentStep = nullptr;
     if (result == AcmdEnum::Success) {
         DoUpdateMeter(static_cast<unsigned int>(m_position));
-        if (m_mode == ideProjectFileHeader && m_stream->is_open()) m_stream->close();
+        if (m_mode == ideProjectFileHeader) m_stream->Close();
         // Every member file read is brought up to date once the whole file stands.
         if (FullRead()) {
             const IfileManagerFilterTestFile everyMember(&IfileObjectEx::IsFileInProject);
@@ -339,7 +339,7 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_InitFileMember(double)
     m_projectFileName = design.GetProjectFileName();
     if (Writing()) {
         // The file is replaced whole at the end; until then it stays as it is.
-        if (m_stream->is_open()) m_stream->close();
+        m_stream->Close();
         // Room for a file the size of the one it replaces, and some growth.
         m_text.Text().clear();
         SysStatInfo stored;
@@ -391,9 +391,7 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_InitFileMember(double)
     if (!m_parser.Damage().empty()) return Damaged(m_parser.Damage());
     if (FullRead() && m_meter) UpdateTimingInfo();
     if (stamped) IcmdProjectFileRead(m_projectFileName.GetString(), stamp);
-    if (m_stream->is_open()) m_stream->close();
-    m_stream->open(m_projectFileName.GetString(), std::ios::in);
-    if (!m_stream->is_open()) {
+    if (!m_stream->Open(m_projectFileName.GetString())) {
         ImodelDisplayUNABLE_TO_READ_MSG(m_projectFileName.c_str());
         return false;
     }
@@ -679,8 +677,8 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_End(double)
                 return false;
         }
     }
-    if (m_stream->is_open()) m_stream->close();
     // The project file stays open for reading while the project is open.
-    if (!m_projectFileName.empty()) m_stream->open(m_projectFileName.GetString(), std::ios::in);
+    m_stream->Close();
+    if (!m_projectFileName.empty()) m_stream->Open(m_projectFileName.GetString());
     return true;
 }

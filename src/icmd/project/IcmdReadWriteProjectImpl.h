@@ -11,10 +11,10 @@
 #include "imodel/names/ImodelToolKinds.h"
 
 #include <foundation/AcmdEnum.h>
+#include <foundation/SysHeldFile.h>
 
 #include <deque>
 #include <exception>
-#include <fstream>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -52,8 +52,8 @@ class IcmdReadWriteProjectImpl : public IcmdReadWriteProject {
 public:
     using Meter = void (*)(unsigned int);
 
-    IcmdReadWriteProjectImpl(ideProjectFileWhatToDo mode, std::fstream* stream,
-                             const std::vector<Iconvert*>& converters, Meter meter, bool fileListFlag);
+    IcmdReadWriteProjectImpl(ideProjectFileWhatToDo mode, SysHeldFile* stream, const std::vector<Iconvert*>& converters,
+                             Meter meter, bool fileListFlag);
     ~IcmdReadWriteProjectImpl() override;
 
     // Runs the steps, moving the meter from `start` to `end`; 0 when every
@@ -284,7 +284,7 @@ private:
                          const std::string& location, const std::string& parameters, bool batch);
 
     ideProjectFileWhatToDo m_mode;
-    std::fstream* m_stream;
+    SysHeldFile* m_stream;
     const std::vector<Iconvert*>& m_converters;
     Meter m_meter;
     bool m_fileListFlag;

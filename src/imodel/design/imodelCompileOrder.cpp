@@ -207,19 +207,19 @@ std::pair<std::vector<Index>, Index> Components(const Needs& needs)
     Index components = 0;
     for (Index root = 0; root < count; ++root) {
         if (order[root] != kUnseen) continue;
-        const auto open = [&](Index file) {
+        const auto discover = [&](Index file) {
             order[file] = low[file] = seen++;
             stack.push_back(file);
             onStack[file] = true;
             calls.emplace_back(file, needs.ProvidersOf(file).first);
         };
-        open(root);
+        discover(root);
         while (!calls.empty()) {
             auto& [file, at] = calls.back();
             if (at != needs.ProvidersOf(file).second) {
                 const Index provider = *at++;
                 if (order[provider] == kUnseen)
-                    open(provider);
+                    discover(provider);
                 else if (onStack[provider])
                     low[file] = std::min(low[file], order[provider]);
                 continue;

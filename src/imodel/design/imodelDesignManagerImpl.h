@@ -49,7 +49,7 @@ public:
     bool IsRootSchematic() override;
     bool RootHasSubBlocks() override;
     void ClearProject() override;
-    std::fstream* GetProjectFileStream() override { return m_projectFileStream.get(); }
+    SysHeldFile* GetProjectFileStream() override { return m_projectFileStream.get(); }
     void ResetProjectFileStream(bool makeNew) override;
     void SetNeedSave(bool needSave) override;
     bool GetNeedSave() const override { return m_needSave; }
@@ -71,7 +71,7 @@ private:
     VyIfaces::ComponentID m_rootThatWent;
     bool m_defaultVHDL = false;
     Libraries m_libraries;
-    std::unique_ptr<std::fstream> m_projectFileStream;
+    std::unique_ptr<SysHeldFile> m_projectFileStream;
     bool m_projectOpen = false;
     bool m_needSave = false;
 };

@@ -38,11 +38,11 @@ public:
         if (top == nullptr) return;
         std::unordered_set<const ImodelModule*> met{top};
         std::vector<std::pair<const ImodelModule*, ImodelLinkList::const_iterator>> stack;
-        const auto open = [&stack](const ImodelModule* unit) {
+        const auto enter = [&stack](const ImodelModule* unit) {
             const ImodelLinkList* subs = unit->GetSubBlocks();
             stack.emplace_back(unit, subs ? subs->begin() : ImodelLinkList::const_iterator());
         };
-        open(top);
+        enter(top);
         while (!stack.empty()) {
             auto& [unit, at] = stack.back();
             const ImodelLinkList* subs = unit->GetSubBlocks();
@@ -53,7 +53,7 @@ public:
                 continue;
             }
             const ImodelModule* sub = *at++;
-            if (met.insert(sub).second) open(sub);
+            if (met.insert(sub).second) enter(sub);
         }
     }
 

@@ -1,7 +1,8 @@
-// Zip archives of folders, written the safe way: the archive is built under
-// a temporary name beside its final name and takes that name only once it
-// is complete and synced, so an existing archive stays as it was until the
-// new one replaces it, and a failed archive leaves nothing behind.
+// Zip archives of folders, written the safe way: the archive is built in
+// memory, written under a temporary name beside its final name that names
+// its writer, and takes that name only once it is complete and synced, so
+// an existing archive stays as it was until the new one replaces it, and a
+// failed archive leaves nothing behind.
 #pragma once
 
 #include <memory>
@@ -44,9 +45,10 @@ private:
     void Fail(const std::string& why);
     // Adds the link at `path` as a link named `name`.
     bool AddLink(const std::string& path, const std::string& name);
+    // The bytes of the archive written in memory.
+    bool ReadMemory(std::string& bytes);
 
     std::string m_target;
-    std::string m_temporary;
     std::unique_ptr<Archive> m_archive;
     std::string m_error;
     int m_links = 0;
