@@ -1200,16 +1200,6 @@ bool SysFileHolds(const std::string& path, std::string_view content)
     return same;
 }
 
-int SysSyncFile(const std::string& path)
-{
-    if (path.empty()) return -1;
-    const int fd = ::open(NativeName(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced ? 0 : -1;
-}
-
 std::string SysGetRealPath(const std::string& path)
 {
     if (path.empty()) return std::string();

@@ -254,9 +254,6 @@ bool SysIsTooLargeToRead(const std::string& path, std::int64_t maxBytes, std::in
 // The text goes into the storage `content` holds; when a read is tried and
 // fails, `content` is left empty, otherwise as it was.
 int SysStatAndReadFile(const std::string& path, SysStatInfo* info, std::string* content, std::size_t maxBytes);
-// Flushes a file written by another writer (an archive library) to the disk,
-// so that a rename that follows publishes a complete file. 0 on success.
-int SysSyncFile(const std::string& path);
 
 // Creates a new file in the temporary folder, named `prefix`, six random
 // characters and `suffix`, readable and writable by the user alone (never
