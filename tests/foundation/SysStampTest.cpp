@@ -686,6 +686,17 @@ TEST(SysKeepFileAs, TheKeptFileIsTheFileAsItWasWhateverReplacesItAfter)
     EXPECT_EQ(temp.Read("alu.prj"), "version 3\n");
     EXPECT_EQ(temp.Read("alu.prj.open.bak/inside"), "x");
 
+    // Kept under a new name only: what stands there (another shell's kept
+    // file, taken since the name was found free) stays.
+    temp.Write("alu.prj.import.bak", "another's kept file\n");
+    error.clear();
+    EXPECT_FALSE(SysKeepFileAsNew(file, temp / "alu.prj.import.bak", &error));
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_NE(error.find("File exists"), std::string::npos) << error;
+    EXPECT_EQ(temp.Read("alu.prj.import.bak"), "another's kept file\n");
+    ASSERT_TRUE(SysKeepFileAsNew(file, temp / "alu.prj.import.2.bak", &error)) << error;
+    EXPECT_EQ(temp.Read("alu.prj.import.2.bak"), "version 3\n");
+
     // Nothing to keep.
     error.clear();
     EXPECT_FALSE(SysKeepFileAs(temp / "missing.prj", temp / "missing.prj.open.bak", &error));

@@ -566,7 +566,9 @@ int SysClaimFolder(const std::string& path, std::string* error)
     return turn.Held() && standing() && S_ISDIR(st.st_mode) ? 0 : 1;
 }
 
-bool SysKeepFileAs(const std::string& path, const std::string& kept, std::string* error)
+namespace {
+
+bool KeepFileAs(const std::string& path, const std::string& kept, bool replace, std::string* error)
 {
     const std::string from = SysNativePath(path);
     const std::string to = SysNativePath(kept);
@@ -594,8 +596,8 @@ bool SysKeepFileAs(const std::string& path, const std::string& kept, std::string
     // lost to a writer killed in between. A folder of that name stays, and
     // refuses the copy below.
     struct stat old;
-    if (::fstatat(target.Folder(), target.Name(), &old, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(old.st_mode) &&
-        ::unlinkat(target.Folder(), target.Name(), 0) != 0 && errno != ENOENT) {
+    if (replace && ::fstatat(target.Folder(), target.Name(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
+        !S_ISDIR(old.st_mode) && ::unlinkat(target.Folder(), target.Name(), 0) != 0 && errno != ENOENT) {
         if (error) *error = SysReason("Cannot replace", to, errno);
         return false;
     }
@@ -604,6 +606,11 @@ bool SysKeepFileAs(const std::string& path, const std::string& kept, std::string
     // that follows, whose syncs come after it.
     if (::linkat(source.Folder(), source.Name(), target.Folder(), target.Name(), AT_SYMLINK_FOLLOW) == 0)
         return true;
+    if (!replace && errno == EEXIST) {
+        if (error) *error = SysReason("Cannot replace", to, EEXIST);
+        errno = EEXIST;
+        return false;
+    }
     // A file system without second names, or a file this user may not
     // link: its bytes are copied, into a file made new where the name was
     // freed. A name taken again meanwhile (a link put there) is not written
@@ -614,4 +621,16 @@ bool SysKeepFileAs(const std::string& path, const std::string& kept, std::string
         return false;
     }
     return SysWriteNewFile(to, text, error);
+}
+
+}  // namespace
+
+bool SysKeepFileAs(const std::string& path, const std::string& kept, std::string* error)
+{
+    return KeepFileAs(path, kept, true, error);
+}
+
+bool SysKeepFileAsNew(const std::string& path, const std::string& kept, std::string* error)
+{
+    return KeepFileAs(path, kept, false, error);
 }

@@ -173,9 +173,14 @@ Replaced KeepReplacedFile(const std::string& source, const std::string& destinat
         std::string text;
         if (SysReadFile(source, text) && SysFileHolds(destination, text)) return Replaced::SameBytes;
     }
-    kept = ImodelFreeBackupName(destination + ".import");
+    // A name found free may be taken before the file is kept there (another
+    // shell importing into the project): never over it, the next one then.
     std::string reason;
-    if (SysKeepFileAs(destination, kept, &reason)) return Replaced::Kept;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        kept = ImodelFreeBackupName(destination + ".import");
+        if (SysKeepFileAsNew(destination, kept, &reason)) return Replaced::Kept;
+        if (!UtlDoesDiskObjectExist(kept)) break;
+    }
     ImodelDisplayIMPORT_REPLACED_FILE_NOT_KEPT_MSG(source.c_str(), destination.c_str(), reason.c_str());
     kept.clear();
     return Replaced::NotKept;

@@ -123,6 +123,10 @@ int SysClaimFolder(const std::string& path, std::string* error = nullptr);
 // saying why (the name and the system's reason), when `kept` could not be
 // made; `path` is never touched.
 bool SysKeepFileAs(const std::string& path, const std::string& kept, std::string* error = nullptr);
+// SysKeepFileAs, never replacing what stands at `kept`: false, errno EEXIST,
+// when a name is there (another writer may have taken it since it was found
+// free), and `kept` is left as it was.
+bool SysKeepFileAsNew(const std::string& path, const std::string& kept, std::string* error = nullptr);
 
 // --- for tests: another writer at the exact moment ----------------------------
 //
