@@ -184,12 +184,24 @@ int Walk(SysHeldRoot& root, const std::string& relative, int flags, SysReachFail
             continue;
         }
         const int wanted = (last ? flags : O_PATH | O_DIRECTORY) | O_CLOEXEC;
-        int next = name == ".." ? -1 : ::openat(current, name.c_str(), wanted | O_NOFOLLOW);
-        if (next < 0) {
-            const int code = name == ".." ? EXDEV : errno;
+        int next = -1;
+        int code = EXDEV;
+        bool link = false;
+        // The open refused a link, yet the look after it finds none: the
+        // name was swapped between the two (a folder and a link traded
+        // places), and the step is taken again, a bounded number of times.
+        for (int attempt = 0; name != ".." && attempt < 8; ++attempt) {
+            next = ::openat(current, name.c_str(), wanted | O_NOFOLLOW);
+            if (next >= 0) break;
+            code = errno;
             struct stat st;
-            if (name == ".." || ::fstatat(current, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-                !S_ISLNK(st.st_mode)) {
+            if (::fstatat(current, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) break;
+            link = S_ISLNK(st.st_mode);
+            const bool swapped = !link && (code == ELOOP || (code == ENOTDIR && S_ISDIR(st.st_mode)));
+            if (!swapped) break;
+        }
+        if (next < 0) {
+            if (!link) {
                 ::close(current);
                 failure.code = code;
                 errno = code;
