@@ -124,8 +124,20 @@ std::string ProjectDirLine() { return "DIR [pw] " + ViewdrawFolder(); }
 std::string CellsDirLine(const std::string& tail) { return "DIR [rm] " + OptionText("IDE_BRENNIC_LIBVD") + tail; }
 std::string BuiltinDirLine(const std::string& tail) { return "DIR [rm] " + InstallFolder() + "/lib/libvd" + tail; }
 
+// The editor's folders below "viewdraw": its project list's, the schematics',
+// the symbols' and the wires'.
+void MakeViewdrawFolders()
+{
+    for (int kind : {zorpaFT_GROUP_VIEWDRAW_VF, zorpaFT_SCH, zorpaFT_SYM, zorpaFT_GROUP_VIEWDRAW_WIR})
+        ImodelValidateOrCreateDirectory(ImodelFileName(FolderOfKind(kind)));
+}
+
+// Writes "project.lst", its folder made first: a checkout that keeps no
+// empty folder, or a project whose "vf" went, would otherwise fail the
+// write at every open.
 bool WriteProjectList()
 {
+    ImodelValidateOrCreateDirectory(ImodelFileName(FolderOfKind(zorpaFT_GROUP_VIEWDRAW_VF)));
     ImodelFileName path;
     ImodelGetFullPathForFile(ImodelFileName(kProjectListName), zorpaFT_GROUP_VIEWDRAW_VF, path);
     return itoolWriteLines(path.GetString(), {"0", ViewdrawFolder() + SysGetDirChar() + " viewdraw"},
@@ -163,9 +175,10 @@ void ItoolCreateViewdraw(bool preserveCase)
     lines.push_back(CellsDirLine(kCellsTail));
     lines.push_back(BuiltinDirLine(kBuiltinTail));
     const std::string path = folder + SysGetDirChar() + kViewdrawIniName;
+    // The folders before the file: an open that finds "viewdraw.ini" only
+    // updates it, so a shell killed between the two must leave no file.
+    MakeViewdrawFolders();
     itoolWriteLines(path, lines, kItoolNoWriteAccess);
-    for (int kind : {zorpaFT_GROUP_VIEWDRAW_VF, zorpaFT_SCH, zorpaFT_SYM, zorpaFT_GROUP_VIEWDRAW_WIR})
-        ImodelValidateOrCreateDirectory(ImodelFileName(FolderOfKind(kind)));
     WriteProjectList();
 }
 
