@@ -2,6 +2,7 @@
 // themselves, that an archive of the same name is replaced only by a
 // complete one, and that a writer killed at any moment leaves no file but a
 // temporary named after it.
+#include "KilledWriter.h"
 #include "ProjectBoundary.h"
 #include "TempFolder.h"
 
@@ -191,39 +192,21 @@ TEST(Zipper, AWriterKilledAtAnyMomentLeavesTheArchiveWholeAndOnlyItsOwnTemporari
     int window = 20000;
     int killedWithATemporary = 0;
     for (int round = 1; round <= 30 || (killedWithATemporary == 0 && round <= 300); ++round) {
-        int started[2];
-        ASSERT_EQ(::pipe(started), 0);
-        const pid_t writer = ::fork();
-        ASSERT_NE(writer, -1);
-        if (writer == 0) {
-            ::close(started[0]);
-            const char ready = 1;
-            if (::write(started[1], &ready, 1) != 1) ::_exit(1);
-            for (;;) {
+        const pid_t writer = KillWriterAtRandom(
+            [&](unsigned) {
                 Fenwold::Zipper zipper(archive, 0, 0);
                 zipper.AddFolderToZip(temp / "alu", 0);
                 zipper.CloseZip();
-            }
-        }
-        ::close(started[1]);
-        char ready = 0;
-        ASSERT_EQ(::read(started[0], &ready, 1), 1);
-        ::close(started[0]);
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % window));
-        ::kill(writer, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+            },
+            window, random);
+        ASSERT_NE(writer, -1);
 
         std::vector<std::string> left = Names(temp / "out");
         const bool archived = std::erase(left, "alu.zip") != 0;
         if (archived) {
             EXPECT_EQ(Entries(archive).size(), 26u) << "round " << round;
         }
-        for (const std::string& name : left) {
-            SysTemporaryWriter leftBy;
-            EXPECT_TRUE(SysReadTemporaryName(name, &leftBy)) << "round " << round << ": " << name;
-            EXPECT_EQ(leftBy.pid, static_cast<std::uint64_t>(writer)) << "round " << round << ": " << name;
-        }
+        ExpectTemporariesOf(left, writer, round);
         killedWithATemporary += !left.empty();
         if (killedWithATemporary == 0 && round % 10 == 0) window = std::min(window * 2, 2000000);
         EXPECT_EQ(SysRemoveStaleTemporaries(temp / "out"), static_cast<int>(left.size())) << "round " << round;

@@ -1,6 +1,7 @@
 // The atomic write under a writer that is killed at any moment: the target
 // is always one whole version, and the temporary file the killed writer
 // leaves is named after it, and gone after the next sweep of the folder.
+#include "KilledWriter.h"
 #include "ProjectBoundary.h"
 #include "TempFolder.h"
 
@@ -64,37 +65,17 @@ TEST(AtomicWriteKill, AKilledWriterLeavesTheTargetWholeAndNoTemporaryBehind)
     int window = 4000;
     int killedWithATemporary = 0;
     for (int round = 1; round <= 40 || (killedWithATemporary == 0 && round <= 400); ++round) {
-        // The writer tells when it begins, so that the kill lands among its
-        // writes however late a loaded machine runs it.
-        int started[2];
-        ASSERT_EQ(::pipe(started), 0);
-        const pid_t writer = ::fork();
+        const unsigned first = static_cast<unsigned>(round) * 1000;
+        const pid_t writer = KillWriterAtRandom(
+            [&](unsigned n) { SysWriteFileAtomically(target, Version(first + n)); }, window, random);
         ASSERT_NE(writer, -1);
-        if (writer == 0) {
-            ::close(started[0]);
-            const char ready = 1;
-            if (::write(started[1], &ready, 1) != 1) ::_exit(1);
-            for (unsigned n = static_cast<unsigned>(round) * 1000;; ++n) SysWriteFileAtomically(target, Version(n));
-        }
-        ::close(started[1]);
-        char ready = 0;
-        ASSERT_EQ(::read(started[0], &ready, 1), 1);
-        ::close(started[0]);
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % window));
-        ::kill(writer, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
 
         std::string text;
         ASSERT_TRUE(SysReadFile(target, text));
         EXPECT_TRUE(IsWholeVersion(text)) << "round " << round << ": " << text.size() << " bytes";
         const std::vector<std::string> left = Beside(folder.Path(), "project.prj");
         EXPECT_LE(left.size(), 1u) << "round " << round;
-        for (const std::string& name : left) {
-            SysTemporaryWriter leftBy;
-            EXPECT_TRUE(SysReadTemporaryName(name, &leftBy)) << "round " << round << ": " << name;
-            EXPECT_EQ(leftBy.pid, static_cast<std::uint64_t>(writer)) << "round " << round << ": " << name;
-        }
+        ExpectTemporariesOf(left, writer, round);
         killedWithATemporary += !left.empty();
         if (killedWithATemporary == 0 && round % 10 == 0) window = std::min(window * 2, 1000000);
 
