@@ -16,7 +16,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 class NewProjectShells : public IcmdTest {
 protected:
@@ -56,20 +55,12 @@ TEST_F(NewProjectShells, TwoShellsMakingOneProjectNeverBothSucceed)
     for (int round = 0; round < 8; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const std::string go = "go" + std::to_string(round);
-        Forget("a");
-        Forget("b");
-        ShellProcess a(m_folder.Path(), Script("a", "first", go), m_folder / "a.log");
-        ShellProcess b(m_folder.Path(), Script("b", "second", go), m_folder / "b.log");
-        WaitForFile(m_folder / "ready_a");
-        WaitForFile(m_folder / "ready_b");
-        m_folder.Write(go, "");
-        const int first = a.Wait();
-        const int second = b.Wait();
-        ASSERT_TRUE((first == 0) != (second == 0)) << "exit statuses " << first << " and " << second << "\n"
-                                                   << m_folder.Read("a.log") << m_folder.Read("b.log");
-        const std::string winner = first == 0 ? "first" : "second";
-        const std::string loser = first == 0 ? "second" : "first";
-        EXPECT_NE(m_folder.Read(loser == "first" ? "a.log" : "b.log").find("exists already"), std::string::npos);
+        const ShellRace race =
+            RaceTwoShells(m_folder.Path(), Script("a", "first", go), Script("b", "second", go), go);
+        ASSERT_TRUE(race.OneWon()) << race.Statuses() << m_folder.Read("a.log") << m_folder.Read("b.log");
+        const std::string winner = race.Winner();
+        const std::string loser = race.Loser();
+        EXPECT_NE(m_folder.Read(race.LoserLog()).find("exists already"), std::string::npos);
         const std::vector<std::string> top = m_folder.List("alu");
         EXPECT_EQ(std::count(top.begin(), top.end(), winner + ".prj"), 1);
         EXPECT_EQ(std::count(top.begin(), top.end(), loser + ".prj"), 0);

@@ -32,7 +32,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 class SaveProjectAsShells : public IcmdProjectTest {
 protected:
@@ -80,8 +79,6 @@ protected:
         text += "save_project_as -location {" + location + "} -name " + name + "\n";
         return m_folder.Write("script_" + tag + ".tcl", text);
     }
-    bool Ready(const std::string& tag) const { return UtlDoesFileExist(m_folder / ("ready_" + tag)); }
-    void Forget(const std::string& tag) const { SysDelete(m_folder / ("ready_" + tag)); }
 };
 
 }  // namespace
@@ -92,21 +89,12 @@ TEST_F(SaveProjectAsShells, TwoShellsCopyingToOneFolderNeverBothSucceed)
     for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const std::string go = "go" + std::to_string(round);
-        Forget("a");
-        Forget("b");
-        ShellProcess a(m_folder.Path(), Script("a", "copy", "first", go), m_folder / "a.log");
-        ShellProcess b(m_folder.Path(), Script("b", "copy", "second", go), m_folder / "b.log");
-        const Clock::time_point until = Clock::now() + std::chrono::seconds(60);
-        while (!(Ready("a") && Ready("b")) && Clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        m_folder.Write(go, "");
-        const int first = a.Wait();
-        const int second = b.Wait();
-        ASSERT_TRUE((first == 0) != (second == 0)) << "exit statuses " << first << " and " << second << "\n"
-                                                   << m_folder.Read("a.log") << m_folder.Read("b.log");
-        const std::string winner = first == 0 ? "first" : "second";
-        const std::string loser = first == 0 ? "second" : "first";
-        EXPECT_NE(m_folder.Read(loser == "first" ? "a.log" : "b.log").find("exists already"), std::string::npos);
+        const ShellRace race =
+            RaceTwoShells(m_folder.Path(), Script("a", "copy", "first", go), Script("b", "copy", "second", go), go);
+        ASSERT_TRUE(race.OneWon()) << race.Statuses() << m_folder.Read("a.log") << m_folder.Read("b.log");
+        const std::string winner = race.Winner();
+        const std::string loser = race.Loser();
+        EXPECT_NE(m_folder.Read(race.LoserLog()).find("exists already"), std::string::npos);
         // The copy is the winner's alone, whole, with nothing of the other.
         std::vector<std::string> top = m_folder.List("copy");
         EXPECT_TRUE(std::count(top.begin(), top.end(), winner + ".prj") == 1);

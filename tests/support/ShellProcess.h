@@ -171,6 +171,43 @@ inline bool WaitForFile(const std::string& ready)
     return true;
 }
 
+// The end of a race of two shells: their exit statuses.
+struct ShellRace {
+    int first = -1;
+    int second = -1;
+    // Exactly one of them succeeded.
+    bool OneWon() const { return (first == 0) != (second == 0); }
+    std::string Winner() const { return first == 0 ? "first" : "second"; }
+    std::string Loser() const { return first == 0 ? "second" : "first"; }
+    // The output of the one that failed.
+    std::string LoserLog() const { return first == 0 ? "b.log" : "a.log"; }
+    std::string Statuses() const
+    {
+        return "exit statuses " + std::to_string(first) + " and " + std::to_string(second) + "\n";
+    }
+};
+
+// Runs the scripts `first` and `second` in two shells of their own in
+// `folder` (their outputs in a.log and b.log), each of which makes the file
+// ready_a or ready_b there once it is ready and then waits for the file
+// `go`; makes `go` once both are ready, so that they race.
+inline ShellRace RaceTwoShells(const std::string& folder, const std::string& first, const std::string& second,
+                               const std::string& go)
+{
+    ::unlink((folder + "/ready_a").c_str());
+    ::unlink((folder + "/ready_b").c_str());
+    ShellProcess a(folder, first, folder + "/a.log");
+    ShellProcess b(folder, second, folder + "/b.log");
+    WaitForFile(folder + "/ready_a");
+    WaitForFile(folder + "/ready_b");
+    const int made = ::open((folder + "/" + go).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (made >= 0) ::close(made);
+    ShellRace race;
+    race.first = a.Wait();
+    race.second = b.Wait();
+    return race;
+}
+
 // How long a shell running `script` in `folder` takes from the moment the
 // file `ready`, which the script makes, stands to its end; its exit status
 // goes to `status`.
