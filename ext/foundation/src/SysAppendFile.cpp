@@ -31,16 +31,10 @@ bool SysAppendFile::Append(std::string_view text, std::string* error)
         if (error) *error = std::strerror(EBADF);
         return false;
     }
-    // O_APPEND puts each write at the end as it stands then; a write that
-    // the system cuts short goes on with the rest.
-    while (!text.empty()) {
-        const ssize_t written = ::write(m_fd, text.data(), text.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            if (error) *error = std::strerror(written < 0 ? errno : EIO);
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(written));
+    // O_APPEND puts each write at the end as it stands then.
+    if (!SysWriteWhole(m_fd, text)) {
+        if (error) *error = std::strerror(errno);
+        return false;
     }
     return true;
 }

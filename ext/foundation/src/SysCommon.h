@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 
 // Paths may come with "\" (projects written on Windows).
@@ -37,6 +38,10 @@ inline std::string SysReason(const std::string& what, const std::string& path, i
 {
     return what + " " + path + ": " + std::strerror(code);
 }
+
+// Writes all of `text` to `fd`, going on after a write the system cut
+// short; false, errno saying why (EIO for a write of nothing), otherwise.
+bool SysWriteWhole(int fd, std::string_view text);
 
 // --- the project's folder (SysProject.cpp) -------------------------------------
 

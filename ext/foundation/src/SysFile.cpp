@@ -52,20 +52,6 @@ bool StatPath(const std::string& path, struct stat& st)
     return !path.empty() && ::stat(NativeName(path).c_str(), &st) == 0;
 }
 
-bool WriteAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 // A temporary file beside its target that replaces it on Commit and is
 // removed when it goes away uncommitted. The target is a place the door
 // reached (SysDoor.h): beneath the project, the temporary is made, renamed
@@ -265,7 +251,7 @@ bool CopyContent(int from, int to, std::uint64_t size, bool& readFailed)
             readFailed = true;
             return false;
         }
-        if (!WriteAll(to, buffer, static_cast<std::size_t>(got))) return false;
+        if (!SysWriteWhole(to, std::string_view(buffer, static_cast<std::size_t>(got)))) return false;
         copied += static_cast<std::uint64_t>(got);
         if (copied >= size && static_cast<std::size_t>(got) < sizeof buffer) return true;
     }
@@ -1050,7 +1036,7 @@ bool WriteIntoSpecialFile(const SysPlace& place, const std::string& path, const 
     }
     const int flags = ::fcntl(fd, F_GETFL);
     bool written =
-        flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 && WriteAll(fd, content.data(), content.size());
+        flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 && SysWriteWhole(fd, content);
     if (!written && error) *error = SysReason("Cannot write", path, errno);
     if (::close(fd) != 0 && written) {
         if (error) *error = SysReason("Cannot write", path, errno);
@@ -1103,7 +1089,7 @@ bool SysWriteFileAtomically(const std::string& path, const std::string& content,
     }
     AtomicFile file(std::move(place), std::move(replacedLink));
     bool written = file.IsOpen();
-    if (written && !WriteAll(file.Descriptor(), content.data(), content.size())) {
+    if (written && !SysWriteWhole(file.Descriptor(), content)) {
         file.Fail("Cannot write", errno);
         written = false;
     }
@@ -1138,7 +1124,7 @@ bool SysWriteNewFile(const std::string& path, const std::string& content, std::s
     {
         AtomicFile file(place, std::string());
         bool written = file.IsOpen();
-        if (written && !WriteAll(file.Descriptor(), content.data(), content.size())) {
+        if (written && !SysWriteWhole(file.Descriptor(), content)) {
             file.Fail("Cannot write", errno);
             written = false;
         }
@@ -1161,7 +1147,7 @@ bool SysWriteNewFile(const std::string& path, const std::string& content, std::s
         if (error) *error = SysReason("Cannot create", native, errno);
         return false;
     }
-    bool written = WriteAll(fd, content.data(), content.size()) && ::fsync(fd) == 0;
+    bool written = SysWriteWhole(fd, content) && ::fsync(fd) == 0;
     const int code = errno;
     if (::close(fd) != 0) written = false;
     if (!written) {
@@ -1298,7 +1284,7 @@ bool SysWriteTemporaryFile(const std::string& prefix, const std::string& suffix,
     // mkstemps opens the name it makes with O_EXCL and mode 0600.
     const int fd = ::mkstemps(name.data(), static_cast<int>(suffix.size()));
     if (fd < 0) return fail("Cannot create a temporary file in " + SysGetTemporaryDirectoryName(), errno);
-    const bool written = WriteAll(fd, content.data(), content.size()) && ::fsync(fd) == 0;
+    const bool written = SysWriteWhole(fd, content) && ::fsync(fd) == 0;
     const int code = errno;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
@@ -1333,4 +1319,18 @@ std::string UtlGetTempDir()
 {
     const std::string folder = SysGetTemporaryDirectoryName();
     return folder == "/" ? folder : folder + "/";
+}
+
+bool SysWriteWhole(int fd, std::string_view text)
+{
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            if (written == 0) errno = EIO;
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
 }

@@ -243,17 +243,6 @@ std::string TurnHolderText(const std::string& lock, const LockSeen& seen)
     return text + " (remove '" + turn + "' once no program there saves it)";
 }
 
-bool WriteText(int fd, std::string_view text)
-{
-    while (!text.empty()) {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 // Whether the regular file `path` names the file of `identity`, looked at
 // through a descriptor (see SysGetFileStamp).
 bool NamesFile(const std::string& path, SysFileIdentity identity)
@@ -286,7 +275,7 @@ int MakeExclusive(const std::string& path, std::string_view content, SysFileIden
         return -1;
     }
     struct stat st;
-    if (!WriteText(fd, content) || ::fstat(fd, &st) != 0) {
+    if (!SysWriteWhole(fd, content) || ::fstat(fd, &st) != 0) {
         reason = SysReason("Cannot make the lock", path, errno != 0 ? errno : EIO);
         ::close(fd);
         ::unlinkat(folder, temporaryName.c_str(), 0);
@@ -310,7 +299,7 @@ int MakeExclusive(const std::string& path, std::string_view content, SysFileIden
             const int own = ::openat(folder, place.Name(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
             if (own >= 0) {
                 struct stat made;
-                result = WriteText(own, content) && ::fstat(own, &made) == 0 ? 1 : -1;
+                result = SysWriteWhole(own, content) && ::fstat(own, &made) == 0 ? 1 : -1;
                 if (result > 0) identity = SysIdentityOf(made);
                 ::close(own);
                 if (result < 0) ::unlinkat(folder, place.Name(), 0);
