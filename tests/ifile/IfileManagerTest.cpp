@@ -367,7 +367,10 @@ TEST_F(FileManagerTest, TheFileListBlockReadsBackThroughTheProjectFileReader)
     project.Write("pallador/impl1/impl.prj_pld", "FILE \"x.adb\"\nFILE \"gone.adb\"\n");
     project.Write("pallador/impl1/x.adb", "");
     EXPECT_TRUE(files.RegisterPresentFiles(1, withoutBlock, {}));
-    EXPECT_EQ(withoutBlock.GetPalladorFilesRead().size(), 1u);
+    // View 1 is not the current one: its file is registered, not counted
+    // among the files read.
+    EXPECT_TRUE(files.ContainsFile(Named("pallador/impl1/x.adb")));
+    EXPECT_TRUE(withoutBlock.GetPalladorFilesRead().empty());
     ASSERT_EQ(withoutBlock.GetFilesToDelete().size(), 1u);
     EXPECT_EQ(withoutBlock.GetFilesToDelete()[0].first, project.Path() + "/pallador/impl1/gone.adb");
 
