@@ -390,6 +390,9 @@ void itimerManagerImpl::Rescan(std::deque<IfileObject>* imported)
     if (IfileExtendedInfoManager* cache = Model().GetExtendedInfoManager()) cache->ApplyPreReadResults(false);
     const VyIfaces::ComponentID root = Model().GetDesignManager()->GetRootId();
     DetectChanges(true);
+    // A root whose file left the disk waits for its unit before new files
+    // come in: one of them may define it again (the file renamed).
+    FollowRootThatWent(root);
     ScanAndNotify(true, imported);
     FollowRootThatWent(root);
 }
@@ -710,6 +713,14 @@ void itimerManagerImpl::ScanBin(itimerBin& bin, std::deque<IfileObject>* importe
     if (commands) {
         if (!design.GetRootId().IsDefault()) {
             if (ImodelModule* root = design.GetRootModule()) commands->SetRoot(root);
+        } else if (ImodelModule* back = nullptr; ImodelWaitsForRootThatWent(back)) {
+            // A root whose file went waits for it, or for a file that
+            // defines its unit again (a file renamed): no other unit takes
+            // its place meanwhile.
+            if (back != nullptr) {
+                design.SetRootThatWent(VyIfaces::ComponentID());
+                commands->SetRoot(back);
+            }
         } else if (ImodelModule* first = ImodelGetFirstValidRoot()) {
             commands->SetRoot(first);
         }
