@@ -208,7 +208,12 @@ void ImodelModule::RestoreDeletedModuleInfo(ImodelModule* module, boost::shared_
     const bool local = file->IsLocalFile();
     const boost::shared_ptr<IfileObjectEx> keptFile = kept.GetModuleFile();
     const bool stoodIn = keptFile && keptFile->GetFileSpecificType() == zorpaFT_SYN_EDN && keptFile->IsLocalFile();
-    if (local && keptFile != file && !stoodIn) {
+    // A unit of a file of the project folder that left the disk gives what
+    // it held to the unit another file makes of its name (the file renamed),
+    // as a refresh and the next open give it.
+    const bool gone = keptFile && keptFile != file && keptFile->IsLocalFile() && keptFile->HasSourceFileType() &&
+                      !keptFile->IsFoundOnDisk();
+    if (local && keptFile != file && !stoodIn && !gone) {
         DebugPrint("Did not restore %s info, file is not the same", *module);
         return;
     }
