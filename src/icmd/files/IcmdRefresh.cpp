@@ -77,7 +77,10 @@ std::unordered_set<const IfileObjectEx*> SourcesAway(const std::vector<Entry>& s
     for (const std::vector<Entry>* group : {&schematics, &sources})
         for (const Entry& file : *group) {
             if (!file->IsLocalFile()) {
-                if (IsAway(file)) away.insert(file.get());
+                if (IsAway(file))
+                    away.insert(file.get());
+                else if (!file->IsFoundOnDisk())
+                    file->StoreStatInfo();  // back: read as any other
                 continue;
             }
             const std::string& name = file->GetFullFileName().GetString();

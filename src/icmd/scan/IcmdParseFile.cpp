@@ -168,25 +168,6 @@ void TellHDLFile(VyIfaces::IComponent& component, const IfileObjectEx& file, Zor
     }
 }
 
-// The registered pages of the schematic whose page `file` is, from `first`
-// to `last`, but `file` itself: a schematic's pages make one unit, which
-// stands for the last page (a page registered since moves it there).
-std::vector<boost::shared_ptr<IfileObjectEx>> OtherPagesOf(const IfileObjectEx& file, int first, int last)
-{
-    std::vector<boost::shared_ptr<IfileObjectEx>> pages;
-    IfileManager* files = Imodel::GetInstance().GetFileManager();
-    const std::string& name = file.GetFullFileName().GetString();
-    const std::size_t dot = name.rfind('.');
-    if (files == nullptr || dot == std::string::npos || first > last) return pages;
-    const std::string base = name.substr(0, dot + 1);
-    for (long long page = first; page <= last; ++page) {
-        const boost::shared_ptr<IfileObjectEx> entry =
-            files->GetFileFor(IfileObject::IsSameFileName((base + std::to_string(page)).c_str(), ImodelFMFull), 0);
-        if (entry && entry.get() != &file) pages.push_back(entry);
-    }
-    return pages;
-}
-
 // Makes the unit of `id` the root again after its file was parsed anew.
 // The default id names no unit: the root stays as it is.
 void RestoreRoot(const VyIfaces::ComponentID& id)
@@ -397,7 +378,6 @@ AcmdEnum::Result IcmdParseFile::parseFile(boost::shared_ptr<IfileObjectEx>& file
     // The units kept aside and the units removed come only from a design
     // that was not empty: a read into an empty design makes neither per file.
     const auto saved = fromEmpty ? nullptr : boost::make_shared<ImodelModule::UnitSet>();
-    const auto otherPages = fromEmpty ? nullptr : boost::make_shared<ImodelModule::UnitSet>();
     // The list is only ever shortened after the removal fills it: the
     // thread's empty one stays empty.
     thread_local RemovedUnits noneRemoved;
@@ -413,13 +393,6 @@ AcmdEnum::Result IcmdParseFile::parseFile(boost::shared_ptr<IfileObjectEx>& file
         rootId = design.GetRootId();
         users = UsersOfFileUnits(*file, prototype, library);
         ImodelRemoveModulesOfFile(file, saved, false, false, false, &components, &removed);
-        // The unit of a schematic that an earlier page stood for (the pages
-        // came in one by one) is this parse's unit now: it goes too, rather
-        // than be reported as defined twice, and its data goes by name to
-        // the unit the pages make.
-        if (file->GetFileSpecificType() == zorpaFT_SCH)
-            for (const boost::shared_ptr<IfileObjectEx>& page : OtherPagesOf(*file, firstPage, lastPage))
-                ImodelRemoveModulesOfFile(page, otherPages, false, false, false, &components, &removed);
     }
 
     parser->SetLibraries(design.GetLibraries());
@@ -460,11 +433,6 @@ AcmdEnum::Result IcmdParseFile::parseFile(boost::shared_ptr<IfileObjectEx>& file
     if (!fromEmpty) {
         ImodelDuplicateSubModuleInfo(saved, library->GetModules(), false, zorpaSaveRestoreParams{false, true, false});
         saved->clear();
-        if (!otherPages->empty()) {
-            ImodelDuplicateSubModuleInfo(otherPages, library->GetModules(), true,
-                                         zorpaSaveRestoreParams{false, true, false});
-            otherPages->clear();
-        }
         if (rootAnnounced) RestoreRoot(rootId);
     }
     return accepted ? AcmdEnum::Success : AcmdEnum::Failure;
