@@ -662,9 +662,9 @@ void itimerManagerImpl::ScanBin(itimerBin& bin, std::deque<IfileObject>* importe
 
     IfileManager* files = model.GetFileManager();
     ImodelCommandServices* commands = ImodelCommandServices::Get();
-    bool importedAny = false;
-    bool importedSchematic = false;
-    bool hierarchyWasBlocked = false;
+    // The new files, added once every schematic page among them is
+    // registered: a page's unit spans the pages, as at an open.
+    std::vector<const IfileObject*> newFiles;
     for (std::size_t i = 0; i < found.size(); ++i) {
         itimerFile& file = found[i];
         // A file met earlier in this list was appended to the baseline since.
@@ -699,15 +699,21 @@ void itimerManagerImpl::ScanBin(itimerBin& bin, std::deque<IfileObject>* importe
                 IfileObjectEx::IsSameDiskTime(stored->time, file.stamp->time))
                 continue;
         }
-        if (!importedAny) hierarchyWasBlocked = Imodel::BlockDesignHierarchyDisplay(true, true);
-        importedAny = true;
-        if (model.IsDebugMsg()) SysDebugPrintf("TIMER: Found new file %s\n", file.file.GetFileTitleAndExt().c_str());
+        newFiles.push_back(&file.file);
+    }
+    if (newFiles.empty()) return;
+    const bool hierarchyWasBlocked = Imodel::BlockDesignHierarchyDisplay(true, true);
+    if (commands)
+        for (const IfileObject* file : newFiles) IfileRegisterSchematicPage(*file);
+    bool importedSchematic = false;
+    for (const IfileObject* file : newFiles) {
+        if (model.IsDebugMsg()) SysDebugPrintf("TIMER: Found new file %s\n", file->GetFileTitleAndExt().c_str());
         if (commands)
-            commands->AddFileToModel(IfileObjectEx(file.file, false), true, true, false, imported, nullptr, true,
-                                     nullptr, true, false, nullptr);
+            commands->AddFileToModel(IfileObjectEx(*file, false), true, true, false, imported, nullptr, true, nullptr,
+                                     true, false, nullptr);
+        const int type = file->GetFileSpecificType();
         if (type == zorpaFT_SCH || type == zorpaFT_SYM) importedSchematic = true;
     }
-    if (!importedAny) return;
     Imodel::BlockDesignHierarchyDisplay(hierarchyWasBlocked, true);
     ImodelDesignManager& design = *model.GetDesignManager();
     if (commands) {
