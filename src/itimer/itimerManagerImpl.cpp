@@ -5,6 +5,7 @@
 #include "ifile/IfileManager.h"
 #include "ifile/IfileManagerFunctions.h"
 #include "ifile/IfileObjectEx.h"
+#include "imodel/design/ImodelDeletedModuleInfo.h"
 #include "imodel/design/ImodelDesignManager.h"
 #include "imodel/design/ImodelFindModule.h"
 #include "imodel/design/ImodelFreeLater.h"
@@ -714,6 +715,9 @@ void itimerManagerImpl::ScanBin(itimerBin& bin, std::deque<IfileObject>* importe
         const int type = file->GetFileSpecificType();
         if (type == zorpaFT_SCH || type == zorpaFT_SYM) importedSchematic = true;
     }
+    // A new file that defines the units of a source that left the disk (the
+    // source renamed): they take back what the project kept of them.
+    if (commands) ImodelRestoreDataOfUnitsOfFilesGone();
     Imodel::BlockDesignHierarchyDisplay(hierarchyWasBlocked, true);
     ImodelDesignManager& design = *model.GetDesignManager();
     if (commands) {

@@ -42,6 +42,7 @@ file rename hdl/mid.vhd hdl/mid2.vhd
 wait_for_checks 300
 watched_and_refreshed {top mid}
 show_stimulus_lists {mid}
+try {test_associate_stimulus -module mid -file stimulus/tb.vhd}
 lists_and_reopen {top mid}
 
 puts "--- the root's file renamed: the root waits for top and finds it in the new file"

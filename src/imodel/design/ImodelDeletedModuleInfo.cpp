@@ -276,6 +276,21 @@ void ImodelModule::RestoreDeletedModuleInfoOfMembersBack()
     for (const boost::shared_ptr<IfileObjectEx>& file : files) RestoreDeletedModuleInfoOfFile(file);
 }
 
+void ImodelRestoreDataOfUnitsOfFilesGone()
+{
+    // The keys first: each restore uses its entry up, which reorders the list.
+    std::vector<VyIfaces::ComponentID> keys;
+    for (const Owned& entry : Removed().List()) {
+        const boost::shared_ptr<IfileObjectEx> file = entry->GetModuleFile();
+        if (file && file->IsLocalFile() && file->HasSourceFileType() && !file->IsFoundOnDisk())
+            keys.push_back(entry->GetComponentID());
+    }
+    for (const VyIfaces::ComponentID& key : keys)
+        if (ImodelModule* unit = ImodelFindModule(key))
+            if (const boost::shared_ptr<IfileObjectEx> file = unit->GetModuleFile())
+                ImodelModule::RestoreDeletedModuleInfo(unit, file);
+}
+
 void ImodelModule::RemoveDeletedModuleInfo(boost::shared_ptr<IfileObjectEx> file)
 {
     if (!file) return;
