@@ -86,7 +86,7 @@ TEST_F(LibraryMoveListsTest, EveryOrderOfMovesGivesTheDesignOfAnOpen)
     StepAndReopen("add_file_to_library -library lib1 -file hdl/comps.vhd -file hdl/leaf.vhd");
     Eval("test_organize_sources -tool simulation -module top -file nosuch.vhd");
     EXPECT_NE(result.find("/hdl/leaf.vhd"), std::string::npos) << "top keeps leaf's file in its lists: " << result;
-    StepAndReopen("rename_library -library lib1 -name lib2");
-    StepAndReopen("rename_library -library lib2 -name lib1");
+    StepAndReopen("rename_library -library lib1 -name lib3");
+    StepAndReopen("rename_library -library lib3 -name lib1");
     StepAndReopen("remove_library -library lib1");
 }
