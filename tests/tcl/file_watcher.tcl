@@ -64,7 +64,7 @@ try {project_settings -auto_file_detection true}
 wait_for_checks
 puts "  late.vhd in the project: [expr {[string first late.vhd [members_text]] >= 0}]"
 
-puts "--- a source removed on disk stays a member (and its units) until it is deleted from the project"
+puts "--- a source removed on disk stays a member, its units away as at a refresh, until it is back or deleted from the project"
 file delete hdl/leaf.vhd
 wait_for_checks
 tree
