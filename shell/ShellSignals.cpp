@@ -36,9 +36,10 @@ void StopScript(Listened& listened, SysSignal signal)
         listened.stopped = true;
         Tcl_Obj* message =
             Tcl_ObjPrintf("stopped by %s (a project command that had begun ran to its end)", SysSignalName(signal));
+        // The cancel takes this reference: Tcl_CancelEval drops one of its
+        // message before it returns.
         Tcl_IncrRefCount(message);
         Tcl_CancelEval(listened.interp, message, nullptr, TCL_CANCEL_UNWIND);
-        Tcl_DecrRefCount(message);
     }
     if (listened.thread == nullptr) return;
     auto* event = static_cast<Tcl_Event*>(ckalloc(sizeof(Tcl_Event)));
