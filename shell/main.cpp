@@ -89,7 +89,9 @@ int LeaveShell(int status)
     // The close runs no script a signal could stop.
     ShellStopScriptsIn(nullptr);
     TellEndingSignal();
-    return ConsoleHost::CloseProjectAtExit(status);
+    IcmdSessionEndWay way;
+    way.places = ConsoleHost::RescuePlaces();
+    return ConsoleHost::CloseProjectAtExit(status, way);
 }
 
 // The process ends, by the signal that ended the session when one came
