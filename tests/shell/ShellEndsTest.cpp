@@ -1,15 +1,15 @@
 // How the shell ends with a project whose changes are not saved, run as
-// real processes: a second signal while the first one's save runs ends the
-// shell at once; a project whose folder turned read-only is kept in a
-// rescue file in the user's home, or else in a folder of the user's own in
-// the temporary folder, and taken up as the shell says; the work is lost
-// only when no place takes the file, and the shell says why of each; a
-// read-only checkout of a file that the open would rewrite, opened and left
-// with nothing changed, ends with status 0 and the file as it was. (The
-// read-only folder is a read-only mount in a mount namespace of the shell's
-// own, or for a user whom permissions stop a folder without write
-// permission; where neither can be had, those cases say so and are
-// skipped.)
+// real processes: signals that follow the first wait for its save, which a
+// rescue file written first backs until it is done; a project whose folder
+// turned read-only is kept in a rescue file in the user's home, or else in
+// a folder of the user's own in the temporary folder, and taken up as the
+// shell says; the work is lost only when no place takes the file, and the
+// shell says why of each; a read-only checkout of a file that the open
+// would rewrite, opened and left with nothing changed, ends with status 0
+// and the file as it was. (The read-only folder is a read-only mount in a
+// mount namespace of the shell's own, or for a user whom permissions stop a
+// folder without write permission; where neither can be had, those cases
+// say so and are skipped.)
 #include "ShellProcess.h"
 #include "TempFolder.h"
 
@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -118,32 +119,72 @@ protected:
     std::vector<std::string> m_writableAgain;
 };
 
-TEST_F(ShellEnds, ASecondSignalWhileTheFirstOnesSaveRunsEndsTheShellAtOnce)
+TEST_F(ShellEnds, SignalsThatFollowTheFirstWaitForTheSaveAndTheRescueFileWrittenFirstGoesOnceItIsDone)
 {
     MakeProject();
-    const std::string before = m_folder.Read("alu/alu.prj");
-    // Another writer holds the project file's lock: the save waits for it.
-    SysLockFile held(SysLockFileName(ProjectFile()), 0);
-    ASSERT_TRUE(held.Held()) << held.Reason();
     ShellProcess shell(
         m_folder.Path(),
         {"-c", "open_project alu/alu.prj\nimport_files -hdl_source src/b.vhd\nputs ready\nvwait forever\n"},
         m_folder / "shell.log", Home());
     ASSERT_TRUE(shell.WaitForOutput("ready\n")) << shell.Output();
+    // Another writer holds the project file's lock: the save waits for it.
+    SysLockFile held(SysLockFileName(ProjectFile()), 0);
+    ASSERT_TRUE(held.Held()) << held.Reason();
     shell.Signal(SIGTERM);
-    ASSERT_TRUE(shell.WaitForOutput("it is saved and closed before the shell ends.")) << shell.Output();
-    const auto second = std::chrono::steady_clock::now();
-    shell.Signal(SIGTERM);
-    ASSERT_EQ(shell.Wait(30s), -1) << shell.Output();
+    ASSERT_TRUE(shell.WaitForOutput("Info: Until the alu project is saved, its unsaved changes are kept in '" +
+                                    m_folder.Path() + "/alu/alu.prj."))
+        << shell.Output();
+    // Before the save begins, a file only its owner reads holds the work.
+    const std::vector<std::string> rescues = RescueFiles("alu");
+    ASSERT_EQ(rescues.size(), 1u) << shell.Output();
+    EXPECT_NE(m_folder.Read("alu/" + rescues.front()).find("b.vhd"), std::string::npos);
+    struct stat rescue {};
+    ASSERT_EQ(::stat((m_folder / "alu/" + rescues.front()).c_str(), &rescue), 0);
+    EXPECT_EQ(rescue.st_mode & 0777, 0600u);
+    // A closing terminal's second hang-up, a job runner's termination, and
+    // a Ctrl-C sent by another process: none cuts the save short.
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGHUP}) shell.Signal(signal);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(shell.Running()) << shell.Output();
+    held.Release();
+    ASSERT_EQ(shell.Wait(60s), -1) << shell.Output();
     EXPECT_EQ(shell.EndingSignal(), SIGTERM) << shell.Output();
-    EXPECT_LT(std::chrono::steady_clock::now() - second, 5s) << "the save waited for the lock";
     const std::string output = shell.Output();
     EXPECT_NE(output.find("Info: The shell received SIGTERM: it ends as at the end of its input"), std::string::npos)
         << output;
-    EXPECT_EQ(output.find("was closed"), std::string::npos) << output;
-    EXPECT_EQ(output.find("rescue"), std::string::npos) << output;
-    EXPECT_EQ(m_folder.Read("alu/alu.prj"), before) << "nothing was written over the project file";
-    EXPECT_TRUE(RescueFiles("alu").empty());
+    EXPECT_NE(output.find("Info: The alu project was closed."), std::string::npos) << output;
+    EXPECT_NE(m_folder.Read("alu/alu.prj").find("b.vhd"), std::string::npos) << output;
+    EXPECT_TRUE(RescueFiles("alu").empty()) << "the rescue file goes once the save is done";
+    EXPECT_TRUE(RescueFiles("home").empty());
+}
+
+TEST_F(ShellEnds, ARescueFileThatCannotGoOnceTheSaveIsDoneIsSaid)
+{
+    MakeProject();
+    ShellProcess shell(
+        m_folder.Path(),
+        {"-c", "open_project alu/alu.prj\nimport_files -hdl_source src/b.vhd\nputs ready\nvwait forever\n"},
+        m_folder / "shell.log", Home());
+    ASSERT_TRUE(shell.WaitForOutput("ready\n")) << shell.Output();
+    SysLockFile held(SysLockFileName(ProjectFile()), 0);
+    ASSERT_TRUE(held.Held()) << held.Reason();
+    shell.Signal(SIGHUP);
+    ASSERT_TRUE(shell.WaitForOutput("Info: Until the alu project is saved")) << shell.Output();
+    // While the save waits, another program puts a folder at the rescue
+    // file's name.
+    const std::vector<std::string> rescues = RescueFiles("alu");
+    ASSERT_EQ(rescues.size(), 1u) << shell.Output();
+    const std::string rescue = m_folder / "alu/" + rescues.front();
+    ASSERT_EQ(::rename(rescue.c_str(), (m_folder / "moved.rescue").c_str()), 0);
+    ASSERT_EQ(::mkdir(rescue.c_str(), 0755), 0);
+    held.Release();
+    ASSERT_EQ(shell.Wait(60s), -1) << shell.Output();
+    EXPECT_EQ(shell.EndingSignal(), SIGHUP);
+    EXPECT_NE(shell.Output().find("Warning: The project was saved, and '" + rescue +
+                                  "', the rescue file written before the save, could not be removed: Is a directory."),
+              std::string::npos)
+        << shell.Output();
+    EXPECT_NE(m_folder.Read("alu/alu.prj").find("b.vhd"), std::string::npos);
 }
 
 TEST_F(ShellEnds, AProjectWhoseFolderTurnedReadOnlyIsKeptInARescueFileInTheHome)
@@ -176,7 +217,8 @@ TEST_F(ShellEnds, AProjectWhoseFolderTurnedReadOnlyIsKeptInARescueFileInTheHome)
     EXPECT_NE(ModulesOfProject().find("\nb\n"), std::string::npos);
 }
 
-TEST_F(ShellEnds, WithNeitherTheProjectsFolderNorTheHomeWritableTheRescueFileGoesToAFolderOfTheUsersOwnInTheTemporaryFolder)
+TEST_F(ShellEnds,
+       WithNeitherTheProjectsFolderNorTheHomeWritableTheRescueFileGoesToAFolderOfTheUsersOwnInTheTemporaryFolder)
 {
     MakeProject();
     const std::string before = m_folder.Read("alu/alu.prj");
@@ -186,8 +228,9 @@ TEST_F(ShellEnds, WithNeitherTheProjectsFolderNorTheHomeWritableTheRescueFileGoe
                    "open_project alu/alu.prj\nimport_files -hdl_source src/b.vhd\n" + TurnReadOnly("alu"));
     // A read-only checkout in a read-only home; the temporary folder and the
     // runtime folder are on file systems of their own, and writable.
-    ShellProcess shell(m_folder.Path(), {"session.tcl"}, m_folder / "shell.log", Home(),
-                       ReadOnlyFolders({"home"}, "alu", {{"TMPDIR", m_folder / "tmp"}, {"XDG_RUNTIME_DIR", m_folder / "run"}}));
+    ShellProcess shell(
+        m_folder.Path(), {"session.tcl"}, m_folder / "shell.log", Home(),
+        ReadOnlyFolders({"home"}, "alu", {{"TMPDIR", m_folder / "tmp"}, {"XDG_RUNTIME_DIR", m_folder / "run"}}));
     const int status = shell.Wait();
     ::chmod((m_folder / "alu").c_str(), 0755);
     ::chmod(Home().c_str(), 0755);
@@ -230,9 +273,9 @@ TEST_F(ShellEnds, TheWorkIsLostOnlyWhenNoPlaceTakesARescueFileAndTheShellSaysWhy
     SysMkdir(m_folder / "run");
     m_folder.Write("session.tcl",
                    "open_project alu/alu.prj\nimport_files -hdl_source src/b.vhd\n" + TurnReadOnly("alu"));
-    ShellProcess shell(
-        m_folder.Path(), {"session.tcl"}, m_folder / "shell.log", Home(),
-        ReadOnlyFolders({"home", "tmp", "run"}, "alu", {{"TMPDIR", m_folder / "tmp"}, {"XDG_RUNTIME_DIR", m_folder / "run"}}));
+    ShellProcess shell(m_folder.Path(), {"session.tcl"}, m_folder / "shell.log", Home(),
+                       ReadOnlyFolders({"home", "tmp", "run"}, "alu",
+                                       {{"TMPDIR", m_folder / "tmp"}, {"XDG_RUNTIME_DIR", m_folder / "run"}}));
     const int status = shell.Wait();
     for (const char* folder : {"alu", "home", "tmp", "run"}) ::chmod((m_folder / folder).c_str(), 0755);
     if (status == ShellProcess::kNotPrepared) GTEST_SKIP() << "no mount namespace here: no read-only folder";
@@ -247,9 +290,9 @@ TEST_F(ShellEnds, TheWorkIsLostOnlyWhenNoPlaceTakesARescueFileAndTheShellSaysWhy
         at = output.find("Warning: No rescue file could be written there: " + reason, at);
         ASSERT_NE(at, std::string::npos) << reason << "\n" << output;
     }
-    EXPECT_NE(output.find("Error: The alu project could not be saved: its unsaved changes are lost as the shell ends.",
-                          at),
-              std::string::npos)
+    EXPECT_NE(
+        output.find("Error: The alu project could not be saved: its unsaved changes are lost as the shell ends.", at),
+        std::string::npos)
         << output;
     for (const char* folder : {"alu", "home", "tmp", "run"}) EXPECT_TRUE(RescueFiles(folder).empty()) << folder;
 }

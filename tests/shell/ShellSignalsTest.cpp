@@ -1,7 +1,11 @@
 // The shell's answers to the signals that end it, each case in a process of
 // its own (the handlers are the process's): a stop that came before the
-// interpreter stops its first script and frees its message once.
+// interpreter stops its first script and frees its message once; signals
+// that follow the first, but a Ctrl-C typed at the terminal, wait for the
+// end; that Ctrl-C ends the shell once the rescue file holds the work, and
+// says where, never before and never after the file went.
 #include "ShellSignals.h"
+#include "TypedCtrlC.h"
 
 #include <foundation/SysInterrupts.h>
 
@@ -10,6 +14,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -40,6 +45,8 @@ void EndTheSessionBySigterm()
     if (!ListenerWokeTheMainThread()) std::_Exit(10);
 }
 
+const IcmdRescueFile kRescue{"/work/alu/alu.prj.1-2-3-4-0.rescue", "alu", "/work/alu/alu.prj"};
+
 TEST(ShellSignals, AStopThatCameBeforeTheInterpreterStopsItsFirstScriptAndFreesItsMessageOnce)
 {
     EXPECT_EXIT(
@@ -61,6 +68,78 @@ TEST(ShellSignals, AStopThatCameBeforeTheInterpreterStopsItsFirstScriptAndFreesI
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ShellSignals, SignalsThatFollowTheFirstAreIgnoredButACtrlCTypedAgainAfterTheRescueFileHoldsTheWork)
+{
+    EXPECT_EXIT(
+        {
+            EndTheSessionBySigterm();
+            // A closing terminal's second hang-up, a job runner's
+            // termination, a Ctrl-C that another process sent.
+            for (const int signal : {SIGHUP, SIGTERM, SIGINT, SIGHUP}) ::kill(::getpid(), signal);
+            std::this_thread::sleep_for(200ms);
+            ShellRescueHolds(kRescue);
+            std::this_thread::sleep_for(200ms);
+            // The work is kept: the user at the terminal may end it now.
+            SendSelfTypedCtrlC();
+            std::this_thread::sleep_for(10s);
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGTERM),
+        "Ctrl-C again: the save of the alu project was cut short, and its unsaved changes are kept in "
+        "'/work/alu/alu.prj.1-2-3-4-0.rescue'. To take them up, put that file in the place of '/work/alu/alu.prj'");
+}
+
+TEST(ShellSignals, ACtrlCTypedAgainBeforeTheRescueFileHoldsTheWorkEndsTheShellAsSoonAsItDoes)
+{
+    EXPECT_EXIT(
+        {
+            EndTheSessionBySigterm();
+            SendSelfTypedCtrlC();
+            std::this_thread::sleep_for(200ms);
+            ShellRescueHolds(kRescue);
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGTERM),
+        "Ctrl-C again: the shell ends as soon as the unsaved changes of its project are kept, in a rescue file or "
+        "by the save.\n.*Ctrl-C again: the save of the alu project was cut short");
+}
+
+TEST(ShellSignals, ACtrlCTypedAgainOnceTheRescueFileWentCutsNothingShort)
+{
+    EXPECT_EXIT(
+        {
+            EndTheSessionBySigterm();
+            ShellRescueHolds(kRescue);
+            ShellRescueGoes();
+            SendSelfTypedCtrlC();
+            std::this_thread::sleep_for(200ms);
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(3), "^$");
+}
+
+TEST(ShellSignals, AtThePromptCtrlCStopsTheTypedCommandOnlyAndAHangUpEndsTheSession)
+{
+    EXPECT_EXIT(
+        {
+            Tcl_FindExecutable(nullptr);
+            ShellHearSignals(true);
+            static std::atomic<int> heard{0};
+            ShellOnCtrlC([] { ++heard; });
+            SendSelfTypedCtrlC();
+            ::kill(::getpid(), SIGINT);
+            for (int i = 0; i < 5000 && heard < 2; ++i) std::this_thread::sleep_for(1ms);
+            if (heard != 2 || ShellIsEnding()) std::_Exit(20);
+            ::raise(SIGHUP);
+            if (std::string(ShellEndingSignalName() ? ShellEndingSignalName() : "") != "SIGHUP") std::_Exit(21);
+            // Ctrl-C no longer reaches the prompt: the shell is ending.
+            SendSelfTypedCtrlC();
+            std::this_thread::sleep_for(200ms);
+            std::_Exit(heard == 2 ? 4 : 22);
+        },
+        ::testing::ExitedWithCode(4), "");
 }
 
 }  // namespace

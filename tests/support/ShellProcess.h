@@ -68,20 +68,24 @@ public:
     int Wait(std::chrono::milliseconds limit = std::chrono::seconds(120))
     {
         const auto until = std::chrono::steady_clock::now() + limit;
-        while (m_pid > 0) {
-            int status = 0;
-            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_pid = -1;
-                m_signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
+        while (Running()) {
             if (std::chrono::steady_clock::now() >= until) {
                 Kill();
                 return -2;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        return -1;
+        return m_status;
+    }
+    // Whether it has not ended yet (once it has, Wait answers at once).
+    bool Running()
+    {
+        int status = 0;
+        if (m_pid <= 0 || ::waitpid(m_pid, &status, WNOHANG) != m_pid) return m_pid > 0;
+        m_pid = -1;
+        m_signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+        m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return false;
     }
     // The signal that ended it, once Wait saw it end; 0 when it exited.
     int EndingSignal() const { return m_signal; }
@@ -118,6 +122,7 @@ private:
     std::string m_log;
     pid_t m_pid = -1;
     int m_signal = 0;
+    int m_status = -1;
 };
 
 using Preparation = ShellProcess::Preparation;

@@ -1106,7 +1106,7 @@ namespace {
 // SysWriteNewFile, the new file given `mode` (when one is given) before any
 // of its bytes is written.
 bool WriteNewFileWithMode(const std::string& path, const std::string& content, std::string* error,
-                  std::optional<mode_t> mode)
+                          std::optional<mode_t> mode)
 {
     if (path.empty()) {
         if (error) *error = "Cannot write a file without a name";
@@ -1147,8 +1147,8 @@ bool WriteNewFileWithMode(const std::string& path, const std::string& content, s
         }
     }
     // Made exclusively, and never through a link: O_EXCL fails on any name.
-    const int fd =
-        ::openat(place.Folder(), place.Name(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode.value_or(0666));
+    const int fd = ::openat(place.Folder(), place.Name(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                            mode.value_or(0666));
     if (fd < 0) {
         if (error) *error = SysReason("Cannot create", native, errno);
         return false;

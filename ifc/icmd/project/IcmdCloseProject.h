@@ -11,6 +11,7 @@
 
 #include <foundation/AcmdParam.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,14 +58,28 @@ enum class IcmdSessionEnd {
 struct IcmdRescuePlace {
     std::string folder;
     // Others may write there too (the temporary folder): the file goes in a
-    // folder of the user's own made in it (foundation/SysOwnFolder.h).
+    // folder of the user's own made in it (foundation/SysPrivate.h).
     bool shared = false;
+};
+// A rescue file written: where, and of which project.
+struct IcmdRescueFile {
+    std::string path;
+    std::string project;      // its name
+    std::string projectFile;  // the file it takes the place of
 };
 // How a session ends with its project.
 struct IcmdSessionEndWay {
     // Where a rescue file goes when the project's folder cannot take one,
     // in order.
     std::vector<IcmdRescuePlace> places;
+    // The rescue file is written before the save (a signal ends the
+    // session, and another may follow), and removed once the save is done.
+    bool rescueFirst = false;
+    // Told, with rescueFirst, once the rescue file holds the work, and
+    // right before it is removed (the save done): from then on it no
+    // longer holds it. Either may be empty.
+    std::function<void(const IcmdRescueFile&)> rescueHolds;
+    std::function<void()> rescueGoes;
 };
 // Ends a session with its project (the shell's input ended, exit, a signal):
 // a project with unsaved changes is saved and closed as close_project does,

@@ -38,7 +38,9 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -175,9 +177,9 @@ std::string RescueProject(const std::vector<IcmdRescuePlace>& places)
     for (const IcmdRescuePlace& place : places) {
         if (!written.empty()) break;
         // A place named twice (TMPDIR set to the home folder) is tried once.
-        if (place.folder.empty() ||
-            std::any_of(tried.begin(), tried.end(),
-                        [&](const std::string& folder) { return SysIsSameFile(folder, place.folder); }))
+        if (place.folder.empty() || std::any_of(tried.begin(), tried.end(), [&](const std::string& folder) {
+                return SysIsSameFile(folder, place.folder);
+            }))
             continue;
         tried.push_back(place.folder);
         std::string folder = place.folder;
@@ -192,6 +194,18 @@ std::string RescueProject(const std::vector<IcmdRescuePlace>& places)
         written = WriteRescueFile(folder, fileName, text);
     }
     return written;
+}
+
+// The rescue file written before a save that then succeeded goes: the
+// project file holds all it does.
+void RemoveRescueFile(const IcmdSessionEndWay& way, const std::string& rescue)
+{
+    if (way.rescueGoes) way.rescueGoes();
+    if (SysDelete(rescue) == 0) return;
+    const int code = errno;
+    SysStatInfo there;
+    if (SysNameStat(rescue, &there) != 0) return;
+    ImodelDisplayEXIT_RESCUE_NOT_REMOVED_MSG(rescue.c_str(), std::strerror(code));
 }
 
 }  // namespace
@@ -212,8 +226,24 @@ IcmdSessionEnd IcmdCloseProjectAtSessionEnd(const IcmdSessionEndWay& way)
     ImodelDisplayEXIT_SAVING_PROJECT_MSG(name.c_str());
     // Said before the save, which may take a while.
     MdbFlush();
-    if (IcmdDoCloseProject(false, false)) return IcmdSessionEnd::Saved;
-    const std::string rescue = RescueProject(way.places);
+    std::string rescue;
+    if (way.rescueFirst) {
+        // A small write of one new file, before the save and whatever may
+        // cut it short.
+        rescue = RescueProject(way.places);
+        if (!rescue.empty()) {
+            ImodelDisplayEXIT_RESCUE_WRITTEN_FIRST_MSG(name.c_str(), rescue.c_str());
+            MdbFlush();
+            if (way.rescueHolds) way.rescueHolds(IcmdRescueFile{rescue, name, projectFile});
+        }
+    }
+    if (IcmdDoCloseProject(false, false)) {
+        if (!rescue.empty()) RemoveRescueFile(way, rescue);
+        return IcmdSessionEnd::Saved;
+    }
+    // A rescue file written first holds the project as the save would have
+    // written it; one that could not be written first is not tried again.
+    if (rescue.empty() && !way.rescueFirst) rescue = RescueProject(way.places);
     if (rescue.empty()) {
         ImodelDisplayEXIT_PROJECT_NOT_SAVED_MSG(name.c_str());
         return IcmdSessionEnd::Lost;
