@@ -119,17 +119,29 @@ protected:
     std::vector<std::string> m_writableAgain;
 };
 
+// A shell that opened the project alu, imported the source b and waits,
+// while another writer holds the project file's lock: its save waits for
+// the lock.
+struct SaveThatWaits {
+    explicit SaveThatWaits(const TempFolder& folder, const std::string& home)
+        : shell(folder.Path(),
+                {"-c", "open_project alu/alu.prj\nimport_files -hdl_source src/b.vhd\nputs ready\nvwait forever\n"},
+                folder / "shell.log", home),
+          ready(shell.WaitForOutput("ready\n")), held(SysLockFileName(folder / "alu/alu.prj"), 0)
+    {
+    }
+    ShellProcess shell;
+    bool ready;
+    SysLockFile held;
+};
+
 TEST_F(ShellEnds, SignalsThatFollowTheFirstWaitForTheSaveAndTheRescueFileWrittenFirstGoesOnceItIsDone)
 {
     MakeProject();
-    ShellProcess shell(
-        m_folder.Path(),
-        {"-c", "open_project alu/alu.prj\nimport_files -hdl_source src/b.vhd\nputs ready\nvwait forever\n"},
-        m_folder / "shell.log", Home());
-    ASSERT_TRUE(shell.WaitForOutput("ready\n")) << shell.Output();
-    // Another writer holds the project file's lock: the save waits for it.
-    SysLockFile held(SysLockFileName(ProjectFile()), 0);
-    ASSERT_TRUE(held.Held()) << held.Reason();
+    SaveThatWaits waits(m_folder, Home());
+    ShellProcess& shell = waits.shell;
+    ASSERT_TRUE(waits.ready) << shell.Output();
+    ASSERT_TRUE(waits.held.Held()) << waits.held.Reason();
     shell.Signal(SIGTERM);
     ASSERT_TRUE(shell.WaitForOutput("Info: Until the alu project is saved, its unsaved changes are kept in '" +
                                     m_folder.Path() + "/alu/alu.prj."))
@@ -146,7 +158,7 @@ TEST_F(ShellEnds, SignalsThatFollowTheFirstWaitForTheSaveAndTheRescueFileWritten
     for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGHUP}) shell.Signal(signal);
     std::this_thread::sleep_for(500ms);
     EXPECT_TRUE(shell.Running()) << shell.Output();
-    held.Release();
+    waits.held.Release();
     ASSERT_EQ(shell.Wait(60s), -1) << shell.Output();
     EXPECT_EQ(shell.EndingSignal(), SIGTERM) << shell.Output();
     const std::string output = shell.Output();
@@ -161,13 +173,10 @@ TEST_F(ShellEnds, SignalsThatFollowTheFirstWaitForTheSaveAndTheRescueFileWritten
 TEST_F(ShellEnds, ARescueFileThatCannotGoOnceTheSaveIsDoneIsSaid)
 {
     MakeProject();
-    ShellProcess shell(
-        m_folder.Path(),
-        {"-c", "open_project alu/alu.prj\nimport_files -hdl_source src/b.vhd\nputs ready\nvwait forever\n"},
-        m_folder / "shell.log", Home());
-    ASSERT_TRUE(shell.WaitForOutput("ready\n")) << shell.Output();
-    SysLockFile held(SysLockFileName(ProjectFile()), 0);
-    ASSERT_TRUE(held.Held()) << held.Reason();
+    SaveThatWaits waits(m_folder, Home());
+    ShellProcess& shell = waits.shell;
+    ASSERT_TRUE(waits.ready) << shell.Output();
+    ASSERT_TRUE(waits.held.Held()) << waits.held.Reason();
     shell.Signal(SIGHUP);
     ASSERT_TRUE(shell.WaitForOutput("Info: Until the alu project is saved")) << shell.Output();
     // While the save waits, another program puts a folder at the rescue
@@ -177,7 +186,7 @@ TEST_F(ShellEnds, ARescueFileThatCannotGoOnceTheSaveIsDoneIsSaid)
     const std::string rescue = m_folder / "alu/" + rescues.front();
     ASSERT_EQ(::rename(rescue.c_str(), (m_folder / "moved.rescue").c_str()), 0);
     ASSERT_EQ(::mkdir(rescue.c_str(), 0755), 0);
-    held.Release();
+    waits.held.Release();
     ASSERT_EQ(shell.Wait(60s), -1) << shell.Output();
     EXPECT_EQ(shell.EndingSignal(), SIGHUP);
     EXPECT_NE(shell.Output().find("Warning: The project was saved, and '" + rescue +

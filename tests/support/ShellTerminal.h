@@ -7,6 +7,8 @@
 // folder; `home` as the user's home folder.
 #pragma once
 
+#include "ShellProcess.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -29,11 +31,8 @@ public:
         const char* name = ::ptsname(m_terminal);
         if (name == nullptr) return;
         const std::string device = name;
-        words.insert(words.begin(), "quorlane");
-        std::vector<char*> argv;
-        for (std::string& word : words) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        const std::string program = QUORLANE_BINARY_DIR "/bin/quorlane";
+        std::vector<char*> argv = ShellArguments(words);
+        const std::string program = ShellProgram();
         m_pid = ::fork();
         if (m_pid != 0) return;
         // A session of its own: the first terminal it opens is its
@@ -42,9 +41,7 @@ public:
         const int terminal = ::open(device.c_str(), O_RDWR);
         if (terminal < 0 || ::chdir(folder.c_str()) != 0) ::_exit(120);
         for (int fd = 0; fd < 3; ++fd) ::dup2(terminal, fd);
-        ::setenv("QUORLANE_OPTIONS", "/nonexistent/quorlane-test-options", 1);
-        ::setenv("BRENNIC_SW_DIR", "", 1);
-        ::setenv("HOME", home.c_str(), 1);
+        SetShellEnvironment(home);
         ::setenv("TERM", "dumb", 1);
         ::execv(program.c_str(), argv.data());
         ::_exit(121);
