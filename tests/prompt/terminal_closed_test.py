@@ -142,10 +142,9 @@ def one_run(job):
         text.write("open_project alu/alu.prj\nimport_files -hdl_source extra.vhd\n"
                    "set f [open pid.tmp w]; puts $f [pid]; close $f; file rename pid.tmp pid\n"
                    "puts ready\nvwait forever\n")
-    environment = {
-        "PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home, "PS1": BASH_PROMPT, "HISTFILE": "",
-        "TERM": "dumb", "QUORLANE_OPTIONS": "/nonexistent/quorlane-test-options", "BRENNIC_SW_DIR": "",
-    }
+    # The sanitizers' settings of a sanitizer build's run go through.
+    environment = dict(os.environ, HOME=home, PS1=BASH_PROMPT, HISTFILE="", TERM="dumb",
+                       QUORLANE_OPTIONS="/nonexistent/quorlane-test-options", BRENNIC_SW_DIR="")
     terminal = Terminal(folder, environment)
     what = f"run {run}, {variant}"
     try:
