@@ -51,31 +51,37 @@ std::string VhdlUnit(const std::string& name)
 
 class SignalsApart : public ::testing::Test {
 protected:
-    // The project alu of kSources sources, saved and closed, made once for
-    // the tests of this file.
+    // The project alu, saved and closed, made once for the tests of this
+    // file: in "large" with kSources sources, so that its save takes a
+    // while, and in "small" with one.
     static void SetUpTestSuite()
     {
         s_made = std::make_unique<TempFolder>();
         for (int i = 0; i < kSources; ++i)
             s_made->Write("src/u" + std::to_string(i) + ".vhd", VhdlUnit("u" + std::to_string(i)));
-        SysMkdir(*s_made / "home");
-        ShellProcess shell(s_made->Path(),
-                           {"-c",
-                            "new_project -location alu -name alu -hdl VHDL -family ZX3 -die zx3_10 -package tq100\n"
-                            "import_files -hdl_source [lsort [glob src/*.vhd]]\nclose_project\n"},
-                           *s_made / "made.log", *s_made / "home");
-        ASSERT_EQ(shell.Wait(), 0) << shell.Output();
+        for (const char* size : {"large", "small"}) {
+            SysMkdir(*s_made / size);
+            const std::string sources = size == std::string("large") ? "[lsort [glob ../src/*.vhd]]" : "../src/u0.vhd";
+            ShellProcess shell(
+                *s_made / size,
+                {"-c", "new_project -location alu -name alu -hdl VHDL -family ZX3 -die zx3_10 -package tq100\n"
+                       "import_files -hdl_source " +
+                           sources + "\nclose_project\n"},
+                *s_made / "made.log", *s_made / size);
+            ASSERT_EQ(shell.Wait(), 0) << shell.Output();
+        }
     }
     static void TearDownTestSuite() { s_made.reset(); }
 
-    // A copy of the project in a folder of its own for the run `run`, with
-    // a home folder and the source extra.vhd beside the project: the
-    // folder's path.
-    std::string CopyProject(int run) const
+    // A copy of the project of `size` in a folder of its own for the run
+    // `run`, with a home folder and the source extra.vhd beside the
+    // project: the folder's path.
+    std::string CopyProject(int run, const char* size = "large") const
     {
         const std::string folder = m_runs / ("run" + std::to_string(run));
         std::filesystem::create_directories(folder + "/home");
-        std::filesystem::copy(*s_made / "alu", folder + "/alu", std::filesystem::copy_options::recursive);
+        std::filesystem::copy(*s_made / (std::string(size) + "/alu"), folder + "/alu",
+                              std::filesystem::copy_options::recursive);
         std::ofstream(folder + "/extra.vhd", std::ios::binary) << VhdlUnit("extra");
         return folder;
     }
@@ -175,7 +181,7 @@ TEST_F(SignalsApart, ASignalAtAnyMomentOfTheStartTheScriptOrTheEndNeverCrashesTh
     // How long a shell takes from its start to its end when no signal comes.
     std::chrono::microseconds life{};
     {
-        const std::string folder = CopyProject(kRuns);
+        const std::string folder = CopyProject(kRuns, "small");
         ShellProcess shell(folder, {"-c", script}, folder + "/shell.log", folder + "/home");
         const auto started = std::chrono::steady_clock::now();
         ASSERT_EQ(shell.Wait(), 0) << shell.Output();
@@ -190,7 +196,7 @@ TEST_F(SignalsApart, ASignalAtAnyMomentOfTheStartTheScriptOrTheEndNeverCrashesTh
         const auto span = draws.Chance(33) ? life.count() / 5 : life.count() * 6 / 5;
         const auto moment =
             std::chrono::microseconds(static_cast<std::int64_t>(draws.Pick(static_cast<std::size_t>(span) + 1)));
-        const std::string folder = CopyProject(run);
+        const std::string folder = CopyProject(run, "small");
         ShellProcess shell(folder, {"-c", script}, folder + "/shell.log", folder + "/home");
         std::this_thread::sleep_for(moment);
         shell.Signal(signal);
