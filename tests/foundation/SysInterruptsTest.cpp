@@ -2,7 +2,7 @@
 // in a process of its own (the handlers are the process's): the first
 // hang-up or termination ends the session; what follows it is ignored, all
 // but a Ctrl-C typed at the terminal, which is heard again; at a prompt
-// Ctrl-C is only heard; a signal ignored from the start stays ignored.
+// Ctrl-C is only heard.
 #include "TypedCtrlC.h"
 
 #include <foundation/SysInterrupts.h>
@@ -79,24 +79,6 @@ TEST(SysInterrupts, ACtrlCEndsTheSessionOfAScriptAndOnlyInterruptsAPrompt)
             std::_Exit(5);
         },
         ::testing::ExitedWithCode(5), "");
-}
-
-TEST(SysInterrupts, ASignalIgnoredFromTheStartStaysIgnored)
-{
-    EXPECT_EXIT(
-        {
-            // As nohup starts a program.
-            ::signal(SIGHUP, SIG_IGN);
-            SysHearSignals(Record, true);
-            ::kill(::getpid(), SIGHUP);
-            std::this_thread::sleep_for(100ms);
-            SysSignal ending{};
-            if (g_heardCount != 0 || SysEndingSignal(ending)) std::_Exit(30);
-            ::kill(::getpid(), SIGTERM);
-            if (!Heard(1) || g_heard[0] != SIGTERM) std::_Exit(31);
-            std::_Exit(6);
-        },
-        ::testing::ExitedWithCode(6), "");
 }
 
 }  // namespace

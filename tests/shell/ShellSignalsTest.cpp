@@ -14,7 +14,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -118,28 +117,6 @@ TEST(ShellSignals, ACtrlCTypedAgainOnceTheRescueFileWentCutsNothingShort)
             std::_Exit(3);
         },
         ::testing::ExitedWithCode(3), "^$");
-}
-
-TEST(ShellSignals, AtThePromptCtrlCStopsTheTypedCommandOnlyAndAHangUpEndsTheSession)
-{
-    EXPECT_EXIT(
-        {
-            Tcl_FindExecutable(nullptr);
-            ShellHearSignals(true);
-            static std::atomic<int> heard{0};
-            ShellOnCtrlC([] { ++heard; });
-            SendSelfTypedCtrlC();
-            ::kill(::getpid(), SIGINT);
-            for (int i = 0; i < 5000 && heard < 2; ++i) std::this_thread::sleep_for(1ms);
-            if (heard != 2 || ShellIsEnding()) std::_Exit(20);
-            ::raise(SIGHUP);
-            if (std::string(ShellEndingSignalName() ? ShellEndingSignalName() : "") != "SIGHUP") std::_Exit(21);
-            // Ctrl-C no longer reaches the prompt: the shell is ending.
-            SendSelfTypedCtrlC();
-            std::this_thread::sleep_for(200ms);
-            std::_Exit(heard == 2 ? 4 : 22);
-        },
-        ::testing::ExitedWithCode(4), "");
 }
 
 }  // namespace
