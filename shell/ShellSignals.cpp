@@ -108,6 +108,10 @@ void Heard(SysSignal signal, bool again)
 
 void ShellHearSignals(bool atPrompt)
 {
+    // The thread's event queue is made by its own thread, before the
+    // listener may queue a wake-up into it: Tcl makes a queue's lock when it
+    // is first taken, and two threads would race to make it.
+    Tcl_ServiceEvent(TCL_ALL_EVENTS);
     {
         Listened& listened = TheListened();
         const std::lock_guard<std::mutex> lock(listened.mutex);
