@@ -73,6 +73,7 @@ public:
     {
         m_fd = OpenNewTemporary();
         m_created = m_fd >= 0;
+        if (m_created) Step(SysWriterStep::TemporaryMade);
     }
     // A temporary that is a symbolic link holding `text`.
     AtomicFile(SysPlace target, const std::string& text, bool) : m_target(std::move(target))
@@ -85,7 +86,8 @@ public:
                 break;
         }
         m_link = m_created;
-        if (!m_created) m_error = SysReason("Cannot write", TargetPath(), errno);
+        if (!m_created) Fail("Cannot write", errno);
+        if (m_created) Step(SysWriterStep::TemporaryMade);
     }
     ~AtomicFile()
     {
@@ -103,7 +105,22 @@ public:
     // The file system the temporary is on.
     dev_t Device() const { return m_device; }
     const std::string& Error() const { return m_error; }
-    void Fail(const char* what, int code) { m_error = SysReason(what, TargetPath(), code); }
+    // The system's error of the failed step; 0 while none failed.
+    int Code() const { return m_code; }
+    void Fail(const char* what, int code)
+    {
+        m_code = code;
+        m_error = SysReason(what, TargetPath(), code);
+    }
+    // Tells the hook of the tests that the write reached `step`.
+    void Step(SysWriterStep step) const
+    {
+        if (!SysWriterStepsHeard()) return;
+        const std::string target = TargetPath();
+        SysWriterStepReached(step, target,
+                             m_temp.find('/') != std::string::npos ? m_temp
+                                                                   : target.substr(0, target.rfind('/') + 1) + m_temp);
+    }
 
     // Gives the file `mode` (permission bits) when one is given, syncs it and
     // renames it over the target.
@@ -144,11 +161,13 @@ public:
     bool Publish()
     {
         if (!IsOpen()) return false;
+        Step(SysWriterStep::TemporaryWhole);
         if (::renameat(m_target.Folder(), m_temp.c_str(), m_target.Folder(), m_target.Name()) != 0) {
             Fail("Cannot replace", errno);
             return false;
         }
         Published();
+        Step(SysWriterStep::Replaced);
         if (!m_replacedLink.empty()) SysNoteLinkReplaced(TargetPath(), m_replacedLink);
         return true;
     }
@@ -158,8 +177,7 @@ public:
     bool PublishNew()
     {
         if (!IsOpen()) return false;
-        const std::string target = TargetPath();
-        SysWriterStepReached(SysWriterStep::BeforeName, target, target.substr(0, target.rfind('/') + 1) + m_temp);
+        Step(SysWriterStep::BeforeName);
         // A second name made only where none is, then the first one
         // dropped; a file system without second names renames without
         // replacing.
@@ -175,6 +193,7 @@ public:
             return false;
         }
         Published();
+        Step(SysWriterStep::Replaced);
         return true;
     }
 
@@ -226,6 +245,7 @@ private:
     std::string m_replacedLink;
     std::string m_temp;
     std::string m_error;
+    int m_code = 0;
     dev_t m_device = 0;
     mode_t m_mode = 0;  // the temporary's permission bits as made
     int m_fd = -1;
@@ -1023,6 +1043,16 @@ bool SysListFolderStatus(const std::string& path, std::vector<SysFolderEntry>& e
 
 namespace {
 
+// Writes `content` into the temporary of `file` in two halves, the hook of
+// the tests told between them: a writer killed there leaves half a file.
+bool WriteContent(const AtomicFile& file, std::string_view content)
+{
+    const std::size_t half = content.size() / 2;
+    if (!SysWriteWhole(file.Descriptor(), content.substr(0, half))) return false;
+    if (half > 0) file.Step(SysWriterStep::PartWritten);
+    return SysWriteWhole(file.Descriptor(), content.substr(half));
+}
+
 // A device or a named pipe takes the text as it comes: renaming a file over
 // it would put a plain file in its place. A pipe nobody reads from is
 // refused rather than waited on.
@@ -1089,7 +1119,7 @@ bool SysWriteFileAtomically(const std::string& path, const std::string& content,
     }
     AtomicFile file(std::move(place), std::move(replacedLink));
     bool written = file.IsOpen();
-    if (written && !SysWriteWhole(file.Descriptor(), content)) {
+    if (written && !WriteContent(file, content)) {
         file.Fail("Cannot write", errno);
         written = false;
     }
@@ -1124,7 +1154,7 @@ bool SysWriteNewFile(const std::string& path, const std::string& content, std::s
     {
         AtomicFile file(place, std::string());
         bool written = file.IsOpen();
-        if (written && !SysWriteWhole(file.Descriptor(), content)) {
+        if (written && !WriteContent(file, content)) {
             file.Fail("Cannot write", errno);
             written = false;
         }
