@@ -3,11 +3,14 @@
 #include "foundation/Def.h"
 #include "foundation/SysStamp.h"
 
+#include "KilledWriter.h"
+#include "LockFiles.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -167,7 +170,8 @@ TEST_F(DefFileTest, APipeADeviceOrAHugeFileAtTheNameIsRefusedUnread)
     std::string error;
     ASSERT_TRUE(DefLoadDefaultsFromText("KEEP = default\n", &error)) << error;
     EXPECT_FALSE(DefLoadUserSettings(pipe, &error));
-    EXPECT_EQ(error, "Cannot read " + pipe + ": it is a named pipe, not a file of options");
+    EXPECT_EQ(error,
+              "Error: the options were not saved. Cannot read " + pipe + ": it is a named pipe, not a file of options");
     EXPECT_FALSE(DefLoadDefaults("/dev/zero", &error));
     EXPECT_EQ(error, "Cannot read /dev/zero: it is a device, not a file of options");
     EXPECT_FALSE(DefLoadDefaults(huge, &error));
@@ -186,6 +190,39 @@ TEST_F(DefFileTest, APipeADeviceOrAHugeFileAtTheNameIsRefusedUnread)
     struct stat st {};
     ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "left as it was";
+}
+
+// A file of options that cannot be opened or read now is refused with the
+// reason the open gave, not one of a look taken after it: here the process
+// holds as many files open as it may, while the file itself is readable.
+TEST_F(DefFileTest, AFileThatCannotBeOpenedNowIsRefusedWithTheReasonTheOpenGave)
+{
+    const std::string file = m_folder.Write("options", "A = 1\n");
+    int told[2];
+    ASSERT_EQ(::pipe(told), 0);
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        ::close(told[0]);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+        limit.rlim_cur = 64;
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(2);
+        while (::open("/dev/null", O_RDONLY) >= 0) {}
+        std::string error;
+        const bool read = DefLoadUserSettings(file, &error);
+        const bool written = ::write(told[1], error.data(), error.size()) == static_cast<ssize_t>(error.size());
+        ::_exit(!read && written ? 0 : 1);
+    }
+    ::close(told[1]);
+    std::string error;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(told[0], buffer, sizeof buffer)) > 0;) error.append(buffer, got);
+    ::close(told[0]);
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit " << status;
+    EXPECT_EQ(error, "Cannot read " + file + ": Too many open files");
 }
 
 // Another shell read the options file before this one saves, and writes

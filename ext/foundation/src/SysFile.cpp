@@ -237,7 +237,7 @@ private:
             if (errno != EEXIST) break;
         }
         // Named after the target: the file that could not be written.
-        m_error = SysReason("Cannot write", TargetPath(), errno);
+        Fail("Cannot write", errno);
         return -1;
     }
 
@@ -466,9 +466,16 @@ int SysSetReadOnlyAttr(const std::string& path, bool readOnly)
     std::string replacedLink;
     SysReachFailure failure;
     struct stat st;
-    if (path.empty() || !SysReachTarget(path, SysLeafLink::Follow, place, replacedLink, failure) ||
-        !replacedLink.empty() || ::fstatat(place.Folder(), place.Name(), &st, 0) != 0)
+    if (path.empty() || !SysReachTarget(path, SysLeafLink::Follow, place, replacedLink, failure)) {
+        errno = path.empty() ? ENOENT : failure.code;
         return -1;
+    }
+    // A link at the name that leads out is no file of the project's.
+    if (!replacedLink.empty()) {
+        errno = EXDEV;
+        return -1;
+    }
+    if (::fstatat(place.Folder(), place.Name(), &st, 0) != 0) return -1;
     const mode_t bits = st.st_mode & 07777;
     const mode_t mode = readOnly ? (bits & ~(S_IWUSR | S_IWGRP | S_IWOTH)) : (bits | S_IWUSR);
     return ::fchmodat(place.Folder(), place.Name(), mode, 0) == 0 ? 0 : -1;
@@ -493,11 +500,13 @@ std::unique_ptr<AtomicFile> NewTemporaryOf(const std::string& to, bool throughLi
     if (!SysReachTarget(SysNativePath(to), throughLink ? SysLeafLink::Follow : SysLeafLink::Name, place,
                         replacedLink, failure, cache)) {
         if (error) *error = failure.Reason("Cannot write", to);
+        errno = failure.code;
         return nullptr;
     }
     auto file = std::make_unique<AtomicFile>(std::move(place), std::move(replacedLink));
     if (file->IsOpen()) return file;
     if (error) *error = file->Error();
+    errno = file->Code();
     return nullptr;
 }
 
@@ -515,14 +524,20 @@ std::unique_ptr<AtomicFile> WriteCopy(int source, const struct stat& st, const s
     if (!target) return nullptr;
     bool readFailed = false;
     bool ok = CopyContent(source, target->Descriptor(), static_cast<std::uint64_t>(st.st_size), readFailed);
+    int code = 0;
     if (!ok) {
-        if (readFailed && error) *error = SysReason("Cannot read", from, errno);
-        if (!readFailed) target->Fail("Cannot write", errno);
+        code = errno;
+        if (readFailed && error) *error = SysReason("Cannot read", from, code);
+        if (!readFailed) target->Fail("Cannot write", code);
     }
     ok = ok && (durable ? target->Commit(st.st_mode & 07777)
                         : target->Prepare(st.st_mode & 07777, st.st_size >= kWriteBackHeadStart));
     if (ok) return target;
+    if (!readFailed) code = target->Code();
     if (error && !readFailed) *error = target->Error();
+    // The temporary goes; errno stays the failed step's.
+    target.reset();
+    errno = code;
     return nullptr;
 }
 
@@ -786,9 +801,11 @@ int MoveAcross(const SysPlace& from, const std::string& source, const std::strin
     if (fd < 0) return -1;
     std::unique_ptr<AtomicFile> copy;
     if (::fstat(fd, &st) == 0) copy = WriteCopy(fd, st, source, to, true, false, nullptr);
+    // The copy's own reason (a full disk at the target), not the rename's EXDEV.
+    const int code = errno;
     ::close(fd);
     if (!copy) {
-        errno = EXDEV;
+        errno = code;
         return -1;
     }
     return ::unlinkat(from.Folder(), from.Name(), 0) == 0 ? 0 : -1;
@@ -857,7 +874,10 @@ int SysMkdir(const std::string& path, unsigned mode)
 
 bool UtlValidateOrCreateFolder(const std::string& path)
 {
-    if (path.empty()) return false;
+    if (path.empty()) {
+        errno = ENOENT;
+        return false;
+    }
     std::string folder = SysGetQualifiedPath(SysNativePath(path));
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     if (FolderIsThere(folder)) return true;
@@ -932,6 +952,7 @@ private:
 
 bool SysListFolder(const std::string& path, std::vector<std::string>& names)
 {
+    if (path.empty()) errno = ENOENT;
     const OpenFolder folder(path);
     std::vector<SysListedName> listed;
     if (folder.Descriptor() < 0 || !SysReadSortedNames(folder.Descriptor(), listed)) return false;
