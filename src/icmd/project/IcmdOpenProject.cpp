@@ -269,7 +269,7 @@ AcmdEnum::Result IcmdOpenProject::execDo()
     } catch (...) {
         ImodelDisplayINTERNAL_ERROR_OPEN_PRJ_MSG(file.GetObject().c_str());
         DefSetBool("IDE_OPEN_MRU_PROJECT", false);
-        DefFlush();
+        ImodelSaveUserSettings();
         result = AcmdEnum::Failure;
     }
     if (result != AcmdEnum::Success) {
