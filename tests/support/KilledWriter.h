@@ -56,11 +56,12 @@ struct WriterAtStep {
 };
 
 // Runs `write` in a process of its own that kills itself (SIGKILL) at the
-// step numbered `n` (from 0) of all those its writes reach of the file
-// whose path ends with `target` (foundation/SysStamp.h): one of each step
-// of a write, at every run, however loaded the machine. A writer whose
-// writes reach fewer steps ends on its own.
-inline WriterAtStep KillWriterAtStep(const std::function<bool()>& write, const std::string& target, int n)
+// step numbered `n` (from 0) of all those its writes reach of the files
+// whose path `counts` takes (foundation/SysStamp.h): one of each step of a
+// write, at every run, however loaded the machine. A writer whose writes
+// reach fewer steps ends on its own.
+inline WriterAtStep KillWriterAtStep(const std::function<bool()>& write,
+                                     const std::function<bool(const std::string& path)>& counts, int n)
 {
     WriterAtStep ended;
     int told[2];
@@ -71,7 +72,7 @@ inline WriterAtStep KillWriterAtStep(const std::function<bool()>& write, const s
         ::close(told[0]);
         int reached = 0;
         SysSetWriterStepHook([&](SysWriterStep step, const std::string& path, const std::string&) {
-            if (!path.ends_with(target) || reached++ != n) return;
+            if (!counts(path) || reached++ != n) return;
             const int number = static_cast<int>(step);
             if (::write(told[1], &number, sizeof number) == static_cast<ssize_t>(sizeof number)) ::raise(SIGKILL);
             ::_exit(3);
@@ -88,6 +89,13 @@ inline WriterAtStep KillWriterAtStep(const std::function<bool()>& write, const s
     ended.step = heard ? step : -1;
     ended.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return ended;
+}
+
+// The same, counting the steps of the file whose path ends with `target`.
+inline WriterAtStep KillWriterAtStep(const std::function<bool()>& write, const std::string& target, int n)
+{
+    return KillWriterAtStep(
+        write, [&target](const std::string& path) { return path.ends_with(target); }, n);
 }
 
 // Every name of `left` is a temporary of the writer `writer`.

@@ -215,15 +215,15 @@ bool IcmdOpenProject::RecoverConversion()
     };
     const IconvertJournal::Found found =
         IconvertJournal::Recover(icmdDesign().GetProjectFileName().GetString(), readVersion);
-    return found != IconvertJournal::Found::UnderWay && found != IconvertJournal::Found::Damaged;
+    return found == IconvertJournal::Found::None || found == IconvertJournal::Found::Undone ||
+           found == IconvertJournal::Found::Finished;
 }
 
 void IcmdOpenProject::UndoConversion()
 {
     if (!m_journal) return;
-    const int back = m_journal->Undo();
+    m_journal->Undo();
     m_journal.reset();
-    if (back > 0) ImodelDisplayCONVERSION_UNDONE_MSG(icmdDesign().GetProjectFileName().GetString().c_str(), back);
 }
 
 bool IcmdOpenProject::DoConvertProject()
