@@ -52,45 +52,24 @@ set fresh [read_file alu/alu.prj]
 write_file open.tcl "open_project alu/alu.prj\n"
 
 puts "--- an uninterrupted conversion, as the others are compared with"
-old_project
-set started [clock milliseconds]
-set child [start_open]
-ended $child
-catch {close $killer}
-set took [expr {[clock milliseconds] - $started}]
-set reference [tree alu]
+convert_uninterrupted old_project
 puts "  [version]; members: [llength [members]]; packages in hdl/: [llength [glob alu/hdl/p*.vhd]];\
       power files in simulation/: [llength [glob alu/simulation/*.vcd]];\
       the parse's copies of the packages in package/: [llength [glob -nocomplain alu/package/*.vhd]]"
 
 puts "--- shells killed amid their conversion, each project opened again"
-set kills 0
-set failed 0
-for {set round 0} {$round < 32} {incr round} {
-    old_project
-    set child [start_open]
-    switch [expr {$round % 3}] {
-        0 {
-            # Anywhere from the shell's start to the end of its conversion.
-            after [expr {int(rand() * $took)}]
-        }
-        1 {
-            # Amid the moves, once some number of the files moved.
-            set ::moved [expr {int(rand() * ($packages + $dumps))}]
-            wait_until $child {[moved] >= $::moved}
-        }
-        2 {
-            # Right after the converted project file is written.
-            wait_until $child {[catch {version} line] == 0 && $line eq {KEY SOLVATO "8.4"}}
-        }
+kill_rounds 32 old_project {
+    {
+        # Anywhere from the shell's start to the end of its conversion.
+        after [expr {int(rand() * $took)}]
     }
-    kill_now
-    ended $child
-    incr kills
-    set wrong [project_faults]
-    if {$wrong ne ""} {
-        incr failed
-        puts "  round $round: [join $wrong "\n    "]"
+    {
+        # Amid the moves, once some number of the files moved.
+        set moved [expr {int(rand() * ($packages + $dumps))}]
+        wait_until $child {[moved] >= $::moved}
     }
-}
-puts "  $kills shells killed; projects found whole by the next open: [expr {$kills - $failed}]"
+    {
+        # Right after the converted project file is written.
+        wait_until $child {[catch {version} line] == 0 && $line eq {KEY SOLVATO "8.4"}}
+    }
+} project_faults

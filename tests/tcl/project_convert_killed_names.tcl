@@ -64,50 +64,29 @@ write_file open.tcl {
 }
 
 puts "--- an uninterrupted conversion, as the others are compared with"
-old_project
-set started [clock milliseconds]
-set child [start_open]
-set output [ended $child]
-catch {close $killer}
-set took [expr {[clock milliseconds] - $started}]
-set reference [tree alu]
+set output [convert_uninterrupted old_project]
 set units [lsearch -inline [split $output \n] {units: *}]
 puts "  [version]; $units; members: [llength [members]]"
 puts "  in hdl/: [lsort [glob -tails -directory alu/hdl *.vhd]]"
 puts "  the parse's copies in package/: [lsort [glob -tails -directory alu/package *.vhd]]"
 
 puts "--- shells killed amid their conversion, each project opened again"
-set kills 0
-set failed 0
-for {set round 0} {$round < 50} {incr round} {
-    old_project
-    set child [start_open]
-    switch [expr {$round % 4}] {
-        0 {
-            # Anywhere from the shell's start to the end of its conversion.
-            after [expr {int(rand() * $took)}]
-        }
-        1 {
-            # Amid the moves, once some number of the files moved.
-            set ::moved [expr {int(rand() * (4 + $dumps))}]
-            wait_until $child {[moved] >= $::moved}
-        }
-        2 {
-            # Amid the package copies: once the first of them stands.
-            wait_until $child {[llength [glob -nocomplain alu/package/*_1_1.vhd]] > 0}
-        }
-        3 {
-            # Right after the converted project file is written.
-            wait_until $child {[catch {version} line] == 0 && $line eq {KEY SOLVATO "8.4"}}
-        }
+kill_rounds 50 old_project {
+    {
+        # Anywhere from the shell's start to the end of its conversion.
+        after [expr {int(rand() * $took)}]
     }
-    kill_now
-    ended $child
-    incr kills
-    set wrong [project_faults]
-    if {$wrong ne ""} {
-        incr failed
-        puts "  round $round: [join $wrong "\n    "]"
+    {
+        # Amid the moves, once some number of the files moved.
+        set moved [expr {int(rand() * (4 + $dumps))}]
+        wait_until $child {[moved] >= $::moved}
     }
-}
-puts "  $kills shells killed; projects found whole by the next open: [expr {$kills - $failed}]"
+    {
+        # Amid the package copies: once the first of them stands.
+        wait_until $child {[llength [glob -nocomplain alu/package/*_1_1.vhd]] > 0}
+    }
+    {
+        # Right after the converted project file is written.
+        wait_until $child {[catch {version} line] == 0 && $line eq {KEY SOLVATO "8.4"}}
+    }
+} project_faults

@@ -88,3 +88,37 @@ proc faults {reference holding {said {}}} {
     }
     return $wrong
 }
+# Converts the project that the script `make` makes, in a shell that no
+# kill stops; answers what its open printed, and keeps how long it took in
+# ms (::took) and the names it left (::reference).
+proc convert_uninterrupted {make} {
+    uplevel #0 $make
+    set started [clock milliseconds]
+    set child [start_open]
+    set output [ended $child]
+    catch {close $::killer}
+    set ::took [expr {[clock milliseconds] - $started}]
+    set ::reference [tree alu]
+    return $output
+}
+# Kills `rounds` shells, each converting the project that the script `make`
+# makes, at the moment that the script of `moments` for the round (the
+# round's number modulo their count) waits for, the shell being ::child;
+# the script `judge` answers what is wrong with each project then. Prints
+# each round that found something wrong, and how many rounds there were.
+proc kill_rounds {rounds make moments judge} {
+    set failed 0
+    for {set round 0} {$round < $rounds} {incr round} {
+        uplevel #0 $make
+        set ::child [start_open]
+        uplevel #0 [lindex $moments [expr {$round % [llength $moments]}]]
+        kill_now
+        ended $::child
+        set wrong [uplevel #0 $judge]
+        if {$wrong ne ""} {
+            incr failed
+            puts "  round $round: [join $wrong "\n    "]"
+        }
+    }
+    puts "  $rounds shells killed; projects found whole by the next open: [expr {$rounds - $failed}]"
+}
