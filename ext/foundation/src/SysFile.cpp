@@ -1064,10 +1064,12 @@ bool SysListFolderStatus(const std::string& path, std::vector<SysFolderEntry>& e
 
 namespace {
 
-// Writes `content` into the temporary of `file` in two halves, the hook of
-// the tests told between them: a writer killed there leaves half a file.
+// Writes `content` into the temporary of `file`: at once, or in two halves
+// while the hook of the tests listens, told between them (a writer killed
+// there leaves half a file).
 bool WriteContent(const AtomicFile& file, std::string_view content)
 {
+    if (!SysWriterStepsHeard()) return SysWriteWhole(file.Descriptor(), content);
     const std::size_t half = content.size() / 2;
     if (!SysWriteWhole(file.Descriptor(), content.substr(0, half))) return false;
     if (half > 0) file.Step(SysWriterStep::PartWritten);
