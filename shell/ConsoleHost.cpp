@@ -31,8 +31,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -44,18 +44,11 @@
 
 namespace {
 
-// Says that `from` could not be copied to `to`, and the system's reason
-// when there is one to give.
-void SayNotCopied(const std::string& from, const std::string& to, const std::string& reason)
+// The system's reason for the step `what` on `path` that failed with `code`
+// (the errno the failed call set, taken before any other call).
+std::string ReasonOf(const char* what, const std::string& path, int code)
 {
-    ImodelDisplayUNABLE_TO_COPY_MSG(from.c_str(), to.c_str());
-    if (!reason.empty()) ImodelDisplaySAVE_FAILED_REASON_MSG(reason.c_str());
-}
-
-// The system's reason for the step `what` on `path` that failed just now.
-std::string ReasonNow(const char* what, const std::string& path)
-{
-    return std::string(what) + " " + path + ": " + std::strerror(errno);
+    return std::string(what) + " " + path + ": " + std::strerror(code);
 }
 
 // The copies of a folder copy, made durable together (SysCopyBatch): one
@@ -82,9 +75,9 @@ struct FolderCopies {
             std::string reason = i < errors.size() ? errors[i] : std::string();
             if (i < results.size() && results[i] == 0) {
                 if (!copy.readOnly || SysSetReadOnlyAttr(copy.to, true) == 0) continue;
-                reason = ReasonNow("Cannot make read-only", copy.to);
+                reason = ReasonOf("Cannot make read-only", copy.to, errno);
             }
-            SayNotCopied(copy.from, copy.to, reason);
+            ImodelSayNotCopied(copy.from, copy.to, reason);
             return false;
         }
         return true;
@@ -160,11 +153,12 @@ bool CopyFolderLevel(FolderWalk& walk)
     const std::string within = walk.source.disk;
     std::vector<std::string> names;
     if (!SysListFolder(walk.source.OnDisk(source), names)) {
-        SayNotCopied(source, target, ReasonNow("Cannot read", source));
+        const int code = errno;
+        ImodelSayNotCopied(source, target, ReasonOf("Cannot read", source, code));
         return false;
     }
     if (!UtlValidateOrCreateFolder(target)) {
-        const std::string reason = ReasonNow("Cannot make the folder", target);
+        const std::string reason = ReasonOf("Cannot make the folder", target, errno);
         ImodelDisplayUNABLE_TO_CREATE_DIR_MSG(target.c_str());
         ImodelDisplaySAVE_FAILED_REASON_MSG(reason.c_str());
         return false;
@@ -175,7 +169,7 @@ bool CopyFolderLevel(FolderWalk& walk)
                                       bool readOnly) {
         std::string error;
         if (walk.copies.batch.AddWithin(within, onDisk, to, SysSourceLink::Carry, &error) != 0) {
-            SayNotCopied(path, to, error);
+            ImodelSayNotCopied(path, to, error);
             return false;
         }
         walk.copies.waiting.push_back({path, to, readOnly});
@@ -220,7 +214,8 @@ bool CopyFolderLevel(FolderWalk& walk)
             const std::string& to = fileTarget.GetString();
             const std::string where = to.substr(0, to.rfind(SysGetDirChar()));
             if (!where.empty() && where != target && !UtlValidateOrCreateFolder(where)) {
-                SayNotCopied(path, to, ReasonNow("Cannot make the folder", where));
+                const int code = errno;
+                ImodelSayNotCopied(path, to, ReasonOf("Cannot make the folder", where, code));
                 return false;
             }
             // A link carried has no permissions of its own to change.

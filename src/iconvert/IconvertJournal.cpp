@@ -8,10 +8,14 @@
 #include <foundation/Sys.h>
 
 #include <string_view>
+#include <unordered_map>
 
 namespace {
 
 constexpr std::string_view kHeader = "quorlane-conversion 1";
+
+// The journal that holds its lock now: the open's conversion.
+IconvertJournal* g_active = nullptr;
 
 // A path on a line of its own: the backslash and the line breaks a file's
 // name may hold are written as escapes.
@@ -96,7 +100,10 @@ IconvertJournal::IconvertJournal(std::string projectFile)
 {
 }
 
-IconvertJournal::~IconvertJournal() = default;
+IconvertJournal::~IconvertJournal()
+{
+    if (g_active == this) g_active = nullptr;
+}
 
 std::string IconvertJournal::RecordOf(const std::string& projectFile) { return projectFile + ".converting"; }
 
@@ -105,6 +112,7 @@ std::string IconvertJournal::Format(const Contents& contents)
     std::string text(kHeader);
     text += "\nversion " + std::to_string(contents.major) + " " + std::to_string(contents.minor) + "\n";
     for (const Move& move : contents.moves) text += "from " + Escaped(move.from) + "\nto " + Escaped(move.to) + "\n";
+    for (const Move& copy : contents.copies) text += "copy " + Escaped(copy.from) + "\nto " + Escaped(copy.to) + "\n";
     return text;
 }
 
@@ -129,11 +137,14 @@ std::optional<IconvertJournal::Contents> IconvertJournal::Parse(const std::strin
         return std::nullopt;
     if (lines.size() % 2 != 0) return std::nullopt;
     for (std::size_t i = 2; i < lines.size(); i += 2) {
-        if (!lines[i].starts_with("from ") || !lines[i + 1].starts_with("to ")) return std::nullopt;
+        // The copies come after every move, as they are made.
+        const bool copy = lines[i].starts_with("copy ");
+        if (!(copy || (lines[i].starts_with("from ") && contents.copies.empty())) || !lines[i + 1].starts_with("to "))
+            return std::nullopt;
         std::optional<std::string> from = Unescaped(lines[i].substr(5));
         std::optional<std::string> to = Unescaped(lines[i + 1].substr(3));
         if (!from || !to || !StaysInside(*from) || !StaysInside(*to)) return std::nullopt;
-        contents.moves.push_back({std::move(*from), std::move(*to)});
+        (copy ? contents.copies : contents.moves).push_back({std::move(*from), std::move(*to)});
     }
     return contents;
 }
@@ -151,14 +162,62 @@ bool IconvertJournal::Begin(int major, int minor, std::string& reason)
         m_lock.reset();
         return false;
     }
-    m_contents = Contents{major, minor, {}};
+    m_contents = Contents{major, minor, {}, {}};
     std::string error;
     if (!Write(&error)) {
         reason = "the record of its conversion cannot be written (" + error + ")";
         m_lock.reset();
         return false;
     }
+    g_active = this;
     return true;
+}
+
+IconvertJournal* IconvertJournal::Active() { return g_active; }
+
+void IconvertJournal::DeferCopy(const std::string& from, const std::string& to)
+{
+    if (!m_lock) return;
+    // A name copied to twice holds the last copy.
+    const auto [at, added] = m_copyIndex.try_emplace(to, m_waitingCopies.size());
+    if (added) {
+        m_waitingCopies.push_back({from, to});
+    } else {
+        m_waitingCopies[at->second].from = from;
+    }
+}
+
+bool IconvertJournal::MakeCopies()
+{
+    std::vector<Move> waiting = std::move(m_waitingCopies);
+    m_waitingCopies.clear();
+    m_copyIndex.clear();
+    if (!m_lock || waiting.empty()) return true;
+    const std::size_t before = m_contents.copies.size();
+    std::vector<const Move*> recorded;
+    for (const Move& copy : waiting) {
+        Move relative{RelativeTo(m_folder, copy.from), RelativeTo(m_folder, copy.to)};
+        if (relative.from.empty() || relative.to.empty()) continue;
+        m_contents.copies.push_back(std::move(relative));
+        recorded.push_back(&copy);
+    }
+    if (recorded.empty()) return true;
+    if (!Write(nullptr)) {
+        m_contents.copies.resize(before);
+        return false;
+    }
+    // The folder of a copy may have gone with the last file moved out of it.
+    for (const Move* copy : recorded)
+        if (UtlValidateOrCreateFolder(FolderOf(copy->to))) SysCopy(copy->from, copy->to);
+    return true;
+}
+
+void IconvertJournal::Release()
+{
+    m_lock.reset();
+    m_waitingCopies.clear();
+    m_copyIndex.clear();
+    if (g_active == this) g_active = nullptr;
 }
 
 bool IconvertJournal::Record(const std::vector<std::pair<std::string, std::string>>& moves)
@@ -183,22 +242,52 @@ void IconvertJournal::Finish()
     if (!m_lock) return;
     // The lock goes first: a shell killed between the two leaves a record
     // alone, which the next open finds with its project file converted.
-    m_lock.reset();
+    Release();
     SysDeleteInProject(m_record);
 }
 
-int IconvertJournal::Undo()
+IconvertJournal::Undone IconvertJournal::Undo()
 {
-    if (!m_lock) return 0;
-    const int back = UndoMoves(m_folder, m_contents.moves);
-    m_lock.reset();
-    SysDeleteInProject(m_record);
-    return back;
+    if (!m_lock) return Undone();
+    const Undone undone = UndoAll(m_folder, m_contents);
+    Release();
+    TellUndone(m_projectFile, undone);
+    // Not every file back: the record stays for the next open.
+    if (undone.stuck == 0) SysDeleteInProject(m_record);
+    return undone;
 }
 
-int IconvertJournal::UndoMoves(const std::string& folder, const std::vector<Move>& moves)
+void IconvertJournal::TellUndone(const std::string& projectFile, const Undone& undone)
 {
-    int back = 0;
+    if (undone.stuck > 0) {
+        ImodelDisplayCONVERSION_NOT_UNDONE_MSG(projectFile.c_str(), undone.stuck, RecordOf(projectFile).c_str());
+    } else if (undone.back > 0) {
+        ImodelDisplayCONVERSION_UNDONE_MSG(projectFile.c_str(), undone.back);
+    }
+}
+
+IconvertJournal::Undone IconvertJournal::UndoAll(const std::string& folder, const Contents& contents)
+{
+    // The copies first. A copy's name that a move left free holds the
+    // copy only while that move's file is still at its new place: once it
+    // went back (an undoing cut short before), or never moved, the file
+    // there is the user's own, whatever it holds.
+    std::unordered_map<std::string, std::string> movedFrom;
+    for (const Move& move : contents.moves) movedFrom.emplace(move.from, move.to);
+    for (auto copy = contents.copies.rbegin(); copy != contents.copies.rend(); ++copy) {
+        const std::string made = Inside(folder, copy->to);
+        SysStatInfo status;
+        if (SysNameStat(made, &status) != 0 || !SysIsRegularFile(status)) continue;
+        const auto move = movedFrom.find(copy->to);
+        if (move != movedFrom.end() && SysNameStat(Inside(folder, move->second), &status) != 0) continue;
+        // A file of that name that holds other bytes stays (a move that
+        // needs the name says so below).
+        std::string bytes;
+        if (SysReadFile(Inside(folder, copy->from), bytes, kSysMaxSourceBytes) && SysFileHolds(made, bytes))
+            SysDeleteInProject(made);
+    }
+    Undone undone;
+    const std::vector<Move>& moves = contents.moves;
     // The last move first: a name a later move took from an earlier one's
     // place is free again before that one goes back.
     for (auto move = moves.rbegin(); move != moves.rend(); ++move) {
@@ -216,20 +305,22 @@ int IconvertJournal::UndoMoves(const std::string& folder, const std::vector<Move
             if (SysIsSameFile(from, to) ? SysDeleteInProject(to) == SysRemoval::Removed
                                         : SysReadFile(to, moved, kSysMaxSourceBytes) && SysFileHolds(from, moved) &&
                                               SysRenameInProject(to, from) == 0) {
-                ++back;
+                ++undone.back;
             } else {
                 ImodelDisplayCONVERSION_NOT_PUT_BACK_MSG(to.c_str(), from.c_str(), "a file of that name is there");
+                ++undone.stuck;
             }
             continue;
         }
         // The folder it came from may have gone with its last file.
         if (!UtlValidateOrCreateFolder(FolderOf(from)) || !IconvertRenameInProject(to, from)) {
             ImodelDisplayCONVERSION_NOT_PUT_BACK_MSG(to.c_str(), from.c_str(), "it could not be renamed");
+            ++undone.stuck;
             continue;
         }
-        ++back;
+        ++undone.back;
     }
-    return back;
+    return undone;
 }
 
 IconvertJournal::Found IconvertJournal::Recover(const std::string& projectFile,
@@ -269,8 +360,11 @@ IconvertJournal::Found IconvertJournal::Recover(const std::string& projectFile,
     // rewritten) since names them where they are.
     Found found = Found::Finished;
     if (major == contents->major && minor == contents->minor) {
-        const int back = UndoMoves(FolderOf(projectFile), contents->moves);
-        if (back > 0) ImodelDisplayCONVERSION_UNDONE_MSG(projectFile.c_str(), back);
+        const Undone undone = UndoAll(FolderOf(projectFile), *contents);
+        TellUndone(projectFile, undone);
+        // Not every file back: the record stays, and the project is not
+        // opened, until the way is free.
+        if (undone.stuck > 0) return Found::Stuck;
         found = Found::Undone;
     }
     SysDeleteInProject(record);

@@ -61,8 +61,8 @@ void CopyToSimulationFolder(const IfileObjectEx& file)
     if (target == file) return;
     const std::string from = file.GetFullFileName().GetString();
     const std::string to = target.GetFullFileName().GetString();
-    if (SysCopy(from, to) != 0) {
-        ImodelDisplayUNABLE_TO_COPY_MSG(from.c_str(), to.c_str());
+    if (std::string reason; SysCopy(from, to, &reason) != 0) {
+        ImodelSayNotCopied(from, to, reason);
         return;
     }
     SysDebugPrintf("Copied %s to Solvato simulation folder\n", file.GetFileTitleAndExt().c_str());

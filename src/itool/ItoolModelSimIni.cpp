@@ -194,7 +194,7 @@ void ItoolCopyMeminit()
     if (errno == EXDEV && !error.empty())
         ImodelDisplayTOOL_FILE_NOT_COPIED_MSG(target.c_str(), error.c_str());
     else
-        ImodelDisplayUNABLE_TO_COPY_MSG(source.c_str(), target.c_str());
+        ImodelSayNotCopied(source, target, error);
 }
 
 void ItoolCreateModelSim()

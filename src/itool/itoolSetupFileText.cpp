@@ -44,8 +44,13 @@ bool itoolWriteLines(const std::string& path, const itoolLines& lines, const ito
     if (Imodel::GetInstance().IsDebugMsg()) SysPrintf("Writing %s\n", path.c_str());
     std::string error;
     if (SysWriteFileAtomically(path, text, &error)) return true;
-    say.file(path.c_str());
-    if (!error.empty()) say.reason(error.c_str());
+    // The system's reason names the file; only without one is the user
+    // sent to look at its permissions.
+    if (error.empty()) {
+        say.file(path.c_str());
+    } else {
+        say.reason(error.c_str());
+    }
     return false;
 }
 

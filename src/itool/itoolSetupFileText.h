@@ -18,9 +18,10 @@ bool itoolSetupFileIsThere(const std::string& path);
 // the end of a line included); false when the file cannot be read. `bytes`,
 // when given, receives the file as it was read.
 bool itoolReadLines(const std::string& path, itoolLines& lines, std::string* bytes = nullptr);
-// How a writer tells that a set-up file was not written: the message that
-// names the file, and the one, of the same severity, that gives the
-// system's reason after it ("Cannot write <path>: No space left on device").
+// How a writer tells that a set-up file was not written: the message, of
+// the same severity as the other, that gives the system's reason ("Cannot
+// write <path>: No space left on device"), or, when the system gave none,
+// the one that names the file.
 struct itoolNotWritten {
     int (*file)(const char* fileName);
     int (*reason)(const char* reason);

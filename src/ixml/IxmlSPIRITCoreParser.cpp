@@ -460,8 +460,8 @@ private:
             bool copied = true;
             if (m_parser.m_localCopies || !UtlDoesFileExist(destination)) {
                 ImodelValidateOrCreateDirectory(destinationFile.GetFileLocation());
-                if (SysCopy(source, destination) != 0) {
-                    ImodelDisplayUNABLE_TO_COPY_MSG(source.c_str(), destination.c_str());
+                if (std::string reason; SysCopy(source, destination, &reason) != 0) {
+                    ImodelSayNotCopied(source, destination, reason);
                     copied = false;
                 }
             }

@@ -213,3 +213,61 @@ TEST(Zipper, AWriterKilledAtAnyMomentLeavesTheArchiveWholeAndOnlyItsOwnTemporari
     }
     EXPECT_GT(killedWithATemporary, 0);
 }
+
+TEST(Zipper, AWriterKilledAtEachStepOfItsWriteLeavesTheOldArchiveOrTheNewOneWholeAndOnlyItsOwnTemporaries)
+{
+    TempFolder temp;
+    for (int file = 0; file < 6; ++file)
+        temp.Write("alu/hdl/f" + std::to_string(file) + ".vhd", std::string(5000 + 1000 * file, 'a' + file) + "\n");
+    temp.Write("old/readme.txt", "the archive as it was\n");
+    const std::string archive = temp / "out/alu.zip";
+    ASSERT_TRUE(UtlValidateOrCreateFolder(temp / "out"));
+    const ProjectBoundary project(temp.Path());
+    const auto write = [&](const std::string& folder, bool replace) {
+        Fenwold::Zipper zipper(archive, 0, 0);
+        return zipper.AddFolderToZip(temp / folder, 0) && zipper.CloseZip(replace);
+    };
+    ASSERT_TRUE(write("old", true));
+    std::string old;
+    ASSERT_TRUE(SysReadFile(archive, old));
+    const std::map<std::string, std::string> oldEntries = Entries(archive);
+
+    // Replacing an archive, and taking a free name: each step of the write
+    // reached once, the writer killed there.
+    for (const bool replace : {true, false}) {
+        SCOPED_TRACE(replace ? "an archive replaced" : "a new archive");
+        std::vector<SysWriterStep> steps;
+        for (int n = 0; n < 10; ++n) {
+            if (replace) {
+                ASSERT_TRUE(SysWriteFileAtomically(archive, old));
+            } else if (UtlDoesDiskObjectExist(archive)) {
+                ASSERT_EQ(SysDelete(archive), 0);
+            }
+            const WriterAtStep writer = KillWriterAtStep([&] { return write("alu", replace); }, "/out/alu.zip", n);
+            ASSERT_NE(writer.pid, -1);
+            if (!writer.killed) {
+                EXPECT_EQ(writer.status, 0) << "the write that no kill stopped";
+                EXPECT_EQ(Entries(archive).size(), 8u);
+                break;
+            }
+            steps.push_back(static_cast<SysWriterStep>(writer.step));
+            // The archive as it was, or the new one whole: never a part of it.
+            std::vector<std::string> left = Names(temp / "out");
+            const bool archived = std::erase(left, "alu.zip") != 0;
+            if (writer.step == static_cast<int>(SysWriterStep::Replaced)) {
+                EXPECT_EQ(Entries(archive).size(), 8u) << "killed once it took its name";
+            } else if (replace) {
+                std::string now;
+                EXPECT_TRUE(SysReadFile(archive, now) && now == old) << "killed at step " << writer.step;
+            } else {
+                EXPECT_FALSE(archived) << "killed at step " << writer.step;
+            }
+            ExpectTemporariesOf(left, writer.pid, n);
+            EXPECT_EQ(SysRemoveStaleTemporaries(temp / "out"), static_cast<int>(left.size())) << "step " << n;
+        }
+        const SysWriterStep name = replace ? SysWriterStep::TemporaryWhole : SysWriterStep::BeforeName;
+        EXPECT_EQ(steps, (std::vector<SysWriterStep>{SysWriterStep::TemporaryMade, SysWriterStep::PartWritten, name,
+                                                     SysWriterStep::Replaced}));
+    }
+    EXPECT_EQ(oldEntries.size(), 2u);
+}

@@ -3,11 +3,14 @@
 #include "foundation/Def.h"
 #include "foundation/SysStamp.h"
 
+#include "KilledWriter.h"
+#include "LockFiles.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -181,11 +184,43 @@ TEST_F(DefFileTest, APipeADeviceOrAHugeFileAtTheNameIsRefusedUnread)
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
     ASSERT_EQ(DefSetFL("A", "1"), 0);
     EXPECT_NE(DefFlush(&error), 0);
-    EXPECT_EQ(error,
-              "Error: the options were not saved. Cannot read " + pipe + ": it is a named pipe, not a file of options");
+    EXPECT_EQ(error, "Cannot read " + pipe + ": it is a named pipe, not a file of options");
     struct stat st {};
     ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "left as it was";
+}
+
+// A file of options that cannot be opened or read now is refused with the
+// reason the open gave, not one of a look taken after it: here the process
+// holds as many files open as it may, while the file itself is readable.
+TEST_F(DefFileTest, AFileThatCannotBeOpenedNowIsRefusedWithTheReasonTheOpenGave)
+{
+    const std::string file = m_folder.Write("options", "A = 1\n");
+    int told[2];
+    ASSERT_EQ(::pipe(told), 0);
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        ::close(told[0]);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+        limit.rlim_cur = 64;
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(2);
+        while (::open("/dev/null", O_RDONLY) >= 0) {}
+        std::string error;
+        const bool read = DefLoadUserSettings(file, &error);
+        const bool written = ::write(told[1], error.data(), error.size()) == static_cast<ssize_t>(error.size());
+        ::_exit(!read && written ? 0 : 1);
+    }
+    ::close(told[1]);
+    std::string error;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(told[0], buffer, sizeof buffer)) > 0;) error.append(buffer, got);
+    ::close(told[0]);
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit " << status;
+    EXPECT_EQ(error, "Cannot read " + file + ": Too many open files");
 }
 
 // Another shell read the options file before this one saves, and writes
@@ -228,3 +263,90 @@ TEST_F(DefFileTest, ASaveWaitsForAnotherShellsAndKeepsItsSetting)
 }
 
 }  // namespace
+
+// Writers of the options file killed amid their save (kill -9) leave their
+// temporaries beside it, in a folder that is the user's (~/.config/quorlane,
+// or wherever $QUORLANE_OPTIONS points, the home folder itself maybe): the
+// next save takes those of writers that have ended, of that file and of its
+// lock, and nothing else, a running writer's temporaries included.
+TEST_F(DefFileTest, ASaveTakesWhatKilledWritersOfTheFileLeftAndNoOtherName)
+{
+    const std::string file = m_folder.Write("home/options", "A = 0\n");
+    std::string error;
+    ASSERT_TRUE(DefLoadUserSettings(file, &error)) << error;
+    // What else lies in that folder: temporaries of the file's lock left by
+    // an ended writer, those of a writer that runs (this one) and of one of
+    // another machine, another file's temporaries, the user's own files.
+    const SysTemporaryWriter ended = EndedLockWriter();
+    ASSERT_NE(ended.pid, 0u);
+    const std::vector<std::string> gone = {SysTemporaryName("options.lock", ended, 0),
+                                           SysTemporaryName("options.lock.take", ended, 1)};
+    const std::vector<std::string> kept = {SysTemporaryName("options", SysThisTemporaryWriter(), 900),
+                                           SysTemporaryName("options", OnAnotherHostOfThisName(ended), 0),
+                                           SysTemporaryName("notes", ended, 0),
+                                           SysTemporaryName("options.bak", ended, 0),
+                                           ".options.tmp",
+                                           "options.bak",
+                                           "notes.txt"};
+    for (const std::string& name : gone) m_folder.Write("home/" + name, "left\n");
+    for (const std::string& name : kept) m_folder.Write("home/" + name, "the user's\n");
+    // The temporaries a writer left there.
+    const auto leftBy = [&](pid_t writer) {
+        std::vector<std::string> left = m_folder.List("home");
+        std::erase_if(left, [&](const std::string& name) {
+            SysTemporaryWriter by;
+            return !SysReadTemporaryName(name, &by) || by.pid != static_cast<std::uint64_t>(writer);
+        });
+        return left.size();
+    };
+    // Shells killed at each step of their write until it is whole: each
+    // leaves its temporary, which the next one's save takes.
+    pid_t before = 0;
+    for (int step = 0; step < 3; ++step) {
+        const WriterAtStep writer = KillWriterAtStep(
+            [] {
+                DefSetFL("A", "killed");
+                return DefFlush() == 0;
+            },
+            "/home/options", step);
+        ASSERT_TRUE(writer.killed) << "step " << step;
+        EXPECT_EQ(leftBy(writer.pid), 1u) << "step " << step;
+        if (before != 0) {
+            EXPECT_EQ(leftBy(before), 0u) << "step " << step;
+        }
+        before = writer.pid;
+    }
+    EXPECT_EQ(m_folder.Read("home/options"), "A = 0\n");
+
+    ASSERT_EQ(DefSetFL("A", "1"), 0);
+    ASSERT_EQ(DefFlush(&error), 0) << error;
+    std::vector<std::string> expected = kept;
+    expected.push_back("options");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(m_folder.List("home"), expected);
+    EXPECT_EQ(m_folder.Read("home/options"), "A = 1\n");
+}
+
+// A file of settings that its load refused (not readable, malformed) is not
+// written over; a value set afterwards is not saved anywhere then, and the
+// save says so rather than answering that all is saved.
+TEST_F(DefFileTest, AValueSetAfterTheFileWasRefusedIsNotTakenForSaved)
+{
+    std::string error;
+    ASSERT_TRUE(UtlValidateOrCreateFolder(m_folder / "options"));
+    EXPECT_FALSE(DefLoadUserSettings(m_folder / "options", &error));
+    EXPECT_EQ(DefFlush(&error), 0) << "nothing set: nothing to save";
+    ASSERT_EQ(DefSetFL("A", "1"), 0);
+    EXPECT_EQ(DefFlush(&error), 1);
+    EXPECT_EQ(error, "Cannot read " + (m_folder / "options") + ": it is a folder, not a file of options");
+    EXPECT_EQ(Get("A"), "1") << "the value stays in the session";
+    EXPECT_TRUE(m_folder.List("options").empty());
+
+    // Loaded once it is a file of settings, the value waiting is saved there.
+    ASSERT_EQ(SysRemoveFolderRecursively(m_folder / "options"), 0);
+    m_folder.Write("options", "B = 2\n");
+    ASSERT_TRUE(DefLoadUserSettings(m_folder / "options", &error)) << error;
+    ASSERT_EQ(DefSetFL("A", "1"), 0);
+    ASSERT_EQ(DefFlush(&error), 0) << error;
+    EXPECT_EQ(m_folder.Read("options"), "B = 2\nA = 1\n");
+}

@@ -2,6 +2,7 @@
 // system's reason with the file's name, as an atomic write gives it, so
 // that the callers can tell the user more than "check the permissions".
 #include "FileSizeLimit.h"
+#include "ProjectBoundary.h"
 #include "TempFolder.h"
 
 #include <foundation/Sys.h>
@@ -9,8 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -105,4 +111,66 @@ TEST(SysFileReasons, AFailedCopyNamesTheFileAndTheSystemsReason)
     EXPECT_EQ(batch.Commit(&errors), (std::vector<int>{0, -1, 0}));
     EXPECT_EQ(errors, (std::vector<std::string>{"", "Cannot replace " + (to / "f.v") + ": Is a directory", ""}));
     EXPECT_EQ(to.List(), (std::vector<std::string>{"a.v", "c.v", "e.v", "f.v", "g.v"}));
+}
+
+TEST(SysFileReasons, EveryFailedStepSetsErrnoToItsOwnReason)
+{
+    TempFolder temp;
+    const ProjectBoundary project(temp.Path());
+    temp.Write("file.v", "module m; endmodule\n");
+    ASSERT_EQ(::symlink("/etc", (temp / "out.v").c_str()), 0);
+    // Each call fails; errno is the reason it failed for, whatever it held
+    // before (a caller reads it to tell the user why).
+    const std::vector<std::pair<std::function<bool()>, int>> failures = {
+        {[&] { return SysSetReadOnlyAttr("", true) == 0; }, ENOENT},
+        {[&] { return SysSetReadOnlyAttr(temp / "missing/file.v", true) == 0; }, ENOENT},
+        {[&] { return SysSetReadOnlyAttr(temp / "out.v", true) == 0; }, EXDEV},
+        {[&] { return UtlValidateOrCreateFolder(""); }, ENOENT},
+        {[&] { return UtlValidateOrCreateFolder(temp / "file.v/sub"); }, EEXIST},
+        {[&] {
+             std::vector<std::string> names;
+             return SysListFolder("", names);
+         },
+         ENOENT},
+    };
+    for (std::size_t i = 0; i < failures.size(); ++i) {
+        SCOPED_TRACE("call " + std::to_string(i));
+        for (const int before : {0, EAGAIN}) {
+            errno = before;
+            EXPECT_FALSE(failures[i].first());
+            EXPECT_EQ(errno, failures[i].second) << std::strerror(errno);
+        }
+    }
+}
+
+TEST(SysFileReasons, AMoveToAnotherFileSystemThatCannotBeCopiedSaysTheCopysReasonAndKeepsTheFile)
+{
+    TempFolder temp;
+    struct stat here;
+    struct stat there;
+    char elsewhere[] = "/dev/shm/quorlane-test-XXXXXX";
+    if (::stat(temp.Path().c_str(), &here) != 0 || ::mkdtemp(elsewhere) == nullptr || ::stat(elsewhere, &there) != 0 ||
+        here.st_dev == there.st_dev) {
+        if (elsewhere[std::strlen(elsewhere) - 1] != 'X') ::rmdir(elsewhere);
+        GTEST_SKIP() << "no second file system to move to";
+    }
+    const std::string source = temp.Write("large.v", std::string(256 * 1024, 'x'));
+    const std::string target = std::string(elsewhere) + "/large.v";
+    // In a process of its own: the limit on a file's size is the process's.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const FileSizeLimit limit(64 * 1024);
+        errno = 0;
+        const int moved = SysRename(source, target);
+        ::_exit(moved == 0 ? 0 : errno);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    std::vector<std::string> left;
+    SysListFolder(elsewhere, left);
+    SysRemoveFolderRecursively(elsewhere);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), EFBIG) << std::strerror(WEXITSTATUS(status));
+    EXPECT_TRUE(left.empty()) << "nothing of the copy left at the other place";
+    EXPECT_EQ(temp.Read("large.v").size(), 256u * 1024) << "the file stays where it was";
 }

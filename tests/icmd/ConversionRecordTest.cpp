@@ -5,6 +5,7 @@
 // converting is left to it. (The scenario project_convert_killed shows
 // shells killed amid their conversion.)
 #include "FilesBelow.h"
+#include "KilledWriter.h"
 #include "LockFiles.h"
 #include "MessageRecorder.h"
 #include "TempFolder.h"
@@ -15,6 +16,8 @@
 #include "icmd/project/IcmdOpenProject.h"
 #include "iconvert/IconvertJournal.h"
 #include "imodel/design/ImodelDesignManager.h"
+#include "imodel/design/ImodelFindModule.h"
+#include "imodel/design/ImodelFreeLater.h"
 #include "imodel/model/Imodel.h"
 #include "src/icmd/project/IcmdProjectFileGuard.h"
 
@@ -26,6 +29,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -41,9 +45,10 @@ protected:
         Imodel::GetInstance().SetHost(&m_host);
         ASSERT_TRUE(IcmdDoNewProject(false, "alu", m_folder / "alu", true, "ZX3", "zx3_10", "tq100"));
         ASSERT_TRUE(IcmdDoCloseProject(false, false));
+        m_fresh = m_folder.Read("alu/alu.prj");
         // The project as release 7.1 left it: two packages in package/, a
         // power file with the constraints.
-        std::string text = m_folder.Read("alu/alu.prj");
+        std::string text = m_fresh;
         const std::size_t version = text.find("KEY SOLVATO \"8.4\"");
         const std::size_t list = text.find("LIST FileManager\n");
         ASSERT_TRUE(version != std::string::npos && list != std::string::npos);
@@ -77,6 +82,7 @@ protected:
     bool Open() { return IcmdDoOpenProject((m_folder / "alu/alu.prj").c_str(), false, false); }
 
     TempFolder m_folder;
+    std::string m_fresh;  // the project file new_project wrote
     MessageRecorder m_messages;
     ImodelHost* m_previousHost = Imodel::GetInstance().GetHost();
     ConsoleHost m_host;
@@ -125,7 +131,7 @@ TEST_F(ConversionRecord, AProjectThatAnotherShellConvertsIsLeftToIt)
     // The other shell has moved one package so far.
     ASSERT_TRUE(UtlValidateOrCreateFolder(m_folder / "alu/hdl"));
     ASSERT_EQ(SysRename(m_folder / "alu/package/p.vhd", m_folder / "alu/hdl/p.vhd"), 0);
-    const std::string record = IconvertJournal::Format({7, 1, {{"package/p.vhd", "hdl/p.vhd"}}});
+    const std::string record = IconvertJournal::Format({7, 1, {{"package/p.vhd", "hdl/p.vhd"}}, {}});
     m_folder.Write("alu/alu.prj.converting", record);
     const std::map<std::string, std::string> converting = Contents();
     {
@@ -148,4 +154,77 @@ TEST_F(ConversionRecord, AProjectThatAnotherShellConvertsIsLeftToIt)
     EXPECT_FALSE(UtlDoesDiskObjectExist(m_folder / "alu/hdl/p_1.vhd"));
     EXPECT_FALSE(UtlDoesDiskObjectExist(m_folder / "alu/alu.prj.converting"));
     EXPECT_FALSE(UtlDoesDiskObjectExist(m_folder / "alu/alu.prj.converting.lock"));
+}
+
+// A 7.1 project whose package/ holds "pk.vhd" and "pk_1.vhd" while hdl/
+// holds "pk.vhd": the conversion moves the packages to hdl/pk_1.vhd and
+// hdl/pk_1_1.vhd, and the open's parse then copies each of the three
+// packages into package/ under its name in hdl/, the copies taking names
+// the packages left. A shell killed at each step of the conversion's
+// writes, its package copies included, leaves a project that the next open
+// converts whole: every unit where an uninterrupted conversion puts it,
+// every file listed, nothing else left.
+TEST_F(ConversionRecord, AShellKilledAtEachStepOfItsCopiesLeavesAProjectTheNextOpenConvertsWhole)
+{
+    const std::map<std::string, std::string> packages = {
+        {"hdl/pk.vhd", "package pk_c is\n  constant c : integer := 3;\nend;\n"},
+        {"package/pk.vhd", "package pk_a is\n  constant a : integer := 1;\nend;\n"},
+        {"package/pk_1.vhd", "package pk_b is\n  constant b : integer := 2;\nend;\n"}};
+    const auto old = [&] {
+        ASSERT_EQ(SysRemoveFolderRecursively(m_folder / "alu"), 0);
+        std::string list = "LIST FileManager\n";
+        for (const auto& [name, text] : packages) {
+            m_folder.Write("alu/" + name, text);
+            list += "VALUE \"<project>/" + name + ",hdl\"\nENDFILE\n";
+        }
+        std::string project = m_fresh;
+        project.replace(project.find("KEY SOLVATO \"8.4\""), 17, "KEY SOLVATO \"7.1\"");
+        project.replace(project.find("LIST FileManager\n"), 17, list);
+        m_folder.Write("alu/alu.prj", project);
+    };
+    // Where an uninterrupted conversion puts each package's unit.
+    const std::map<std::string, std::string> units = {
+        {"pk_a", "hdl/pk_1.vhd"}, {"pk_b", "hdl/pk_1_1.vhd"}, {"pk_c", "hdl/pk.vhd"}};
+    const auto unitsWhereTheyBelong = [&] {
+        std::vector<std::string> wrong;
+        for (const auto& [unit, file] : units)
+            if (!ImodelFindModuleInAnyLib(unit, m_folder / ("alu/" + file))) wrong.push_back(unit + " in " + file);
+        return wrong;
+    };
+
+    old();
+    ASSERT_TRUE(Open());
+    EXPECT_TRUE(unitsWhereTheyBelong().empty());
+    ASSERT_TRUE(IcmdDoCloseProject(false, false));
+    const std::map<std::string, std::string> converted = Contents();
+    ASSERT_EQ(converted.at("package/pk_1.vhd"), packages.at("package/pk.vhd")) << "the copy of hdl/pk_1.vhd";
+
+    const auto steps = [](const std::string& path) {
+        return path.ends_with("/alu.prj.converting") || path.find("/alu/package/") != std::string::npos;
+    };
+    int kills = 0;
+    for (int n = 0; n < 60; ++n) {
+        SCOPED_TRACE("killed at step " + std::to_string(n));
+        old();
+        m_messages.Clear();
+        // The shell converting, killed at its n-th write step of the record
+        // or of the package folder. The design the last close let go of is
+        // freed first: the thread that frees it is not the child's.
+        ImodelWaitForFreedMemory();
+        const WriterAtStep writer = KillWriterAtStep([&] { return Open(); }, steps, n);
+        ASSERT_NE(writer.pid, -1);
+        if (!writer.killed) {
+            EXPECT_EQ(writer.status, 0) << "the open no kill stopped";
+            break;
+        }
+        ++kills;
+        ASSERT_TRUE(Open()) << "the next open";
+        EXPECT_TRUE(unitsWhereTheyBelong().empty()) << testing::PrintToString(unitsWhereTheyBelong());
+        EXPECT_TRUE(m_messages.WithId("CONVERSION_NOT_PUT_BACK").empty());
+        ASSERT_TRUE(IcmdDoCloseProject(false, false));
+        std::map<std::string, std::string> now = Contents();
+        EXPECT_EQ(now, converted);
+    }
+    // The record's writes (begun, the moves, the copies) and each copy's.
+    EXPECT_GE(kills, 3 * 4 + 3 * 3);
 }

@@ -1,5 +1,5 @@
-// import_files whose copy cannot be written names the system's reason, as a
-// failed save does, after the message that names the copy; the file it
+// import_files whose copy cannot be written names the system's reason first,
+// as a failed save does, then the copy; the file it
 // could not write is not added and leaves neither a half copy nor a
 // temporary, and the other files of the command still come in. A disk that
 // is full is a small memory file system mounted over the project's source
@@ -62,9 +62,8 @@ protected:
     std::string Expected(const std::string& reason) const
     {
         const std::string target = m_folder / "alu/hdl/large.vhd";
-        return "refused: Unable to copy: '" + m_large + "' to '" + target +
-               "'.\nPlease check the write permissions.\nCannot write " + target + ": " + reason +
-               ".\nunits: last small\nhdl: last.vhd small.vhd";
+        return "refused: Cannot write " + target + ": " + reason + ".\nUnable to copy: '" + m_large + "' to '" +
+               target + "'.\nunits: last small\nhdl: last.vhd small.vhd";
     }
 
     std::string m_small;

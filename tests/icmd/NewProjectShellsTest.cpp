@@ -128,18 +128,14 @@ TEST_F(NewProjectShells, ANewProjectOnAFullDiskSaysWhyAndLeavesNothing)
     if (status == kNotPrepared) GTEST_SKIP() << kNoSmallDisk;
     ASSERT_EQ(status, 0) << log;
     // Each file that could not be written is named with the system's
-    // reason: the warnings as they come, the errors in the answer.
+    // reason, first: the warnings as they come, the errors in the answer.
     const std::string modelsim = disk + "/alu/simulation/modelsim.ini";
-    EXPECT_NE(log.find("Warning: Unable to write '" + modelsim +
-                       "'. Please check the write permissions.\nWarning: Cannot write " + modelsim +
-                       ": No space left on device.\n"),
-              std::string::npos)
-        << log;
+    EXPECT_NE(log.find("Warning: Cannot write " + modelsim + ": No space left on device.\n"), std::string::npos) << log;
     const std::string viewdraw = disk + "/alu/viewdraw/viewdraw.ini";
-    EXPECT_NE(log.find("\nYou do not have write access to " + viewdraw +
-                       ".\nViewDraw A.E. cannot open.\nCannot write " + viewdraw + ": No space left on device.\n"),
+    EXPECT_NE(log.find("\nCannot write " + viewdraw + ": No space left on device.\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Cannot write " + disk + "/alu/alu.prj: No space left on device.\nFailed to save 'alu'.\n"),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find("Failed to save 'alu'. Please check the write permissions.\nCannot "), std::string::npos) << log;
+    EXPECT_EQ(log.find("Please check the write permissions"), std::string::npos) << log;
     EXPECT_NE(log.find("the project folder is there: 0"), std::string::npos) << log;
 }

@@ -95,8 +95,8 @@ TEST_F(ProjectFileLock, AnotherProgramsSaveDuringTheSyncIsNotRenamedOver)
     const std::string lock = ProjectFile() + ".lock";
     IcmdSetProjectFileWriteHooks([&] { ASSERT_TRUE(SysWriteFileAtomically(lock, "quorlane-lock of another\n")); }, {});
     EXPECT_NE(Eval("save_project"), TCL_OK);
-    EXPECT_EQ(result, "Failed to save 'alu'. Please check the write permissions.\nCannot replace " + ProjectFile() +
-                          ": another writer took its lock '" + lock + "' meanwhile.");
+    EXPECT_EQ(result, "Cannot replace " + ProjectFile() + ": another writer took its lock '" + lock +
+                          "' meanwhile.\nFailed to save 'alu'.");
     EXPECT_EQ(OnDisk(), before);
     EXPECT_EQ(m_folder.Read("alu/alu.prj.lock"), "quorlane-lock of another\n") << "its lock is left to it";
 }

@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <random>
@@ -364,7 +365,10 @@ TEST_F(ProjectLifeCycle, AFailedSaveKeepsTheOldFileAndTheProjectOpen)
         Design().SetNeedSave(true);
         m_messages.Clear();
         EXPECT_FALSE(IcmdDoSaveProject(false, nullptr));
-        EXPECT_EQ(m_messages.WithId("SAVE_FAILED").size(), 1u);
+        // The system's reason first, then the save that failed.
+        ASSERT_EQ(m_messages.Texts().size(), 2u);
+        EXPECT_EQ(m_messages.Texts()[0], "Cannot write " + ProjectFile() + ": File too large.");
+        EXPECT_EQ(m_messages.WithId("NOT_SAVED").size(), 1u);
         EXPECT_FALSE(IcmdDoCloseProject(false, false));
     }
     EXPECT_TRUE(Design().IsProjectOpen());
@@ -422,7 +426,11 @@ TEST_F(ProjectLifeCycle, ANewProjectWhoseFileCannotBeWrittenIsNotCreated)
         FileSizeLimit limit(64);
         EXPECT_FALSE(IcmdDoNewProject(false, "alu", m_folder / "alu", true, "ZX3", "", ""));
     }
-    EXPECT_EQ(m_messages.WithId("SAVE_FAILED").size(), 1u);
+    // The project file's reason, then the save that failed.
+    const std::vector<std::string> texts = m_messages.Texts();
+    const auto failed = std::find(texts.begin(), texts.end(), "Failed to save 'alu'.");
+    ASSERT_TRUE(failed != texts.end() && failed != texts.begin());
+    EXPECT_NE((failed - 1)->find(ProjectFile() + ": File too large"), std::string::npos) << *(failed - 1);
     EXPECT_TRUE(m_messages.WithId("PROJECT_CREATED").empty());
     EXPECT_FALSE(Design().IsProjectOpen());
     EXPECT_FALSE(UtlDoesFileExist(ProjectFile()));

@@ -178,9 +178,9 @@ TEST_F(SaveProjectAsShells, AShellWhoseProjectIsReadOnlyKeepsItsWorkInTheCopy)
     if (status == kNotPrepared) GTEST_SKIP() << "no mount namespace here: a read-only project is not tried";
     const std::string log = m_folder.Read("readonly.log");
     ASSERT_EQ(status, 0) << log;
-    EXPECT_NE(log.find("Error: Failed to save 'alu'. Please check the write permissions."), std::string::npos) << log;
-    EXPECT_TRUE(log.find("/alu/alu.prj: Read-only file system.") != std::string::npos ||
-                log.find("/alu/alu.prj: Permission denied.") != std::string::npos)
+    // The system's reason first, then the save that failed.
+    EXPECT_TRUE(log.find("/alu/alu.prj: Read-only file system.\nError: Failed to save 'alu'.\n") != std::string::npos ||
+                log.find("/alu/alu.prj: Permission denied.\nError: Failed to save 'alu'.\n") != std::string::npos)
         << log;
     EXPECT_NE(log.find("Info: The project is saved in its copy '" + m_folder / "copy/copy.prj" + "' all the same."),
               std::string::npos)
@@ -207,8 +207,8 @@ TEST_F(SaveProjectAsShells, AShellWhoseProjectIsOnAFullDiskKeepsItsWorkInTheCopy
     const int status = RunWithSmallDisk(m_folder.Path(), m_folder.Write("full.tcl", script), disk, log);
     if (status == kNotPrepared) GTEST_SKIP() << kNoSmallDisk;
     ASSERT_EQ(status, 0) << log;
-    EXPECT_NE(log.find("Error: Failed to save 'full'. Please check the write permissions.\nError: Cannot write " +
-                       disk + "/full/full.prj: No space left on device."),
+    EXPECT_NE(log.find("Error: Cannot write " + disk +
+                       "/full/full.prj: No space left on device.\nError: Failed to save 'full'.\n"),
               std::string::npos)
         << log;
     EXPECT_NE(log.find("Info: The project is saved in its copy '" + m_folder / "copy/copy.prj" + "' all the same."),
@@ -231,10 +231,9 @@ TEST_F(SaveProjectAsShells, ACopyOntoAFullDiskSaysWhyAndTakesAwayWhatItMade)
     const int status = RunWithSmallDisk(m_folder.Path(), m_folder.Write("full_copy.tcl", script), disk, log);
     if (status == kNotPrepared) GTEST_SKIP() << kNoSmallDisk;
     ASSERT_EQ(status, 0) << log;
-    // The reason follows the copy that failed.
-    EXPECT_NE(log.find("refused: Unable to copy: '"), std::string::npos) << log;
-    EXPECT_NE(log.find("Please check the write permissions.\nCannot write " + disk + "/copy/"), std::string::npos)
-        << log;
-    EXPECT_NE(log.find(": No space left on device.\n"), std::string::npos) << log;
+    // The reason first, then the copy that failed.
+    EXPECT_NE(log.find("refused: Cannot write " + disk + "/copy/"), std::string::npos) << log;
+    EXPECT_NE(log.find(": No space left on device.\nUnable to copy: '"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Please check the write permissions"), std::string::npos) << log;
     EXPECT_NE(log.find("the copy is there: 0"), std::string::npos) << log;
 }

@@ -29,7 +29,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -214,8 +216,9 @@ TEST_F(Converters, TheRecordOfAConversionReadsBackAsWrittenAndNamesNothingOutsid
     };
     for (int round = 0; round < 200; ++round) {
         IconvertJournal::Contents contents{
-            static_cast<int>(draws.Pick(10)) - 1, static_cast<int>(draws.Pick(10)) - 1, {}};
+            static_cast<int>(draws.Pick(10)) - 1, static_cast<int>(draws.Pick(10)) - 1, {}, {}};
         for (std::size_t n = draws.Pick(6); n > 0; --n) contents.moves.push_back({name(), name()});
+        for (std::size_t n = draws.Pick(4); n > 0; --n) contents.copies.push_back({name(), name()});
         const std::string text = IconvertJournal::Format(contents);
         EXPECT_EQ(IconvertJournal::Parse(text), contents) << text;
         // Cut within a line, it is no record.
@@ -229,7 +232,10 @@ TEST_F(Converters, TheRecordOfAConversionReadsBackAsWrittenAndNamesNothingOutsid
                               "from package//x.vhd\nto hdl/x.vhd\n", "from package/./x.vhd\nto hdl/x.vhd\n",
                               "from package/x.vhd\nto hdl/..\n", "from \nto hdl/x.vhd\n", "from package/x.vhd\n",
                               "to hdl/x.vhd\nfrom package/x.vhd\n", "from package/x\\q.vhd\nto hdl/x.vhd\n",
-                              "move package/x.vhd hdl/x.vhd\n"})
+                              "move package/x.vhd hdl/x.vhd\n", "copy ../x.vhd\nto package/x.vhd\n",
+                              "copy hdl/x.vhd\nto /etc/passwd\n", "copy hdl/x.vhd\n",
+                              // A move after a copy: the copies are recorded last.
+                              "copy hdl/x.vhd\nto package/x.vhd\nfrom package/y.vhd\nto hdl/y.vhd\n"})
         EXPECT_FALSE(IconvertJournal::Parse(head + moves)) << moves;
     EXPECT_FALSE(IconvertJournal::Parse("quorlane-conversion 2\nversion 7 1\n"));
     EXPECT_FALSE(IconvertJournal::Parse("quorlane-conversion 1\nversion 7\n"));
@@ -256,7 +262,7 @@ TEST_F(Converters, EveryMoveIsRecordedBeforeItIsMadeAndAConversionStoppedShortPu
                                                                        {"constraint/d.saif", "simulation/d.saif"}}));
         EXPECT_EQ(m_folder.Read("hdl/a_1_1.vhd"), "package/a_1.vhd\n");
         EXPECT_TRUE(Exists("alu.prj.converting.lock"));
-        EXPECT_EQ(journal.Undo(), 5);
+        EXPECT_EQ(journal.Undo().back, 5);
     }
     EXPECT_EQ(Contents(), before) << "every file back where it was, nothing of the record left";
     EXPECT_TRUE(m_messages.WithId("CONVERSION_NOT_PUT_BACK").empty());
@@ -333,11 +339,15 @@ TEST_F(Converters, AMoveCutBetweenItsStepsOrCopiedBackIsUndoneAndAnotherFileAtAn
                                              {{"package/a.vhd", "hdl/a_1.vhd"},
                                               {"package/b.vhd", "hdl/b.vhd"},
                                               {"package/a_1.vhd", "hdl/a_1_1.vhd"},
-                                              {"constraint/d.vcd", "simulation/d.vcd"}}};
-    m_folder.Write("alu.prj.converting", IconvertJournal::Format(contents));
+                                              {"constraint/d.vcd", "simulation/d.vcd"}},
+                                             {}};
+    const std::string record = IconvertJournal::Format(contents);
+    m_folder.Write("alu.prj.converting", record);
     m_folder.Write("alu.prj.converting.lock", LockFileText(EndedLockWriter()));
 
-    EXPECT_EQ(IconvertJournal::Recover(Project(), Version(7, 1)), IconvertJournal::Found::Undone);
+    // The new file is in the way of the dump: everything else goes back,
+    // the record stays, and the open is refused, saying what to do.
+    EXPECT_EQ(IconvertJournal::Recover(Project(), Version(7, 1)), IconvertJournal::Found::Stuck);
     EXPECT_EQ(m_folder.Read("package/a.vhd"), "package/a.vhd\n");
     EXPECT_EQ(m_folder.Read("package/b.vhd"), "package/b.vhd\n");
     EXPECT_EQ(m_folder.Read("package/a_1.vhd"), "package/a_1.vhd\n");
@@ -348,9 +358,21 @@ TEST_F(Converters, AMoveCutBetweenItsStepsOrCopiedBackIsUndoneAndAnotherFileAtAn
     EXPECT_EQ(Texts("CONVERSION_NOT_PUT_BACK"),
               (std::vector<std::string>{"'" + p + "/simulation/d.vcd' could not be moved back to '" + p +
                                         "/constraint/d.vcd': a file of that name is there."}));
+    EXPECT_TRUE(Texts("CONVERSION_UNDONE").empty()) << "nothing is said to be back while a file is not";
+    ASSERT_EQ(Texts("CONVERSION_NOT_UNDONE").size(), 1u);
+    EXPECT_NE(Texts("CONVERSION_NOT_UNDONE").front().find("1 of the files it had moved could not be put back"),
+              std::string::npos);
+    EXPECT_EQ(m_folder.Read("alu.prj.converting"), record);
+
+    // Once the new file is out of the way, the next open puts the rest back.
+    ASSERT_EQ(SysRename(m_folder / "constraint/d.vcd", m_folder / "d.vcd.new"), 0);
+    m_messages.Clear();
+    EXPECT_EQ(IconvertJournal::Recover(Project(), Version(7, 1)), IconvertJournal::Found::Undone);
+    EXPECT_EQ(m_folder.Read("constraint/d.vcd"), "constraint/d.vcd\n");
+    EXPECT_FALSE(Exists("simulation/d.vcd"));
     EXPECT_EQ(Texts("CONVERSION_UNDONE"),
               (std::vector<std::string>{"The conversion of '" + p +
-                                        "/alu.prj' did not finish: the 2 files it had "
+                                        "/alu.prj' did not finish: the 1 files it had "
                                         "moved are back where the project file names them."}));
     EXPECT_FALSE(Exists("alu.prj.converting") || Exists("alu.prj.converting.lock"));
 }
@@ -359,7 +381,7 @@ TEST_F(Converters, ARecordThatAnotherShellHoldsOrThatCannotBeReadIsLeftAsItIs)
 {
     OldProject();
     ASSERT_EQ(SysRename(m_folder / "package/b.vhd", m_folder / "hdl/b.vhd"), 0);
-    const std::string record = IconvertJournal::Format({7, 1, {{"package/b.vhd", "hdl/b.vhd"}}});
+    const std::string record = IconvertJournal::Format({7, 1, {{"package/b.vhd", "hdl/b.vhd"}}, {}});
     m_folder.Write("alu.prj.converting", record);
     {
         LockHolderProcess converting(Record());
@@ -377,4 +399,89 @@ TEST_F(Converters, ARecordThatAnotherShellHoldsOrThatCannotBeReadIsLeftAsItIs)
     m_folder.Write("alu.prj.converting", record);
     EXPECT_EQ(IconvertJournal::Recover(Project(), Version(7, 1)), IconvertJournal::Found::Undone);
     EXPECT_TRUE(Exists("package/b.vhd") && !Exists("hdl/b.vhd"));
+}
+
+// The copies of the packages that the open makes while it converts (each
+// package into the package folder, under its name in hdl/): recorded all
+// before the first is made, and gone first when the conversion is undone,
+// in the shell or by the next open after a kill. A copy takes the name a
+// moved package left ("a.vhd", the copy of hdl/a.vhd), and that package
+// comes back to it all the same.
+TEST_F(Converters, TheCopiesOfAConversionAreRecordedBeforeTheyAreMadeAndGoBeforeItsMovesAreUndone)
+{
+    TempFolder outside;
+    const std::string p = m_folder.Path();
+    // The copies a parse of each package in hdl/ asks for, and one of a
+    // package outside the project folder, which the record cannot name.
+    const auto copy = [&](IconvertJournal& journal) {
+        for (const char* name : {"a.vhd", "a_1.vhd", "a_1_1.vhd", "b.vhd"})
+            journal.DeferCopy(p + "/hdl/" + name, p + "/package/" + name);
+        journal.DeferCopy(outside.Write("far.vhd", "far\n"), p + "/package/far.vhd");
+    };
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "the shell killed once its copies are made" : "the conversion stopped in the shell");
+        OldProject();
+        const std::map<std::string, std::string> before = Contents();
+        const auto convert = [&](IconvertJournal& journal) {
+            std::string reason;
+            if (!journal.Begin(7, 1, reason)) return false;
+            Convert(journal);
+            copy(journal);
+            // Nothing is copied before the copies are recorded.
+            if (Exists("package/a.vhd") || Exists("package/b.vhd")) return false;
+            return journal.MakeCopies();
+        };
+        // What the record and the package folder hold once the copies are made.
+        const auto made = [&] {
+            const std::optional<IconvertJournal::Contents> recorded =
+                IconvertJournal::Parse(m_folder.Read("alu.prj.converting"));
+            ASSERT_TRUE(recorded);
+            EXPECT_EQ(recorded->copies, (std::vector<IconvertJournal::Move>{{"hdl/a.vhd", "package/a.vhd"},
+                                                                            {"hdl/a_1.vhd", "package/a_1.vhd"},
+                                                                            {"hdl/a_1_1.vhd", "package/a_1_1.vhd"},
+                                                                            {"hdl/b.vhd", "package/b.vhd"}}));
+            EXPECT_EQ(m_folder.Read("package/a.vhd"), "hdl/a.vhd\n") << "the copy took the name package/a.vhd left";
+            EXPECT_FALSE(Exists("package/far.vhd")) << "a copy the record cannot name waits for the next parse";
+        };
+        if (killed) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                IconvertJournal journal(Project());
+                ::_exit(convert(journal) ? 0 : 1);
+            }
+            int status = -1;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_EQ(status, 0);
+            made();
+            EXPECT_EQ(IconvertJournal::Recover(Project(), Version(7, 1)), IconvertJournal::Found::Undone);
+        } else {
+            IconvertJournal journal(Project());
+            ASSERT_TRUE(convert(journal));
+            made();
+            const IconvertJournal::Undone undone = journal.Undo();
+            EXPECT_EQ(undone.back, 5);
+            EXPECT_EQ(undone.stuck, 0);
+        }
+        EXPECT_EQ(Contents(), before) << "every package back under its own name, no copy left";
+        EXPECT_TRUE(m_messages.WithId("CONVERSION_NOT_PUT_BACK").empty());
+    }
+}
+
+// An undoing cut short, taken up again: a name a package went back to is
+// never taken for a copy's, even when the package holds the copy's bytes.
+TEST_F(Converters, ANameAPackageWentBackToIsNotTakenForACopyWhenTheUndoingIsTakenUpAgain)
+{
+    m_folder.Write("alu.prj", "KEY SOLVATO \"7.1\"\n");
+    m_folder.Write("hdl/a.vhd", "package a is end;\n");
+    m_folder.Write("package/a.vhd", "package a is end;\n");  // the same bytes
+    // The package went back to package/a.vhd and its copy went, before the
+    // kill: the record names both still.
+    const IconvertJournal::Contents contents{
+        7, 1, {{"package/a.vhd", "hdl/a_1.vhd"}}, {{"hdl/a.vhd", "package/a.vhd"}}};
+    m_folder.Write("alu.prj.converting", IconvertJournal::Format(contents));
+    m_folder.Write("alu.prj.converting.lock", LockFileText(EndedLockWriter()));
+    EXPECT_EQ(IconvertJournal::Recover(Project(), Version(7, 1)), IconvertJournal::Found::Undone);
+    EXPECT_EQ(m_folder.Read("package/a.vhd"), "package a is end;\n");
+    EXPECT_EQ(m_folder.Read("hdl/a.vhd"), "package a is end;\n");
+    EXPECT_FALSE(Exists("alu.prj.converting") || Exists("hdl/a_1.vhd"));
 }

@@ -211,6 +211,9 @@ TEST_F(ChangeDetection, ACoresMemoryFileIsCopiedToTheSimulationFolderAndAFailedC
     const DebugCapture debug;
     Cycle();
     EXPECT_FALSE(debug.Holds("Copied"));
-    ASSERT_EQ(messages.WithId("UNABLE_TO_COPY").size(), 1u);
-    EXPECT_NE(messages.WithId("UNABLE_TO_COPY").front().text.find("init.mem"), std::string::npos);
+    // The system's reason first, then the copy that failed.
+    ASSERT_EQ(messages.WithId("SAVE_FAILED_REASON").size(), 1u);
+    EXPECT_NE(messages.WithId("SAVE_FAILED_REASON").front().text.find("simulation"), std::string::npos);
+    ASSERT_EQ(messages.WithId("NOT_COPIED").size(), 1u);
+    EXPECT_NE(messages.WithId("NOT_COPIED").front().text.find("init.mem"), std::string::npos);
 }

@@ -226,17 +226,15 @@ TEST_F(SetupFiles, AFailedWriteLeavesTheOldFileAndNothingBesideIt)
     }
     EXPECT_EQ(Ini(), old);
     EXPECT_EQ(SimulationFolder(), std::vector<std::string>{"modelsim.ini"});
-    // The file, then the system's reason.
-    ASSERT_EQ(messages.Texts().size(), 2u);
-    EXPECT_EQ(messages.Texts()[0],
-              "Unable to write '" + folder / "simulation/modelsim.ini" + "'. Please check the write permissions.");
-    EXPECT_EQ(messages.Texts()[1], "Cannot write " + folder / "simulation/modelsim.ini" + ": File too large.");
+    // The system's reason, which names the file.
+    ASSERT_EQ(messages.Texts().size(), 1u);
+    EXPECT_EQ(messages.Texts()[0], "Cannot write " + folder / "simulation/modelsim.ini" + ": File too large.");
 
     // A file that cannot be created is told too, with why.
     messages.Clear();
     SysRemoveFolderRecursively(folder / "simulation");
     ItoolCreateModelSim();
-    EXPECT_EQ(messages.WithId("SETUP_FILE_NOT_WRITTEN").size(), 1u);
+    EXPECT_TRUE(messages.WithId("SETUP_FILE_NOT_WRITTEN").empty());
     ASSERT_EQ(messages.WithId("SETUP_FILE_REASON").size(), 1u);
     EXPECT_EQ(messages.WithId("SETUP_FILE_REASON")[0].text,
               "Cannot write " + folder / "simulation/modelsim.ini" + ": No such file or directory.");

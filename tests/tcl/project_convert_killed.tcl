@@ -11,39 +11,17 @@
 # The user's options file enables mixed HDL (packages live with the other
 # HDL files).
 source [file join [file dirname [info script]] lib scenario.tcl]
+source [file join [file dirname [info script]] lib converting_shells.tcl]
 with_options CONVERT_KILLED_SESSION "IDE_MIXED_HDL_ENABLED = 1\n"
 set shell [info nameofexecutable]
 set packages 10
 set dumps 120
 expr {srand(101)}
 
-# The names below `folder`, files and folders, sorted.
-proc tree {folder} {
-    set out {}
-    foreach entry [lsort [glob -nocomplain -directory $folder * .*]] {
-        set name [file tail $entry]
-        if {$name in {. ..}} continue
-        if {[file isdirectory $entry]} {
-            lappend out $name/
-            foreach sub [tree $entry] { lappend out "$name/$sub" }
-        } else {
-            lappend out $name
-        }
-    }
-    return $out
-}
-# The names of `names` that `others` does not hold.
-proc without {names others} {
-    set out {}
-    foreach name $names { if {$name ni $others} { lappend out $name } }
-    return $out
-}
-proc members {} { lsearch -all -inline [split [read_file alu/alu.prj] \n] {VALUE "<project>*} }
 # How many files the conversion moved so far.
 proc moved {} {
     expr {[llength [glob -nocomplain alu/hdl/p*.vhd]] + [llength [glob -nocomplain alu/simulation/*.vcd]]}
 }
-proc version {} { lsearch -inline [split [read_file alu/alu.prj] \n] {KEY SOLVATO*} }
 # The project as release 7.1 left it.
 proc old_project {} {
     global fresh packages dumps
@@ -60,61 +38,12 @@ proc old_project {} {
     }
     write_file alu/alu.prj [string map [list "KEY SOLVATO \"8.4\"\n" "KEY SOLVATO \"7.1\"\n" "LIST FileManager\n" $list] $fresh]
 }
-# Runs a shell that opens the project and leaves; answers its channel. A
-# killer waits beside it, started ahead so that the kill comes at once.
-proc start_open {} {
-    set child [open |[list $::shell open.tcl 2>@1] r]
-    fconfigure $child -blocking 0
-    set ::killer [open |[list sh -c "read go && kill -9 [pid $child]" 2>@1] w]
-    return $child
-}
-proc kill_now {} {
-    puts $::killer go
-    catch {close $::killer}
-}
-proc ended {child} {
-    fconfigure $child -blocking 1
-    set output [read $child]
-    catch {close $child}
-    return $output
-}
-# Waits until `condition` holds or the shell ended; false when it ended first.
-proc wait_until {child condition} {
-    while {![uplevel #0 [list expr $condition]]} {
-        read $child
-        if {[eof $child]} { return 0 }
-        after 1
-    }
-    return 1
-}
-# What is wrong with the project as an open in a shell of its own leaves it;
-# empty when nothing is.
-proc faults {} {
+# What is wrong with the project the next open leaves; empty when nothing is.
+proc project_faults {} {
     global reference packages
-    set wrong {}
-    if {[catch {exec $::shell open.tcl 2>@1} output]} { lappend wrong "the open failed: $output" }
-    foreach line [split $output \n] {
-        if {[string match *Unable* $line] || [string match {*could not*} $line] || [string match Error* $line]} {
-            lappend wrong "the open said: $line"
-        }
-    }
-    set names [members]
-    if {[llength $names] != [llength [lsort -unique $names]]} { lappend wrong "a member is listed twice" }
-    foreach member $names {
-        regexp {^VALUE "<project>/([^,]*),} $member -> name
-        if {![file isfile alu/$name]} { lappend wrong "the member $name is not on disk" }
-    }
-    if {[version] ne {KEY SOLVATO "8.4"}} { lappend wrong "the project file is at [version]" }
-    set now [tree alu]
-    if {$now ne $reference} {
-        lappend wrong "left behind: [without $now $reference]; missing: [without $reference $now]"
-    }
-    for {set i 0} {$i < $packages} {incr i} {
-        if {![file isfile alu/hdl/p$i.vhd] || ![string match "package p$i is*" [read_file alu/hdl/p$i.vhd]]} {
-            lappend wrong "hdl/p$i.vhd does not hold the package p$i"
-        }
-    }
-    return $wrong
+    set holding {}
+    for {set i 0} {$i < $packages} {incr i} { lappend holding hdl/p$i.vhd "package p$i is*" }
+    return [faults $reference $holding]
 }
 
 try {new_project -location alu -name alu -hdl VHDL -family TN4 -die tn4_15 -package cs64}
@@ -123,45 +52,24 @@ set fresh [read_file alu/alu.prj]
 write_file open.tcl "open_project alu/alu.prj\n"
 
 puts "--- an uninterrupted conversion, as the others are compared with"
-old_project
-set started [clock milliseconds]
-set child [start_open]
-ended $child
-catch {close $killer}
-set took [expr {[clock milliseconds] - $started}]
-set reference [tree alu]
+convert_uninterrupted old_project
 puts "  [version]; members: [llength [members]]; packages in hdl/: [llength [glob alu/hdl/p*.vhd]];\
       power files in simulation/: [llength [glob alu/simulation/*.vcd]];\
       the parse's copies of the packages in package/: [llength [glob -nocomplain alu/package/*.vhd]]"
 
 puts "--- shells killed amid their conversion, each project opened again"
-set kills 0
-set failed 0
-for {set round 0} {$round < 32} {incr round} {
-    old_project
-    set child [start_open]
-    switch [expr {$round % 3}] {
-        0 {
-            # Anywhere from the shell's start to the end of its conversion.
-            after [expr {int(rand() * $took)}]
-        }
-        1 {
-            # Amid the moves, once some number of the files moved.
-            set ::moved [expr {int(rand() * ($packages + $dumps))}]
-            wait_until $child {[moved] >= $::moved}
-        }
-        2 {
-            # Right after the converted project file is written.
-            wait_until $child {[catch {version} line] == 0 && $line eq {KEY SOLVATO "8.4"}}
-        }
+kill_rounds 32 old_project {
+    {
+        # Anywhere from the shell's start to the end of its conversion.
+        after [expr {int(rand() * $took)}]
     }
-    kill_now
-    ended $child
-    incr kills
-    set wrong [faults]
-    if {$wrong ne ""} {
-        incr failed
-        puts "  round $round: [join $wrong "\n    "]"
+    {
+        # Amid the moves, once some number of the files moved.
+        set moved [expr {int(rand() * ($packages + $dumps))}]
+        wait_until $child {[moved] >= $::moved}
     }
-}
-puts "  $kills shells killed; projects found whole by the next open: [expr {$kills - $failed}]"
+    {
+        # Right after the converted project file is written.
+        wait_until $child {[catch {version} line] == 0 && $line eq {KEY SOLVATO "8.4"}}
+    }
+} project_faults

@@ -3,6 +3,7 @@
 
 #include "foundation/Sys.h"
 #include "foundation/SysStamp.h"
+#include "foundation/SysTemporaries.h"
 #include "foundation/UtlAscii.h"
 
 #include "DefFile.h"
@@ -41,6 +42,9 @@ struct OptionsDatabase {
     // answer until the next one.
     std::atomic<std::uint64_t> changes{0};
     std::string userFile;
+    // Why the user's file named last could not be loaded, while no file is
+    // remembered: a save then has nowhere to go, and says so.
+    std::string refusedFile;
     // The user values set or unset since the file was loaded or last saved,
     // each with the count of its last write: a save changes their lines
     // only, so the rest of the file stays the user's.
@@ -205,6 +209,17 @@ void DeliverError(const std::string& text, std::string* error)
     }
 }
 
+// Why a save failed: the reason alone to a caller who asked for it, which
+// says what failed; said whole on the debug print otherwise.
+void NotSaved(const std::string& reason, std::string* error)
+{
+    if (error) {
+        *error = reason;
+    } else {
+        Report("Error: the options were not saved. " + reason);
+    }
+}
+
 const char* WriteProblem(const char* name, const char* value)
 {
     if (!name) return "no name was given";
@@ -266,6 +281,9 @@ bool SaveInTurn(const std::string& path, const std::vector<DefTextChange>& chang
         problem = lock.Busy() ? "Cannot write " + path + ": " + lock.Reason() : lock.Reason();
         return false;
     }
+    // What the writers of this file that were killed left beside it goes,
+    // in its turn: the file's own temporaries and its lock's, no other name.
+    SysRemoveStaleTemporariesOf(real.empty() ? path : real);
     std::string text;
     bool unchanged = false;
     return Rewrite(path, changes, text, unchanged, problem) &&
@@ -461,12 +479,14 @@ bool DefLoadUserSettings(const std::string& path, std::string* error)
     std::string text;
     std::string problem;
     const DefReadResult read = DefFileRead(path, text, problem);
-    if (read == DefReadResult::Failed) {
+    DefContent content;
+    if (read == DefReadResult::Failed || !DefTextParse(text, path, DefTextKind::UserSettings, content, problem)) {
         DeliverError(problem, error);
+        OptionsDatabase& db = OptionsDb();
+        std::lock_guard<std::mutex> lock(db.mutex);
+        if (db.userFile.empty()) db.refusedFile = problem;
         return false;
     }
-    DefContent content;
-    if (!ParseOrReport(text, path, DefTextKind::UserSettings, content, error)) return false;
     std::map<std::string, std::string> user;
     for (auto& [name, variable] : content.variables) user.emplace(name, std::move(variable.values.front().data));
     OptionsDatabase& db = OptionsDb();
@@ -474,6 +494,7 @@ bool DefLoadUserSettings(const std::string& path, std::string* error)
     db.user = std::move(user);
     Changed(db);
     db.userFile = path;
+    db.refusedFile.clear();
     db.written.clear();
     return true;
 }
@@ -487,6 +508,11 @@ int DefFlush(std::string* error)
     std::vector<std::pair<std::uint64_t, DefTextChange>> writes;
     {
         std::lock_guard<std::mutex> lock(db.mutex);
+        // A value set for a file that was refused is not saved anywhere: said.
+        if (db.userFile.empty() && !db.refusedFile.empty() && !db.written.empty()) {
+            NotSaved(db.refusedFile, error);
+            return 1;
+        }
         if (db.userFile.empty()) return 0;
         path = db.userFile;
         for (const auto& [name, count] : db.written) {
@@ -506,7 +532,7 @@ int DefFlush(std::string* error)
     bool saved = Rewrite(path, changes, text, unchanged, problem);
     if (saved && !unchanged) saved = SaveInTurn(path, changes, problem);
     if (!saved) {
-        DeliverError("Error: the options were not saved. " + problem, error);
+        NotSaved(problem, error);
         return 1;
     }
     // Saved: a write made meanwhile waits for the next save.
@@ -527,5 +553,6 @@ void DefReset()
     db.overrides.clear();
     Changed(db);
     db.userFile.clear();
+    db.refusedFile.clear();
     db.written.clear();
 }

@@ -26,7 +26,11 @@ DefReadResult DefFileRead(const std::string& path, std::string& content, std::st
         return DefReadResult::Failed;
     }
     SysStatInfo info;
+    errno = 0;
     const int read = SysStatAndReadFile(path, &info, &content, static_cast<std::size_t>(kDefMaxFileBytes));
+    // The reason of the open or the read that failed, taken before any
+    // other call: a look again would tell of that look, not of the read.
+    const int code = errno;
     if (read > 0) return DefReadResult::Read;
     if (read < 0) {
         // Nothing there, or a link to nothing: a file not written yet. A
@@ -43,9 +47,8 @@ DefReadResult DefFileRead(const std::string& path, std::string& content, std::st
         error = "Cannot read " + path + ": it holds " + std::to_string(info.size) + " bytes, more than the " +
                 std::to_string(kDefMaxFileBytes) + " an options file may hold";
     } else {
-        // A regular file that could not be opened or read: access tells why.
-        const int code = SysAccess(path, 4) != 0 && errno != 0 ? errno : EIO;
-        error = SysReason("Cannot read", path, code);
+        // A regular file that could not be opened or read.
+        error = SysReason("Cannot read", path, code != 0 ? code : EIO);
     }
     return DefReadResult::Failed;
 }
@@ -58,13 +61,14 @@ bool DefFileMakeFolderFor(const std::string& path, std::string& error)
     }
     const std::string folder = FolderOf(SysNativePath(path));
     if (folder.empty() || UtlValidateOrCreateFolder(folder)) return true;
-    // Why: the first folder on the way that is missing could not be made,
-    // or what stands at a folder's name is no folder.
+    // The reason of the folder that could not be made, as it failed: the
+    // first one on the way that is missing still, or what stands at a
+    // folder's name and is no folder.
+    const int code = errno;
     std::string missing = folder;
     for (std::string above = FolderOf(missing); !above.empty() && above != missing && !UtlDoesDiskObjectExist(above);
          above = FolderOf(above))
         missing = above;
-    const int code = SysMkdir(missing) != 0 && errno != 0 ? errno : EIO;
-    error = SysReason("Cannot create the folder", missing, code);
+    error = SysReason("Cannot create the folder", missing, code != 0 ? code : EIO);
     return false;
 }

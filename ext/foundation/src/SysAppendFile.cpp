@@ -31,10 +31,19 @@ bool SysAppendFile::Append(std::string_view text, std::string* error)
         if (error) *error = std::strerror(EBADF);
         return false;
     }
-    // O_APPEND puts each write at the end as it stands then.
-    if (!SysWriteWhole(m_fd, text)) {
-        if (error) *error = std::strerror(errno);
+    // One write on the O_APPEND descriptor puts the whole text at the end
+    // as it stands then: another appender's bytes land before it or after
+    // it, never inside. A write the system cut short is not gone on with,
+    // which would put the rest after whatever was appended meanwhile.
+    for (;;) {
+        const ssize_t written = ::write(m_fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written == static_cast<ssize_t>(text.size())) return true;
+        if (error) {
+            *error = written < 0 ? std::strerror(errno)
+                                 : "only " + std::to_string(written) + " of its " + std::to_string(text.size()) +
+                                       " bytes were written";
+        }
         return false;
     }
-    return true;
 }

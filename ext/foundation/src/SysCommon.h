@@ -58,3 +58,5 @@ void SysNoteLinkReplaced(const std::string& link, const std::string& target);
 enum class SysWriterStep;
 // Tells the hook of the tests (foundation/SysStamp.h) that a writer reached `step`.
 void SysWriterStepReached(SysWriterStep step, const std::string& path, const std::string& temporary = std::string());
+// Whether a hook listens: a writer makes the texts of a step only then.
+bool SysWriterStepsHeard();

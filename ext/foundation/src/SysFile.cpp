@@ -74,6 +74,7 @@ public:
     {
         m_fd = OpenNewTemporary();
         m_created = m_fd >= 0;
+        if (m_created) Step(SysWriterStep::TemporaryMade);
     }
     // A temporary that is a symbolic link holding `text`.
     AtomicFile(SysPlace target, const std::string& text, bool) : m_target(std::move(target))
@@ -86,7 +87,8 @@ public:
                 break;
         }
         m_link = m_created;
-        if (!m_created) m_error = SysReason("Cannot write", TargetPath(), errno);
+        if (!m_created) Fail("Cannot write", errno);
+        if (m_created) Step(SysWriterStep::TemporaryMade);
     }
     ~AtomicFile()
     {
@@ -104,7 +106,22 @@ public:
     // The file system the temporary is on.
     dev_t Device() const { return m_device; }
     const std::string& Error() const { return m_error; }
-    void Fail(const char* what, int code) { m_error = SysReason(what, TargetPath(), code); }
+    // The system's error of the failed step; 0 while none failed.
+    int Code() const { return m_code; }
+    void Fail(const char* what, int code)
+    {
+        m_code = code;
+        m_error = SysReason(what, TargetPath(), code);
+    }
+    // Tells the hook of the tests that the write reached `step`.
+    void Step(SysWriterStep step) const
+    {
+        if (!SysWriterStepsHeard()) return;
+        const std::string target = TargetPath();
+        SysWriterStepReached(step, target,
+                             m_temp.find('/') != std::string::npos ? m_temp
+                                                                   : target.substr(0, target.rfind('/') + 1) + m_temp);
+    }
 
     // Gives the file `mode` (permission bits) when one is given, syncs it and
     // renames it over the target.
@@ -145,11 +162,13 @@ public:
     bool Publish()
     {
         if (!IsOpen()) return false;
+        Step(SysWriterStep::TemporaryWhole);
         if (::renameat(m_target.Folder(), m_temp.c_str(), m_target.Folder(), m_target.Name()) != 0) {
             Fail("Cannot replace", errno);
             return false;
         }
         Published();
+        Step(SysWriterStep::Replaced);
         if (!m_replacedLink.empty()) SysNoteLinkReplaced(TargetPath(), m_replacedLink);
         return true;
     }
@@ -159,8 +178,7 @@ public:
     bool PublishNew()
     {
         if (!IsOpen()) return false;
-        const std::string target = TargetPath();
-        SysWriterStepReached(SysWriterStep::BeforeName, target, target.substr(0, target.rfind('/') + 1) + m_temp);
+        Step(SysWriterStep::BeforeName);
         // A second name made only where none is, then the first one
         // dropped; a file system without second names renames without
         // replacing.
@@ -176,6 +194,7 @@ public:
             return false;
         }
         Published();
+        Step(SysWriterStep::Replaced);
         return true;
     }
 
@@ -219,7 +238,7 @@ private:
             if (errno != EEXIST) break;
         }
         // Named after the target: the file that could not be written.
-        m_error = SysReason("Cannot write", TargetPath(), errno);
+        Fail("Cannot write", errno);
         return -1;
     }
 
@@ -227,6 +246,7 @@ private:
     std::string m_replacedLink;
     std::string m_temp;
     std::string m_error;
+    int m_code = 0;
     dev_t m_device = 0;
     mode_t m_mode = 0;  // the temporary's permission bits as made
     int m_fd = -1;
@@ -447,9 +467,16 @@ int SysSetReadOnlyAttr(const std::string& path, bool readOnly)
     std::string replacedLink;
     SysReachFailure failure;
     struct stat st;
-    if (path.empty() || !SysReachTarget(path, SysLeafLink::Follow, place, replacedLink, failure) ||
-        !replacedLink.empty() || ::fstatat(place.Folder(), place.Name(), &st, 0) != 0)
+    if (path.empty() || !SysReachTarget(path, SysLeafLink::Follow, place, replacedLink, failure)) {
+        errno = path.empty() ? ENOENT : failure.code;
         return -1;
+    }
+    // A link at the name that leads out is no file of the project's.
+    if (!replacedLink.empty()) {
+        errno = EXDEV;
+        return -1;
+    }
+    if (::fstatat(place.Folder(), place.Name(), &st, 0) != 0) return -1;
     const mode_t bits = st.st_mode & 07777;
     const mode_t mode = readOnly ? (bits & ~(S_IWUSR | S_IWGRP | S_IWOTH)) : (bits | S_IWUSR);
     return ::fchmodat(place.Folder(), place.Name(), mode, 0) == 0 ? 0 : -1;
@@ -474,11 +501,13 @@ std::unique_ptr<AtomicFile> NewTemporaryOf(const std::string& to, bool throughLi
     if (!SysReachTarget(SysNativePath(to), throughLink ? SysLeafLink::Follow : SysLeafLink::Name, place,
                         replacedLink, failure, cache)) {
         if (error) *error = failure.Reason("Cannot write", to);
+        errno = failure.code;
         return nullptr;
     }
     auto file = std::make_unique<AtomicFile>(std::move(place), std::move(replacedLink));
     if (file->IsOpen()) return file;
     if (error) *error = file->Error();
+    errno = file->Code();
     return nullptr;
 }
 
@@ -496,14 +525,20 @@ std::unique_ptr<AtomicFile> WriteCopy(int source, const struct stat& st, const s
     if (!target) return nullptr;
     bool readFailed = false;
     bool ok = CopyContent(source, target->Descriptor(), static_cast<std::uint64_t>(st.st_size), readFailed);
+    int code = 0;
     if (!ok) {
-        if (readFailed && error) *error = SysReason("Cannot read", from, errno);
-        if (!readFailed) target->Fail("Cannot write", errno);
+        code = errno;
+        if (readFailed && error) *error = SysReason("Cannot read", from, code);
+        if (!readFailed) target->Fail("Cannot write", code);
     }
     ok = ok && (durable ? target->Commit(st.st_mode & 07777)
                         : target->Prepare(st.st_mode & 07777, st.st_size >= kWriteBackHeadStart));
     if (ok) return target;
+    if (!readFailed) code = target->Code();
     if (error && !readFailed) *error = target->Error();
+    // The temporary goes; errno stays the failed step's.
+    target.reset();
+    errno = code;
     return nullptr;
 }
 
@@ -767,9 +802,11 @@ int MoveAcross(const SysPlace& from, const std::string& source, const std::strin
     if (fd < 0) return -1;
     std::unique_ptr<AtomicFile> copy;
     if (::fstat(fd, &st) == 0) copy = WriteCopy(fd, st, source, to, true, false, nullptr);
+    // The copy's own reason (a full disk at the target), not the rename's EXDEV.
+    const int code = errno;
     ::close(fd);
     if (!copy) {
-        errno = EXDEV;
+        errno = code;
         return -1;
     }
     return ::unlinkat(from.Folder(), from.Name(), 0) == 0 ? 0 : -1;
@@ -838,7 +875,10 @@ int SysMkdir(const std::string& path, unsigned mode)
 
 bool UtlValidateOrCreateFolder(const std::string& path)
 {
-    if (path.empty()) return false;
+    if (path.empty()) {
+        errno = ENOENT;
+        return false;
+    }
     std::string folder = SysGetQualifiedPath(SysNativePath(path));
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     if (FolderIsThere(folder)) return true;
@@ -913,6 +953,7 @@ private:
 
 bool SysListFolder(const std::string& path, std::vector<std::string>& names)
 {
+    if (path.empty()) errno = ENOENT;
     const OpenFolder folder(path);
     std::vector<SysListedName> listed;
     if (folder.Descriptor() < 0 || !SysReadSortedNames(folder.Descriptor(), listed)) return false;
@@ -1024,6 +1065,18 @@ bool SysListFolderStatus(const std::string& path, std::vector<SysFolderEntry>& e
 
 namespace {
 
+// Writes `content` into the temporary of `file`: at once, or in two halves
+// while the hook of the tests listens, told between them (a writer killed
+// there leaves half a file).
+bool WriteContent(const AtomicFile& file, std::string_view content)
+{
+    if (!SysWriterStepsHeard()) return SysWriteWhole(file.Descriptor(), content);
+    const std::size_t half = content.size() / 2;
+    if (!SysWriteWhole(file.Descriptor(), content.substr(0, half))) return false;
+    if (half > 0) file.Step(SysWriterStep::PartWritten);
+    return SysWriteWhole(file.Descriptor(), content.substr(half));
+}
+
 // A device or a named pipe takes the text as it comes: renaming a file over
 // it would put a plain file in its place. A pipe nobody reads from is
 // refused rather than waited on.
@@ -1090,7 +1143,7 @@ bool SysWriteFileAtomically(const std::string& path, const std::string& content,
     }
     AtomicFile file(std::move(place), std::move(replacedLink));
     bool written = file.IsOpen();
-    if (written && !SysWriteWhole(file.Descriptor(), content)) {
+    if (written && !WriteContent(file, content)) {
         file.Fail("Cannot write", errno);
         written = false;
     }
@@ -1130,7 +1183,7 @@ bool WriteNewFileWithMode(const std::string& path, const std::string& content, s
     {
         AtomicFile file(place, std::string());
         bool written = file.IsOpen() && file.Prepare(mode, false);
-        if (written && !SysWriteWhole(file.Descriptor(), content)) {
+        if (written && !WriteContent(file, content)) {
             file.Fail("Cannot write", errno);
             written = false;
         }

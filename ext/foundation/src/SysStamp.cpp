@@ -437,6 +437,8 @@ void SysSetWriterStepHook(SysWriterStepHook hook)
     steps.hook = std::move(hook);
 }
 
+bool SysWriterStepsHeard() { return TheStepHook().set.load(std::memory_order_acquire) && !t_inStepHook; }
+
 void SysWriterStepReached(SysWriterStep step, const std::string& path, const std::string& temporary)
 {
     StepHook& steps = TheStepHook();

@@ -271,9 +271,9 @@ bool SysIsTemporaryName(std::string_view name) { return SysReadTemporaryName(nam
 
 namespace {
 
-// Removes the stale temporaries of the open folder `fd`; -1 when it cannot
-// be read.
-int RemoveStaleIn(int fd)
+// Removes the stale temporaries of the open folder `fd` (of the targets
+// titled `titles` alone, when given); -1 when it cannot be read.
+int RemoveStaleIn(int fd, const std::set<std::string>* titles = nullptr)
 {
     // The names first: the folder is not changed while it is read.
     std::vector<std::string> candidates;
@@ -290,14 +290,17 @@ int RemoveStaleIn(int fd)
             if (entry->d_reclen == 0) break;
             at += entry->d_reclen;
             const std::string_view name = entry->d_name;
-            if (SysIsTemporaryName(name)) candidates.emplace_back(name);
+            std::string title;
+            if (SysReadTemporaryName(name, nullptr, &title) && (!titles || titles->contains(title)))
+                candidates.emplace_back(name);
         }
     }
     const SysTemporaryWriter me = SysThisTemporaryWriter();
     SysTemporaryWritersGone gone;
     int removed = 0;
     for (const std::string& name : candidates) removed += JudgeName(fd, name, me, gone) == SysTemporaryFate::Removed;
-    if (read) NotePassed(fd);
+    // A pass over some targets' temporaries leaves the others' to a whole one.
+    if (read && !titles) NotePassed(fd);
     return read ? removed : -1;
 }
 
@@ -323,6 +326,24 @@ int SysRemoveStaleTemporaries(const std::string& folder)
     const int fd = OpenFolderWithin(folder, SysGetRealProjectFolder());
     if (fd < 0) return -1;
     const int removed = RemoveStaleIn(fd);
+    ::close(fd);
+    return removed;
+}
+
+int SysRemoveStaleTemporariesOf(const std::string& target)
+{
+    const std::size_t slash = target.rfind('/');
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    if (name.empty()) return -1;
+    const std::string folder =
+        slash == std::string::npos ? std::string(".") : target.substr(0, std::max<std::size_t>(slash, 1));
+    // The titles the temporaries of the file and of its lock bear, cut as
+    // their names cut them.
+    std::set<std::string> titles;
+    for (const char* suffix : {"", ".lock", ".lock.take"}) titles.insert((name + suffix).substr(0, kTitleBytes));
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    const int removed = RemoveStaleIn(fd, &titles);
     ::close(fd);
     return removed;
 }

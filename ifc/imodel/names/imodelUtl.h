@@ -101,6 +101,19 @@ bool ImodelDeleteFolderAndSubFolders(const ImodelFileName& folder);
 // `kind` says what it is ("a source", "a project file").
 bool ImodelRefuseTooLarge(const std::string& path, std::int64_t limit, const char* kind);
 
+// A save of `name` (a project's name or a file's) that failed, said with
+// the system's reason first, on a line of its own ("Cannot write <file>:
+// No space left on device"), then that the save failed; without a reason,
+// the line that asks to check the write permissions (SAVE_FAILED).
+void ImodelSayNotSaved(const std::string& name, const std::string& reason);
+// A copy of `from` to `to` that failed, said the same way (UNABLE_TO_COPY
+// without a reason).
+void ImodelSayNotCopied(const std::string& from, const std::string& to, const std::string& reason);
+
+// Saves the user's settings (the options file, DefFlush); false, said with
+// the system's reason (OPTIONS_NOT_WRITTEN), when they could not be written.
+bool ImodelSaveUserSettings();
+
 // The first of "<stem>.bak", "<stem>.2.bak", "<stem>.3.bak", ... at which
 // nothing stands, not even a link: a copy kept there replaces no copy kept
 // before.

@@ -160,9 +160,10 @@ AcmdEnum::Result IcmdChangeFileBase::doChangeLink(boost::shared_ptr<IfileObjectE
         return AcmdEnum::Failure;
     }
     const std::size_t slash = to.rfind('/');
+    std::string reason;
     if ((slash != std::string::npos && slash > 0 && !UtlValidateOrCreateFolder(to.substr(0, slash))) ||
-        SysCopy(from, to) != 0) {
-        ImodelDisplayUNABLE_TO_COPY_MSG(from.c_str(), to.c_str());
+        SysCopy(from, to, &reason) != 0) {
+        ImodelSayNotCopied(from, to, reason);
         return AcmdEnum::Failure;
     }
     const IfileObjectEx oldEntry = *entry;

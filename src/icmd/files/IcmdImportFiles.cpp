@@ -105,14 +105,6 @@ bool CopyMakingFolder(const std::string& from, const std::string& to, std::strin
     return CopyMakingFolder(from, to, [&] { return SysCopy(from, to, error) == 0; });
 }
 
-// A copy that failed: its names, and the system's reason when there is one
-// ("Cannot write <to>: No space left on device"), as a failed save gives it.
-void ReportCopyFailed(const std::string& from, const std::string& to, const std::string& reason)
-{
-    ImodelDisplayUNABLE_TO_COPY_MSG(from.c_str(), to.c_str());
-    if (!reason.empty()) ImodelDisplaySAVE_FAILED_REASON_MSG(reason.c_str());
-}
-
 // Why a name given to import is no file to copy: no regular file (a
 // folder, a device, a named pipe: never read), a name whose links cannot
 // be followed (the system's reason), or nothing there at all.
@@ -145,7 +137,7 @@ bool CopyInto(const std::string& from, const std::string& to)
 {
     std::string reason;
     if (CopyMakingFolder(from, to, &reason)) return true;
-    ReportCopyFailed(from, to, reason);
+    ImodelSayNotCopied(from, to, reason);
     return false;
 }
 
@@ -318,7 +310,7 @@ public:
         SweepFolderOf(to);
         std::string reason;
         if (!CopyMakingFolder(from, to, [&] { return m_copies.Add(from, to, true, &reason) == 0; })) {
-            ReportCopyFailed(from, to, reason);
+            ImodelSayNotCopied(from, to, reason);
             DropKept(kept);
             return false;
         }
@@ -364,8 +356,8 @@ public:
             if (inPlace(file)) IfileRegisterSchematicPage(file.target);
         for (const Waiting& file : waiting) {
             if (!inPlace(file)) {
-                ReportCopyFailed(file.source, file.path,
-                                 file.copy < reasons.size() ? reasons[file.copy] : std::string());
+                ImodelSayNotCopied(file.source, file.path,
+                                   file.copy < reasons.size() ? reasons[file.copy] : std::string());
                 DropKept(file.kept);
                 m_failed = true;
                 Unland(m_landed, ImodelFileNameKey(file.path), file.source);

@@ -242,8 +242,7 @@ AcmdEnum::Result IcmdNewProject::execDo()
         return AcmdEnum::Failure;
     }
     if (!SysWriteNewFile(projectFile, text, &error)) {
-        ImodelDisplaySAVE_FAILED_MSG(design.GetProjectName().c_str());
-        ImodelDisplaySAVE_FAILED_REASON_MSG(error.c_str());
+        ImodelSayNotSaved(design.GetProjectName(), error);
         undo(std::string());
         return AcmdEnum::Failure;
     }

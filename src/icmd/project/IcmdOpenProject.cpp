@@ -269,7 +269,7 @@ AcmdEnum::Result IcmdOpenProject::execDo()
     } catch (...) {
         ImodelDisplayINTERNAL_ERROR_OPEN_PRJ_MSG(file.GetObject().c_str());
         DefSetBool("IDE_OPEN_MRU_PROJECT", false);
-        DefFlush();
+        ImodelSaveUserSettings();
         result = AcmdEnum::Failure;
     }
     if (result != AcmdEnum::Success) {
@@ -402,6 +402,9 @@ AcmdEnum::Result IcmdOpenProject::do_execDo()
     // The editors reopen their files after this save: the list read is the
     // one to keep, not the host's, which has none of them open yet.
     std::vector<std::string> openedFiles = m_reader->GetOpenedFileLines();
+    // The copies the parses made of packages while the project converts are
+    // recorded before they are made, and undone with its moves.
+    if (m_journal) m_journal->MakeCopies();
     std::string rewrite;
     const bool saved = IcmdDoSaveProject(false, &openedFiles);
     // A conversion ends with its project file saved: until then the file

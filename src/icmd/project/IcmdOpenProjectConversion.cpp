@@ -18,6 +18,7 @@
 #include "imodel/model/ImodelHost.h"
 #include "imodel/model/ImodelSetAndRestoreModelFlagObject.h"
 #include "imodel/names/ImodelMessages.h"
+#include "imodel/names/imodelUtl.h"
 #include "itool/QuorlaneCoreToolManager.h"
 #include "src/icmd/icmdManagers.h"
 #include "src/icmd/project/IcmdReadWriteProjectImpl.h"
@@ -141,8 +142,8 @@ bool IcmdOpenProject::PrepareConvertProject(IcmdReadWriteProject* header)
     if (!m_zipMode || (do_backup_on_convert && !do_backup_on_convert->GetObject())) {
         const std::string copy =
             projectFile + ".convert." + std::to_string(m_projectMajor) + "." + std::to_string(m_projectMinor) + ".bak";
-        if (SysCopy(projectFile, copy) != 0) {
-            ImodelDisplayUNABLE_TO_COPY_MSG(projectFile.c_str(), copy.c_str());
+        if (std::string reason; SysCopy(projectFile, copy, &reason) != 0) {
+            ImodelSayNotCopied(projectFile, copy, reason);
             return false;
         }
     }
@@ -214,15 +215,15 @@ bool IcmdOpenProject::RecoverConversion()
     };
     const IconvertJournal::Found found =
         IconvertJournal::Recover(icmdDesign().GetProjectFileName().GetString(), readVersion);
-    return found != IconvertJournal::Found::UnderWay && found != IconvertJournal::Found::Damaged;
+    return found == IconvertJournal::Found::None || found == IconvertJournal::Found::Undone ||
+           found == IconvertJournal::Found::Finished;
 }
 
 void IcmdOpenProject::UndoConversion()
 {
     if (!m_journal) return;
-    const int back = m_journal->Undo();
+    m_journal->Undo();
     m_journal.reset();
-    if (back > 0) ImodelDisplayCONVERSION_UNDONE_MSG(icmdDesign().GetProjectFileName().GetString().c_str(), back);
 }
 
 bool IcmdOpenProject::DoConvertProject()

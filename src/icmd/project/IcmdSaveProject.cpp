@@ -5,6 +5,7 @@
 #include "imodel/design/ImodelDesignManager.h"
 #include "imodel/model/Imodel.h"
 #include "imodel/names/ImodelMessages.h"
+#include "imodel/names/imodelUtl.h"
 #include "imodel/views/ImodelToolStatesManager.h"
 #include "src/icmd/project/IcmdProjectFileGuard.h"
 #include "src/icmd/project/IcmdProjectMeter.h"
@@ -29,8 +30,7 @@ AcmdEnum::Result IcmdSaveProject::execDo()
         design.SetNeedSave(false);
         if (Imodel::GetInstance().IsDebugMsg()) ImodelDisplayPROJECT_SAVED_MSG(design.GetProjectName().c_str());
     } else if (!writer.FoundChangedElsewhere() && !writer.FoundLockHeld()) {
-        ImodelDisplaySAVE_FAILED_MSG(design.GetProjectName().c_str());
-        if (!writer.GetWriteError().empty()) ImodelDisplaySAVE_FAILED_REASON_MSG(writer.GetWriteError().c_str());
+        ImodelSayNotSaved(design.GetProjectName(), writer.GetWriteError());
     }
     return result;
 }
@@ -45,8 +45,7 @@ bool IcmdProjectFileTextNow(std::string& text, std::vector<std::string>* openedF
     writer.SetOpenedFiles(openedFiles);
     writer.KeepTextOnly();
     if (writer.Do(0, 100) != AcmdEnum::Success) {
-        ImodelDisplaySAVE_FAILED_MSG(design.GetProjectName().c_str());
-        if (!writer.GetWriteError().empty()) ImodelDisplaySAVE_FAILED_REASON_MSG(writer.GetWriteError().c_str());
+        ImodelSayNotSaved(design.GetProjectName(), writer.GetWriteError());
         return false;
     }
     text = writer.Text();

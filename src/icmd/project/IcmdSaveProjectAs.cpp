@@ -153,8 +153,7 @@ bool MakeCopy(ImodelHost& host, ImodelCopyProjectDirTool& tool, const std::strin
     if (made) NameMembersNotCopied(tool, target);
     std::string error;
     if (made && !SysWriteFileAtomically(newProjectFile, text, &error)) {
-        ImodelDisplaySAVE_FAILED_MSG(newProjectFile.c_str());
-        ImodelDisplaySAVE_FAILED_REASON_MSG(error.c_str());
+        ImodelSayNotSaved(newProjectFile, error);
         made = false;
     }
     if (made) {

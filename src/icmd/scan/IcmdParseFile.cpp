@@ -5,6 +5,7 @@
 #include "icmd/IcmdDoCommand.h"
 #include "icmd/files/IcmdAddFileToModel.h"
 #include "icmd/scan/zorpaCreateParser.h"
+#include "iconvert/IconvertJournal.h"
 #include "ievent/IeventClasses.h"
 #include "ifile/IfileManager.h"
 #include "ifile/IfileManagerFunctions.h"
@@ -227,7 +228,14 @@ void CopyIntoPackageFolder(const IfileObjectEx& file)
         ImodelDisplayPACKAGE_COPY_OVER_MEMBER_MSG(from.c_str(), to.c_str());
         return;
     }
-    // A failed copy is no failure of the parse.
+    // A conversion under way makes its copies once the project is read,
+    // each recorded first (IconvertJournal): undone, they go before the
+    // moved packages come back to their names. A failed copy is no failure
+    // of the parse.
+    if (IconvertJournal* conversion = IconvertJournal::Active()) {
+        conversion->DeferCopy(from, to);
+        return;
+    }
     SysCopy(from, to);
 }
 

@@ -4,10 +4,8 @@
 #include "imodel/design/ImodelDesignManager.h"
 #include "imodel/model/Imodel.h"
 #include "imodel/names/ImodelMessages.h"
+#include "imodel/names/imodelUtl.h"
 #include "src/icmd/settings/IcmdSettingsMessages.h"
-
-#include <foundation/Def.h>
-#include <foundation/Sys.h>
 
 namespace {
 
@@ -69,11 +67,9 @@ AcmdEnum::Result IcmdModelSimOptions::execDo()
 {
     Imodel::GetInstance().SetModelSimPathOptions(GetModelSimLibOptions(), m_flushNeeded);
     // The shell has no later moment to write the user's options: the
-    // remembered choice is written now.
-    if (m_flushNeeded) {
-        std::string error;
-        if (DefFlush(&error) != 0) SysDebugPrintf("User options not written: %s\n", error.c_str());
-    }
+    // remembered choice is written now, and a choice not written is no
+    // success.
+    if (m_flushNeeded && !ImodelSaveUserSettings()) return AcmdEnum::Failure;
     return AcmdEnum::Success;
 }
 

@@ -181,7 +181,7 @@ void imodelImpl::OpenWorkspace()
             }
             m_workspaceFailureTold = tried;
             DefSetBool("IDE_OPEN_MRU_PROJECT", false);
-            DefFlush();
+            ImodelSaveUserSettings();
         }
         processWide.GetCatalog().setCatalog(family);
     }

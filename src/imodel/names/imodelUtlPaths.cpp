@@ -306,6 +306,34 @@ bool ImodelRefuseTooLarge(const std::string& path, std::int64_t limit, const cha
     return true;
 }
 
+void ImodelSayNotSaved(const std::string& name, const std::string& reason)
+{
+    if (reason.empty()) {
+        ImodelDisplaySAVE_FAILED_MSG(name.c_str());
+        return;
+    }
+    ImodelDisplaySAVE_FAILED_REASON_MSG(reason.c_str());
+    ImodelDisplayNOT_SAVED_MSG(name.c_str());
+}
+
+void ImodelSayNotCopied(const std::string& from, const std::string& to, const std::string& reason)
+{
+    if (reason.empty()) {
+        ImodelDisplayUNABLE_TO_COPY_MSG(from.c_str(), to.c_str());
+        return;
+    }
+    ImodelDisplaySAVE_FAILED_REASON_MSG(reason.c_str());
+    ImodelDisplayNOT_COPIED_MSG(from.c_str(), to.c_str());
+}
+
+bool ImodelSaveUserSettings()
+{
+    std::string error;
+    if (DefFlush(&error) == 0) return true;
+    ImodelDisplayOPTIONS_NOT_WRITTEN_MSG(error.c_str());
+    return false;
+}
+
 std::string ImodelFreeBackupName(const std::string& stem)
 {
     if (std::string name = stem + ".bak"; !UtlDoesDiskObjectExist(name)) return name;

@@ -145,7 +145,9 @@ bool DefLoadDefaultsFromText(const std::string& text, std::string* error = nullp
 // Replaces the user's settings with the file's content (plain values only)
 // and remembers the file for DefFlush. A missing file gives empty settings
 // and succeeds; an unreadable or malformed one replaces nothing (the file
-// remembered before stays, so a bad file is never written over) and fails.
+// remembered before stays, so a bad file is never written over) and fails:
+// with no file remembered before, the values set later are not saved
+// anywhere, and a save says so (DefFlush).
 bool DefLoadUserSettings(const std::string& path, std::string* error = nullptr);
 // Saves the values set or unset since the load (or the last save) into the
 // remembered file, as it is on disk now: each such variable's lines take its
@@ -163,9 +165,14 @@ bool DefLoadUserSettings(const std::string& path, std::string* error = nullptr);
 // that would not read back as they are (blanks at either end, enclosing
 // quotes) are written in double quotes. Returns 0 on success (also when
 // nothing was to be written); without a remembered file there is nothing to
-// write (0). On failure (the file cannot be read or written) the old file
-// stays, the temporary file is removed, the values wait for the next save and
-// the reason goes to `error` when given, else to the debug print.
+// write (0), unless the user's file named last was refused by its load and
+// values wait to be saved: they cannot be, and that fails. On failure (the
+// file cannot be read or written) the old file stays, the temporary file is
+// removed, the values wait for the next save and the reason ("Cannot write
+// <file>: No space left on device") goes to `error` when given, else to the
+// debug print. Before it writes, in its turn under the lock, a save removes
+// the temporaries beside the file that its killed writers left (of the file
+// and of its lock, no other name; foundation/SysTemporaries.h).
 int DefFlush(std::string* error = nullptr);
 // Forgets every layer and the user file (tests and re-initialisation).
 void DefReset();

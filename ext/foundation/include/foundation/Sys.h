@@ -78,6 +78,8 @@ std::string SysUnreachableReason(const std::string& path);
 // access(2) modes: 0 exists, 2 writable, 4 readable.
 int SysAccess(const std::string& path, int mode);
 bool SysHasReadOnlyAttr(const std::string& path);
+// 0, or -1 with errno saying why (EXDEV: a link at the name leads out of
+// the held folder).
 int SysSetReadOnlyAttr(const std::string& path, bool readOnly);
 
 // --- files and folders ----------------------------------------------------------
@@ -143,7 +145,10 @@ private:
 // exist (links followed), else the same qualified path.
 bool SysIsSameFile(const std::string& a, const std::string& b);
 int SysDelete(const std::string& path);
-// Replaces an existing `to`; a regular file is also moved between file systems.
+// Replaces an existing `to`; a regular file is also moved between file
+// systems (copied, then its old name dropped). -1, errno saying why (the
+// copy's own reason, such as ENOSPC, for a move between file systems), and
+// `from` left where it was, when it cannot be.
 int SysRename(const std::string& from, const std::string& to);
 // Gives `from` the name `to` only while nothing has that name, not even a
 // link (on one file system); -1, with `from` left as it is, otherwise.
@@ -151,7 +156,8 @@ int SysRenameNew(const std::string& from, const std::string& to);
 // Creates one folder with the permission bits `mode` (less the umask); an
 // existing folder is success.
 int SysMkdir(const std::string& path, unsigned mode = 0777);
-// Creates a folder and every missing parent.
+// Creates a folder and every missing parent; false, errno saying why, when
+// one cannot be made.
 bool UtlValidateOrCreateFolder(const std::string& path);
 // Removes a folder only while it is empty (a symbolic link to one is not
 // one): -1, and nothing removed, otherwise.
@@ -161,8 +167,8 @@ int SysRemoveEmptyFolder(const std::string& path);
 // is removed itself, never what it points to.
 int SysRemoveFolderRecursively(const std::string& path);
 // Replaces `names` by the entries of a folder (names only, without "." and
-// ".."), sorted by name. False (and `names` unchanged) when the folder cannot
-// be read.
+// ".."), sorted by name. False (and `names` unchanged), errno saying why,
+// when the folder cannot be read.
 bool SysListFolder(const std::string& path, std::vector<std::string>& names);
 // The regular files below `folder` whose names `accept` takes, at most
 // `maxDepth` folders down, in path order. Each folder is entered once,
@@ -252,7 +258,8 @@ bool SysIsTooLargeToRead(const std::string& path, std::int64_t maxBytes, std::in
 // than the text. 1 when the text was read, 0 when the path exists and its
 // text was not read, -1 when the path does not exist (or cannot be looked at).
 // The text goes into the storage `content` holds; when a read is tried and
-// fails, `content` is left empty, otherwise as it was.
+// fails, `content` is left empty, otherwise as it was. When the file could
+// not be opened, or its read failed, errno says why.
 int SysStatAndReadFile(const std::string& path, SysStatInfo* info, std::string* content, std::size_t maxBytes);
 
 // Creates a new file in the temporary folder, named `prefix`, six random

@@ -20,9 +20,11 @@ public:
     bool Open(const std::string& path, std::string* error = nullptr);
     bool IsOpen() const { return m_fd >= 0; }
     void Close();
-    // Writes `text` at the end of the file, whole, even when another process
-    // appends to it too. False, with `error` giving the system's reason
-    // ("No space left on device"), when it could not be written whole.
+    // Writes `text` at the end of the file with one write, whole, even when
+    // another process appends to it too. False, with `error` giving the
+    // system's reason ("No space left on device"), when it could not be
+    // written, or how much of it was when the system wrote only a part (a
+    // full disk): the rest is not written after it.
     bool Append(std::string_view text, std::string* error = nullptr);
 
 private:

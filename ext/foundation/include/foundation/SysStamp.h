@@ -142,6 +142,12 @@ enum class SysWriterStep {
     // or a claimed folder (`temporary` empty), about to take the name
     // `path`, which it never replaces.
     BeforeName,
+    // The steps of a file written whole under `temporary` that is to
+    // replace `path` (SysWriteFileAtomically, a copy, SysWriteNewFile):
+    TemporaryMade,   // the temporary is made, nothing written into it yet
+    PartWritten,     // some of the bytes are in it, not all (a text written at once)
+    TemporaryWhole,  // all of them, synced, the name `path` not taken yet
+    Replaced,        // it took the name `path`; the folder is not synced yet
 };
 using SysWriterStepHook =
     std::function<void(SysWriterStep step, const std::string& path, const std::string& temporary)>;

@@ -76,6 +76,13 @@ enum class SysTemporaryFate {
 // project folder (foundation/Sys.h). Answers how many were removed; -1 when
 // the folder cannot be read, or is not the project's.
 int SysRemoveStaleTemporaries(const std::string& folder);
+// Removes the temporaries whose writer is gone (judged as above) of one
+// file that lies outside the project (the user's options file, a user's
+// path): in the folder of `target`, those named after it and after its
+// lock ("<target>.lock", "<target>.lock.take"), and no other name, whoever
+// owns the folder. Answers how many were removed; -1 when the folder
+// cannot be read.
+int SysRemoveStaleTemporariesOf(const std::string& target);
 
 // The passes of a writer that writes into folders again and again (an
 // import): before its first write into a folder, Before removes the
