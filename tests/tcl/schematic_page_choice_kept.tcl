@@ -8,16 +8,6 @@
 # chosen later takes it from the page: the project saves one choice.
 source [file join [file dirname [info script]] lib scenario.tcl]
 
-# A page of schematic `title` whose netlist places the VHDL units `units`.
-proc page {folder title number units} {
-    write_file $folder/sch/$title.$number "schematic $title, page $number\n"
-    set netlist ""
-    set instance 0
-    foreach unit $units { append netlist "AS [incr instance] VHDL=$unit\n" }
-    set instance 0
-    foreach unit $units { append netlist "I [incr instance] $unit 1 0 0\n" }
-    write_file $folder/wir/$title.$number $netlist
-}
 # The chosen files the saved project lists, on one line.
 proc chosen {} {
     set lines [split [read_file alu.prj] \n]
@@ -35,9 +25,9 @@ proc compare_with {text} {
 }
 
 foreach unit {leaf_a leaf_b leaf_c} { write_file src/$unit.vhd [vhdl_unit $unit ""] }
-page src multi 1 leaf_a
-page src multi 2 leaf_b
-page src multi 3 leaf_c
+schematic_page src multi 1 leaf_a
+schematic_page src multi 2 leaf_b
+schematic_page src multi 3 leaf_c
 try {new_project -location alu -name alu -hdl VHDL -family ZX3 -die zx3_10 -package tq100}
 cd alu
 try {import_files -hdl_source {../src/leaf_a.vhd ../src/leaf_b.vhd ../src/leaf_c.vhd}}
@@ -65,7 +55,7 @@ puts "opened and saved again:"
 compare_with $text
 
 puts "--- page 1 read again from disk: the choice and the unit stay"
-page viewdraw multi 1 leaf_a
+schematic_page viewdraw multi 1 leaf_a
 foreach name {sch/multi.1 wir/multi.1} { file mtime viewdraw/$name [expr {[clock seconds] + 10}] }
 try {refresh}
 puts "  [expr {$design eq [dump_all_modules -tree true] ? {the same design} : {another design}}]"
