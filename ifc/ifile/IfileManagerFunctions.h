@@ -44,6 +44,10 @@ void IfileManagerGetSimpleObjects(const std::vector<boost::shared_ptr<IfileObjec
 // its bound is -1 on entry. Searching upwards leaves `page` on the highest
 // page of the run. Nothing changes for an empty entry or another file type.
 void IfileFindAllPagesOfSchematic(boost::shared_ptr<IfileObjectEx>& page, int& first, int& last);
+// The project's entries of the pages numbered `first` to `last` of the
+// schematic that `page` is a page of, in page order; numbers the project
+// does not hold are left out.
+std::vector<boost::shared_ptr<IfileObjectEx>> IfileSchematicPages(const IfileObject& page, int first, int last);
 // Registers a schematic page before any page of a batch is parsed, as the
 // open of a project registers every page first: the parse of a page reads
 // the whole run the project holds, and a page registered after its

@@ -132,6 +132,18 @@ void IfileFindAllPagesOfSchematic(Entry& page, int& first, int& last)
     }
 }
 
+std::vector<Entry> IfileSchematicPages(const IfileObject& page, int first, int last)
+{
+    std::vector<Entry> pages;
+    const std::string name = page.GetFullFileName();
+    const std::size_t dot = name.rfind('.');
+    if (FileManager() == nullptr || dot == std::string::npos) return pages;
+    const std::string base = name.substr(0, dot + 1);
+    for (long long number = first; number <= last; ++number)
+        if (Entry entry = FileNamed(base + std::to_string(number))) pages.push_back(std::move(entry));
+    return pages;
+}
+
 void IfileRegisterSchematicPage(const IfileObject& page)
 {
     IfileManager* files = FileManager();

@@ -469,7 +469,48 @@ void ExitWhileTheLibrarysReclaimerFrees()
     std::exit(0);
 }
 
+// An object of static duration made before the thread starts (as the
+// process-wide model is) goes after the library's exit handler ran, and
+// hands over what it holds as it goes: that is deleted on the ending
+// thread before the hand-over returns. The leak checker looks as the
+// program's own finalization begins, before the library's objects of
+// static duration go: a deletion the thread still ran then would show it
+// chunks of blocks all given back beside blocks still in use.
+void HandOverAsTheProcessEnds()
+{
+    static std::atomic<std::thread::id> ending;
+    // 0: not deleted; 1: on the ending thread; 2: on another one.
+    static std::atomic<int> deleted{0};
+    struct Marked : imodelReclaimer::Garbage {
+        ~Marked() override
+        {
+            // Slow enough that a thread deleting it is still at it.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            deleted = std::this_thread::get_id() == ending.load() ? 1 : 2;
+        }
+    };
+    struct HandsOverAtExit {
+        ~HandsOverAtExit()
+        {
+            ending = std::this_thread::get_id();
+            imodelTheReclaimer().HandOver(std::make_unique<Marked>());
+            if (deleted.load() != 1) std::_Exit(3);
+        }
+    };
+    static HandsOverAtExit madeBeforeTheThread;
+    // The thread starts with the first hand-over.
+    imodelTheReclaimer().HandOver(std::make_unique<imodelReclaimer::Garbage>());
+    imodelTheReclaimer().Wait();
+    std::exit(0);
+}
+
 }  // namespace
+
+TEST(ReclaimerDeathTest, WhatIsHandedOverOnceTheEndBeganIsDeletedOnTheEndingThreadBeforeItGoesOn)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(HandOverAsTheProcessEnds(), testing::ExitedWithCode(0), "");
+}
 
 TEST(ReclaimerDeathTest, TheEndWaitsForTheLibrarysReclaimerBeforeObjectsOfStaticDurationGo)
 {

@@ -11,21 +11,11 @@
 source [file join [file dirname [info script]] lib scenario.tcl]
 with_options SCHEMATIC_PAGES_SESSION "IDE_TIMER_INTERVAL = 20\n"
 
-# A page of schematic `title` whose netlist places the VHDL units `units`.
-proc page {folder title number units} {
-    write_file $folder/sch/$title.$number "schematic $title, page $number\n"
-    set netlist ""
-    set instance 0
-    foreach unit $units { append netlist "AS [incr instance] VHDL=$unit\n" }
-    set instance 0
-    foreach unit $units { append netlist "I [incr instance] $unit 1 0 0\n" }
-    write_file $folder/wir/$title.$number $netlist
-}
 
 foreach unit {leaf_a leaf_b leaf_c leaf_d leaf_e leaf_f} { write_file src/$unit.vhd [vhdl_unit $unit ""] }
-page src multi 1 leaf_a
-page src multi 2 leaf_b
-page src multi 3 {leaf_c leaf_a}
+schematic_page src multi 1 leaf_a
+schematic_page src multi 2 leaf_b
+schematic_page src multi 3 {leaf_c leaf_a}
 try {new_project -location alu -name alu -hdl VHDL -family ZX3 -die zx3_10 -package tq100}
 cd alu
 try {import_files -hdl_source {../src/leaf_a.vhd ../src/leaf_b.vhd ../src/leaf_c.vhd ../src/leaf_d.vhd ../src/leaf_e.vhd ../src/leaf_f.vhd}}
@@ -36,13 +26,13 @@ try {set_root MULTI}
 lists_and_reopen {MULTI}
 
 puts "--- a fourth page imported on its own: the unit takes it too"
-page ../src multi 4 leaf_f
+schematic_page ../src multi 4 leaf_f
 try {import_files -schematic ../src/sch/multi.4}
 lists_and_reopen {MULTI}
 
 puts "--- two pages dropped into the schematic folder while the project is open"
-page viewdraw wide 1 leaf_d
-page viewdraw wide 2 leaf_e
+schematic_page viewdraw wide 1 leaf_d
+schematic_page viewdraw wide 2 leaf_e
 wait_for_checks 300
 lists_and_reopen {WIDE MULTI}
 

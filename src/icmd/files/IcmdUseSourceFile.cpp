@@ -25,6 +25,40 @@ namespace {
 
 using Entry = boost::shared_ptr<IfileObjectEx>;
 
+// The file keeps the unit's name as the definition in use, beside any other
+// file that defines the unit: the choice is saved with the project.
+void KeepChoiceOf(IfileManager& files, const IfileObject& file, const std::string& unit)
+{
+    const Entry entry = files.GetFile(file);
+    if (!entry) return;
+    IfileObjectEx used(*entry);
+    used.SetErrorFile(ImodelNoError, unit);
+    files.AddOrUpdateFile(used, true);
+}
+
+// The pages of a schematic's run are one definition, of the run's last page
+// `run`: one page of it holds the unit's choice (as it was made or stored,
+// the unit named in any case of its letters). The pages but `keep` that hold
+// it let it go, so that the project saves one choice for the unit.
+void ReleasePagesOfRun(IfileManager& files, const std::string& unit, const Entry& run, const IfileObject& keep)
+{
+    if (!run || run->GetFileSpecificType() != zorpaFT_SCH) return;
+    Entry last = run;
+    int first = -1;
+    int lastPage = -1;
+    IfileFindAllPagesOfSchematic(last, first, lastPage);
+    const std::string unitName = IcmdReadComponentID(unit).name;
+    for (const Entry& page : IfileSchematicPages(*run, first, lastPage)) {
+        const std::string& held = page->GetModuleAlreadyDefined();
+        if (*page == keep || page->GetErrorFileType() != ImodelNoError || held.empty() ||
+            ZorpaCompareNoCase(IcmdReadComponentID(held).name, unitName) != 0)
+            continue;
+        IfileObjectEx freed(*page);
+        freed.SetErrorFile(ImodelNoError, "");
+        files.AddOrUpdateFile(freed, true);
+    }
+}
+
 }  // namespace
 
 IcmdUseSourceFile::IcmdUseSourceFile()
@@ -75,8 +109,14 @@ AcmdEnum::Result IcmdUseSourceFile::execDo()
     const Entry standing = IfileGetFileToUseInModel(chosen);
     // The pages of a schematic are one definition, of the run's last page:
     // a page of the run that defines the unit is its definition already.
-    if (standing && current && chosen->GetFileSpecificType() == zorpaFT_SCH && *standing == *current)
+    // The choice stays the page's, as it was made or stored: projects saved
+    // when each page was a unit of its own name a page of the run, and save
+    // it back as they read it.
+    if (standing && current && chosen->GetFileSpecificType() == zorpaFT_SCH && *standing == *current) {
+        ReleasePagesOfRun(files, name, standing, *chosen);
+        KeepChoiceOf(files, *chosen, name);
         return AcmdEnum::Success;
+    }
     if (standing && standing->GetModuleAlreadyDefined() != name) {
         ImodelDisplayMODULE_NOT_DEFINED_MSG(chosen->GetFileTitleAndExt().c_str(), name.c_str());
         return AcmdEnum::Failure;
@@ -112,16 +152,13 @@ AcmdEnum::Result IcmdUseSourceFile::execDo()
             IfileObjectEx former(*current);
             former.SetErrorFile(ImodelModuleAlreadyDefined, name);
             files.AddOrUpdateFile(former, true);
+            // A page of the former definition's run that held the choice
+            // holds it no more: the run is refused through its last page.
+            ReleasePagesOfRun(files, name, current, *chosen);
             if (m_keepLibraries) model.RestoreLibraries(true, zorpaSaveRestoreParams{false, true, false});
         }
-        // The chosen file is the unit's definition, used beside the others:
-        // it keeps the unit's name, so that the choice is saved with the
-        // project.
-        if (const Entry entry = files.GetFile(*chosen)) {
-            IfileObjectEx used(*entry);
-            used.SetErrorFile(ImodelNoError, name);
-            files.AddOrUpdateFile(used, true);
-        }
+        // The chosen file is the unit's definition, used beside the others.
+        KeepChoiceOf(files, *chosen, name);
         Ktwkspace::Workspace* workspace = model.GetCurrentWorkspace();
         const std::string chosenName = chosen->GetFullFileName().GetString();
         // Only a unit's HDL or schematic source moves in the workspace: the

@@ -82,24 +82,6 @@ std::string LowerUnitName(std::string text)
     return text;
 }
 
-// The registered pages of a schematic's run before its last page `last`,
-// numbered from `first`.
-std::vector<boost::shared_ptr<IfileObjectEx>> EarlierPages(const IfileObjectEx& last, int first, int lastPage)
-{
-    std::vector<boost::shared_ptr<IfileObjectEx>> pages;
-    IfileManager* files = Imodel::GetInstance().GetFileManager();
-    const std::string& name = last.GetFullFileName().GetString();
-    const std::size_t dot = name.rfind('.');
-    if (files == nullptr || dot == std::string::npos) return pages;
-    const std::string base = name.substr(0, dot + 1);
-    for (long long page = first; page < lastPage; ++page) {
-        const std::string pageName = base + std::to_string(page);
-        if (auto entry = files->GetFileFor(IfileObject::IsSameFileName(pageName.c_str(), ImodelFMFull), 0))
-            pages.push_back(std::move(entry));
-    }
-    return pages;
-}
-
 // A unit of another file that instantiated a unit of the parsed file, with
 // the number of its instances.
 struct FileUnitUser {
@@ -427,7 +409,7 @@ AcmdEnum::Result IcmdParseFile::parseFile(boost::shared_ptr<IfileObjectEx>& file
         // while fewer pages were registered stands for an earlier page. It
         // is made again from every page, and takes its data by its name.
         if (firstPage < lastPage)
-            for (const boost::shared_ptr<IfileObjectEx>& page : EarlierPages(*file, firstPage, lastPage)) {
+            for (const boost::shared_ptr<IfileObjectEx>& page : IfileSchematicPages(*file, firstPage, lastPage - 1)) {
                 if (!earlier) earlier = boost::make_shared<ImodelModule::UnitSet>();
                 ImodelRemoveModulesOfFile(page, earlier, false, false, false, &components, &removed);
             }

@@ -161,23 +161,26 @@ namespace {
 
 imodelReclaimer& Instance();
 
-void WaitForTheReclaimerAtExit() { Instance().Wait(); }
+void ShutDownTheReclaimerAtExit() { Instance().ShutDown(); }
 
-// The library's thread. The process's end first waits for what it is
-// freeing: an exit handler registered as the thread starts runs before
-// those registered earlier, the leak checker's among them, which must not
-// find a closed project half freed (its blocks given back to their pools
-// while others of the same chunks are still in use).
+// The library's thread. The process's end shuts it down first: an exit
+// handler registered as the thread starts runs before those registered
+// earlier, the destructor of the process-wide model among them. From then
+// on a hand-over is deleted on the ending thread, before the handover
+// returns: the leak checker looks as the program's own finalization begins,
+// before the library's objects of static duration go, and must find no
+// project half freed (its blocks given back to their pools while others of
+// the same chunks are still in use, the thread still deleting the rest).
 std::thread StartTheLibrarysThread(std::function<void()> work)
 {
     std::thread thread(std::move(work));
-    static const bool waitsAtExit = std::atexit(&WaitForTheReclaimerAtExit) == 0;
-    static_cast<void>(waitsAtExit);
+    static const bool shutsDownAtExit = std::atexit(&ShutDownTheReclaimerAtExit) == 0;
+    static_cast<void>(shutsDownAtExit);
     return thread;
 }
 
-// Never destroyed: a model destroyed at exit after the guard below still
-// hands its units over (they are then deleted in place).
+// Never destroyed: a model destroyed at exit after the reclaimer shut down
+// still hands its units over (they are then deleted in place).
 imodelReclaimer& Instance()
 {
     static imodelReclaimer* const reclaimer = new imodelReclaimer(&StartTheLibrarysThread);
@@ -185,8 +188,8 @@ imodelReclaimer& Instance()
 }
 
 // Built when the library is loaded, so destroyed after the models made
-// later: the unload or the exit joins the thread, and nothing handed over
-// outlives it.
+// later: the unload joins the thread (as the exit does, earlier), and
+// nothing handed over outlives it.
 struct ShutDownAtUnload {
     ShutDownAtUnload() { Instance(); }
     ~ShutDownAtUnload() { Instance().ShutDown(); }

@@ -11,8 +11,8 @@
 // it cannot be started, or once the reclaimer has shut down (the library's
 // unload or the process's exit), a hand-over is deleted on the calling
 // thread. Shutting down frees what is pending and joins the thread. The
-// process's end waits for the library's thread before objects of static
-// duration go.
+// process's end shuts the library's reclaimer down before objects of static
+// duration go, and before the leak checker looks.
 //
 // A close has more than one thing to free (the file map, then the design):
 // while a gathering is open (BeginGathering; ImodelFreeTogether for the

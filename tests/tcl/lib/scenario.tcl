@@ -156,6 +156,17 @@ proc wait_for_checks {{ms 150}} {
     after $ms {set ::waited 1}
     vwait ::waited
 }
+# Page `number` of schematic `title` in `folder` (its sch and wir folders),
+# whose netlist places the VHDL units `units`.
+proc schematic_page {folder title number units} {
+    write_file $folder/sch/$title.$number "schematic $title, page $number\n"
+    set netlist ""
+    set instance 0
+    foreach unit $units { append netlist "AS [incr instance] VHDL=$unit\n" }
+    set instance 0
+    foreach unit $units { append netlist "I [incr instance] $unit 1 0 0\n" }
+    write_file $folder/wir/$title.$number $netlist
+}
 # A VHDL entity `name` with one port, its architecture using `sub` when given.
 proc vhdl_unit {name sub} {
     set text "entity $name is port (p : in bit); end;\narchitecture rtl of $name is\nbegin\n"
