@@ -442,6 +442,9 @@ public:
     // A link, a unit's file or a file's structural flag changed: answers
     // worked out from the hierarchy below a unit are worked out again.
     static void HierarchyChanged() { ++s_hierarchyVersion; }
+    // The use clauses of a file changed: the units of that file are filed
+    // again under the packages they name (ImodelUnitsNamingPackage).
+    static void UseClausesChanged(const IfileObjectEx& file);
     // A file of a place-and-route view derives from the unit (of the current
     // view only, unless `allRevisions`); false without a context or flow.
     bool HasRevDependentData(bool allRevisions);
@@ -615,6 +618,7 @@ private:
     friend class ZorpaUnitSet<ImodelModule*>;
     friend class imodelStructuralWalk;
     friend class ImodelModuleNoticeBatch;
+    friend class imodelPackageUsers;
     friend class imodelUnitFileIndex;
     friend class imodelUnitJournal;
 
@@ -684,6 +688,9 @@ private:
     // Set once the index has heard of the unit: it hears of its going. Units
     // whose lists never named a file (nearly all) cost the index nothing.
     bool m_inFileIndex = false;
+    // Set once the index of the units naming a package has filed the unit
+    // (every unit given a file): it hears of its going.
+    bool m_inPackageIndex = false;
     // The batch of notices that gathered the unit last (0: none), and
     // whether everything below the unit is gathered in it: kept with the
     // unit, which a read has at hand each time it asks, where the batch's
