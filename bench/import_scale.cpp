@@ -36,16 +36,19 @@
 // a new package no unit uses ("unused_ms", the mean of 3), of a package
 // that 10 entities already name ("used_ms") and of one that 100 name
 // ("used_10x_ms"), of a second file declaring that package again
-// ("twice_ms"); a used package changed on disk, then refresh ("refresh_ms",
-// against "refresh_idle_ms" with nothing changed) and the watcher's cycle
-// ("watcher_ms", against "watcher_idle_ms"); add_file_to_library of a used
+// ("twice_ms"); a used package changed on disk, found by the watcher's
+// cycle ("watcher_ms", against "watcher_idle_ms" with nothing changed), and
+// another, then refresh ("refresh_ms", against "refresh_idle_ms"), which
+// reads the files as an open does, and the watcher's next cycle, which
+// tells the flow ("refresh_watcher_ms"); add_file_to_library of a used
 // package to a second library and back ("move_ms", "move_back_ms");
 // delete_files of a used package ("remove_ms").
 // Targets: an unused package costs what an entity costs (unused_ms at
 // 100,000 files within 3 times entity_ms at 1,000); a used one costs time
-// linear in its users (used_10x_ms within 11 times used_ms); every other
-// way costs what it touches, not the project (at 100,000 files within 3
-// times its figure at 1,000, the idle cycles left out).
+// linear in its users (used_10x_ms within 11 times used_ms); a package
+// written twice, moved or removed costs what it touches, not the project;
+// a cycle of the watcher or a refresh costs its idle figure (each looks at
+// every file) and what the package touches.
 #include "BenchShell.h"
 #include "DesignShapes.h"
 #include "DeviceCatalogue.h"
@@ -429,15 +432,18 @@ void BM_Packages(benchmark::State& state)
         state.counters["used_ms"] = CommandMs("import_files -hdl_source {" + few + "}");
         state.counters["used_10x_ms"] = CommandMs("import_files -hdl_source {" + many + "}");
         state.counters["twice_ms"] = CommandMs("import_files -hdl_source {" + again + "}");
-        state.counters["refresh_idle_ms"] = CommandMs("refresh");
-        Rewrite(project.packages[0], "00000001", 2);
-        state.counters["refresh_ms"] = CommandMs("refresh");
         ItimerManager& watcher = *Imodel::GetInstance().GetTimerManager();
         watcher.Reset();
         watcher.Start();
         state.counters["watcher_idle_ms"] = WatcherMs();
-        Rewrite(project.packages[1], "00000001", 4);
+        Rewrite(project.packages[1], "00000001", 2);
         state.counters["watcher_ms"] = WatcherMs();
+        state.counters["refresh_idle_ms"] = CommandMs("refresh");
+        Rewrite(project.packages[0], "00000001", 4);
+        state.counters["refresh_ms"] = CommandMs("refresh");
+        // Refresh reads the files as an open does: the flow hears of the
+        // change at the watcher's next cycle.
+        state.counters["refresh_watcher_ms"] = WatcherMs();
         if (!Eval("add_library -library lib2")) std::abort();
         state.counters["move_ms"] = CommandMs("add_file_to_library -library lib2 -file {" + project.packages[2] + "}");
         state.counters["move_back_ms"] =
