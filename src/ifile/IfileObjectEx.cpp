@@ -93,6 +93,7 @@ IfileObjectEx::IfileObjectEx(const IfileObject& file, bool copyExisting) : Ifile
 IfileObjectEx::IfileObjectEx(const IfileObjectEx& other) : IfileObject(other), m_fields(other.m_fields)
 {
     SetPredecessorObject(other.m_predecessor.get());
+    if (!GetUsedPackageList().empty()) ImodelModule::UseClausesMade();
 }
 
 IfileObjectEx::IfileObjectEx(IfileObjectEx&& other) : IfileObject(std::move(other)), m_fields(std::move(other.m_fields))
@@ -100,7 +101,10 @@ IfileObjectEx::IfileObjectEx(IfileObjectEx&& other) : IfileObject(std::move(othe
     // The record knows its owner: the new owner gets a clone of its own.
     SetPredecessorObject(other.m_predecessor.get());
     // The other is left without clauses.
-    if (!GetUsedPackageList().empty()) ImodelModule::UseClausesChanged(other);
+    if (!GetUsedPackageList().empty()) {
+        ImodelModule::UseClausesMade();
+        ImodelModule::UseClausesChanged(other);
+    }
 }
 
 void IfileObjectEx::CopyValues(const IfileObjectEx& other)

@@ -445,6 +445,8 @@ public:
     // The use clauses of a file changed: the units of that file are filed
     // again under the packages they name (ImodelUnitsNamingPackage).
     static void UseClausesChanged(const IfileObjectEx& file);
+    // A file was made with use clauses (a copy of another's).
+    static void UseClausesMade();
     // A file of a place-and-route view derives from the unit (of the current
     // view only, unless `allRevisions`); false without a context or flow.
     bool HasRevDependentData(bool allRevisions);
@@ -688,9 +690,6 @@ private:
     // Set once the index has heard of the unit: it hears of its going. Units
     // whose lists never named a file (nearly all) cost the index nothing.
     bool m_inFileIndex = false;
-    // Set once the index of the units naming a package has filed the unit
-    // (every unit given a file): it hears of its going.
-    bool m_inPackageIndex = false;
     // The batch of notices that gathered the unit last (0: none), and
     // whether everything below the unit is gathered in it: kept with the
     // unit, which a read has at hand each time it asks, where the batch's
@@ -702,6 +701,12 @@ private:
     // The id a validity checker gave the unit (-1: none gave one). Last, in
     // the room the alignment leaves: the values above keep their lines.
     int m_objectId = -1;
+    // The file the index of the units naming a package filed the unit with
+    // (an address only), and the count of clause changes then: given that
+    // file again with no clause changed anywhere since, the unit is not
+    // filed again (a scan gives a unit its file twice). In the same room.
+    const IfileObjectEx* m_packageFile = nullptr;
+    std::uint64_t m_packageFiledAt = 0;
 };
 
 template <class Visit>

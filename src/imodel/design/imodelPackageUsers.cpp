@@ -1,9 +1,20 @@
-// The index of the units naming a package: each unit is filed under the
-// package names of its file's use clauses when it is given a file and again
-// when that file's clauses change, so that the users of a package cost what
-// they are, not what the design is.
+// The index of the units naming a package: a unit is filed under the
+// package names of its file's use clauses when it is given a file, and
+// again when that file's clauses change, so that the users of a package
+// cost what they are, not what the design is.
+//
+// The index only ever adds entries: an entry is a unit under the serial it
+// had when filed, and holds while the unit stands under that serial (the
+// registry of live units says so, without a look at the unit) and its file
+// names what the entry says. A unit that goes, or is given another file,
+// leaves its entries behind; the lists drop those of units gone, and
+// repeated ones, once most filings are spent. So a unit's going costs the
+// index one count, and the index holds nothing of a unit but its entries
+// and, in the unit, the file and the moment it was last filed.
 #include "src/imodel/design/imodelPackageUsers.h"
 
+#include "ievent/IeventAddressTable.h"
+#include "ievent/IeventModuleRegistry.h"
 #include "ifile/IfileObjectEx.h"
 #include "imodel/design/ImodelDesignManager.h"
 #include "imodel/design/ImodelFindModule.h"
@@ -12,45 +23,157 @@
 #include "src/imodel/design/ImodelModuleNotify.h"
 #include "src/imodel/design/imodelLowered.h"
 
-#include <boost/container/small_vector.hpp>
-
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+// Named within: the library compiles in units of several sources.
 namespace {
+namespace packageUsers {
 
+using Serial = IeventModuleRegistry::Serial;
 using NameId = std::uint32_t;
-using NameIds = boost::container::small_vector<NameId, 3>;
-using Units = std::vector<ImodelModule*>;
 
-struct Filed {
-    ImodelModule* unit = nullptr;
-    // The file the unit was filed with: an address only, never read through
-    // (the unit holds its file weakly; the file may be gone since).
-    const IfileObjectEx* file = nullptr;
-    // The package names of its clauses, each once, sorted.
-    NameIds names;
+struct Entry {
+    ImodelModule* unit;
+    Serial serial;
+};
+using Entries = std::vector<Entry>;
+
+// Whether a clause of the file names the package `name` (lower case).
+bool Names(const IfileObjectEx& file, const std::string& name)
+{
+    const auto [first, last] = file.GetUsedPackages();
+    return std::any_of(first, last, [&name](const std::string& clause) {
+        std::string library;
+        std::string package;
+        return ImodelUseClausePackage(clause, library, package) && package == name;
+    });
+}
+
+// Whether each entry's unit stands under the entry's serial, asked of the
+// registry at once.
+std::vector<bool> Alive(const Entries& entries)
+{
+    std::vector<ImodelModule*> units;
+    std::vector<Serial> serials;
+    units.reserve(entries.size());
+    serials.reserve(entries.size());
+    for (const Entry& entry : entries) {
+        units.push_back(entry.unit);
+        serials.push_back(entry.serial);
+    }
+    std::unique_ptr<bool[]> alive(new bool[entries.size()]());
+    IeventModuleRegistry::AreAlive(units, serials, std::span<bool>(alive.get(), entries.size()));
+    return std::vector<bool>(alive.get(), alive.get() + entries.size());
+}
+
+// The entries that hold, each once: `holds` is asked of units that stand.
+template <class Holds>
+Entries Holding(const Entries& entries, Holds holds)
+{
+    const std::vector<bool> alive = Alive(entries);
+    Entries kept;
+    std::unordered_set<const ImodelModule*> seen;
+    for (std::size_t at = 0; at < entries.size(); ++at)
+        if (alive[at] && holds(*entries[at].unit) && seen.insert(entries[at].unit).second) kept.push_back(entries[at]);
+    return kept;
+}
+
+// The units given each file (an address, never read through: the file may
+// be gone since): the first in a flat table, as most files define one
+// unit, the others beside it.
+class UnitsOfFiles {
+public:
+    void Add(const IfileObjectEx* file, const Entry& entry)
+    {
+        const auto [first, made] = m_first.FindOrAdd(file);
+        // The unit of a file parsed again takes the place of the one gone.
+        if (made || !IeventModuleRegistry::IsAlive(first->entry.unit, first->entry.serial)) {
+            *first = {file, entry};
+            return;
+        }
+        Beside(*first, entry);
+    }
+    bool Contains(const IfileObjectEx* file) const { return m_first.Find(file) != nullptr; }
+    Entries Of(const IfileObjectEx* file) const
+    {
+        Entries entries;
+        if (const First* first = m_first.Find(file)) entries.push_back(first->entry);
+        const auto [from, to] = m_more.equal_range(file);
+        for (auto at = from; at != to; ++at) entries.push_back(at->second);
+        return entries;
+    }
+    std::size_t Size() const { return m_first.Size() + m_more.size(); }
+    // Keeps the entries whose unit stands and for which keep(file, unit)
+    // holds.
+    template <class Keep>
+    void KeepOnly(Keep keep)
+    {
+        std::vector<const IfileObjectEx*> files;
+        Entries entries;
+        m_first.ForEachValue([&](const First& first) {
+            files.push_back(first.file);
+            entries.push_back(first.entry);
+        });
+        for (const auto& [file, entry] : m_more) {
+            files.push_back(file);
+            entries.push_back(entry);
+        }
+        const std::vector<bool> alive = Alive(entries);
+        m_first.Clear();
+        m_more.clear();
+        for (std::size_t at = 0; at < entries.size(); ++at) {
+            if (!alive[at] || !keep(files[at], *entries[at].unit)) continue;
+            const auto [first, made] = m_first.FindOrAdd(files[at]);
+            if (made)
+                *first = {files[at], entries[at]};
+            else
+                Beside(*first, entries[at]);
+        }
+    }
+
+private:
+    struct First {
+        const IfileObjectEx* file = nullptr;
+        Entry entry{};
+    };
+    void Beside(const First& first, const Entry& entry)
+    {
+        if (first.entry.unit != entry.unit || first.entry.serial != entry.serial) m_more.emplace(first.file, entry);
+    }
+
+    IeventAddressTable<IfileObjectEx, First> m_first;
+    std::unordered_multimap<const IfileObjectEx*, Entry> m_more;
 };
 
-// The lists by name and by file are only ever added to: a unit filed again
-// or gone leaves its entries behind, and a list is read through `filed`,
-// which says whether an entry still holds. (A unit that goes costs one
-// erase, and most go together when a project closes.) The lists are made
-// again from `filed` once the entries left behind outnumber the others.
-// Units go on the reclaimer's thread too. Made once and never deleted: a
-// unit may outlive the statics of this file at the process's end.
+// Units are made on the model's thread; a file may change its clauses on
+// another (a value moved out of it), which is only noted there. Made once
+// and never deleted: a file may outlive the statics of this file at the
+// process's end.
 struct PackageUsers {
     std::mutex lock;
-    std::unordered_map<const ImodelModule*, Filed> filed;
     std::unordered_map<std::string, NameId> ids;
-    std::vector<Units> byName;
-    std::unordered_map<const IfileObjectEx*, Units> byFile;
-    std::size_t entries = 0;
-    std::size_t spent = 0;
+    std::vector<std::string> names;
+    // The units filed under each package name, by its id.
+    std::vector<Entries> byName;
+    UnitsOfFiles byFile;
+    // The files whose clauses changed since the index was last asked.
+    std::unordered_set<const IfileObjectEx*> changed;
+    // The filings made since the lists were last weeded (with those kept
+    // then), and how many of them units gone or filed again have spent.
+    std::size_t filings = 0;
+    std::atomic<std::size_t> spent{0};
+    // Counts the clause changes of every file, and the files made with
+    // clauses (at the address of one gone, maybe).
+    std::atomic<std::uint64_t> clauseChanges{1};
 };
 
 PackageUsers& TheIndex()
@@ -59,136 +182,104 @@ PackageUsers& TheIndex()
     return *index;
 }
 
-// The package names of the file's clauses, lower case, each once.
-std::vector<std::string> NamesOf(const IfileObjectEx* file)
+NameId IdOf(PackageUsers& index, const std::string& name)
 {
-    std::vector<std::string> names;
-    if (file == nullptr) return names;
-    const auto [first, last] = file->GetUsedPackages();
-    for (auto clause = first; clause != last; ++clause)
-        if (std::string name = imodelPackageUsers::NameOf(*clause); !name.empty()) names.push_back(std::move(name));
-    std::sort(names.begin(), names.end());
-    names.erase(std::unique(names.begin(), names.end()), names.end());
-    return names;
+    const auto [found, made] = index.ids.try_emplace(name, static_cast<NameId>(index.names.size()));
+    if (made) {
+        index.names.push_back(name);
+        index.byName.emplace_back();
+    }
+    return found->second;
 }
 
-NameIds IdsOf(PackageUsers& index, const std::vector<std::string>& names)
+void FileUnder(PackageUsers& index, const Entry& entry, const IfileObjectEx& file)
 {
-    NameIds ids;
-    for (const std::string& name : names) {
-        const auto [found, made] = index.ids.try_emplace(name, static_cast<NameId>(index.byName.size()));
-        if (made) index.byName.emplace_back();
-        ids.push_back(found->second);
+    std::vector<NameId> ids;
+    const auto [first, last] = file.GetUsedPackages();
+    for (auto clause = first; clause != last; ++clause) {
+        std::string library;
+        std::string package;
+        if (ImodelUseClausePackage(*clause, library, package)) ids.push_back(IdOf(index, package));
     }
     std::sort(ids.begin(), ids.end());
-    return ids;
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    for (const NameId id : ids) index.byName[id].push_back(entry);
 }
 
-// Whether the entry of `unit` in a list holds.
-bool Holds(const PackageUsers& index, const ImodelModule* unit, const IfileObjectEx* file)
+// The units given a changed file are filed under its clauses as they are
+// now. On the model's thread.
+void TakeChanges(PackageUsers& index)
 {
-    const auto found = index.filed.find(unit);
-    return found != index.filed.end() && found->second.file == file;
-}
-bool Holds(const PackageUsers& index, const ImodelModule* unit, NameId name)
-{
-    const auto found = index.filed.find(unit);
-    return found != index.filed.end() &&
-           std::binary_search(found->second.names.begin(), found->second.names.end(), name);
-}
-
-// The units of a list whose entries hold, each once.
-template <class Key>
-Units Holding(const PackageUsers& index, const Units& listed, Key key)
-{
-    Units units;
-    units.reserve(listed.size());
-    for (ImodelModule* unit : listed)
-        if (Holds(index, unit, key)) units.push_back(unit);
-    std::sort(units.begin(), units.end());
-    units.erase(std::unique(units.begin(), units.end()), units.end());
-    return units;
-}
-
-void MakeListsAgain(PackageUsers& index)
-{
-    for (Units& units : index.byName) units.clear();
-    index.byFile.clear();
-    index.entries = 0;
-    for (const auto& entry : index.filed) {
-        const Filed& filed = entry.second;
-        index.byFile[filed.file].push_back(filed.unit);
-        for (NameId name : filed.names) index.byName[name].push_back(filed.unit);
-        index.entries += 1 + filed.names.size();
+    for (const IfileObjectEx* file : index.changed) {
+        for (const Entry& entry : Holding(index.byFile.Of(file), [file](const ImodelModule& unit) {
+                 return unit.GetModuleFile().get() == file;
+             })) {
+            FileUnder(index, entry, *file);
+            ++index.filings;
+            ++index.spent;
+        }
     }
+    index.changed.clear();
+}
+
+// The entries of units gone, and repeated ones, go once most filings are
+// spent. (An entry of a unit whose file names the package no longer stays:
+// the question weeds it out.) On the model's thread. `forget` is told of a
+// unit that stands but is given another file than its entry's now.
+template <class Forget>
+void DropSpent(PackageUsers& index, Forget forget)
+{
+    if (index.spent.load() * 2 <= index.filings + 256) return;
+    TakeChanges(index);
+    for (Entries& entries : index.byName) entries = Holding(entries, [](const ImodelModule&) { return true; });
+    index.byFile.KeepOnly([&forget](const IfileObjectEx* file, ImodelModule& unit) {
+        if (unit.GetModuleFile().get() == file) return true;
+        forget(unit, file);
+        return false;
+    });
+    index.filings = index.byFile.Size();
     index.spent = 0;
 }
 
-void Unfile(PackageUsers& index, const ImodelModule* unit)
-{
-    const auto found = index.filed.find(unit);
-    if (found == index.filed.end()) return;
-    index.spent += 1 + found->second.names.size();
-    index.filed.erase(found);
-    if (index.spent > index.entries / 2 + 4096) MakeListsAgain(index);
-}
-
-void File(PackageUsers& index, ImodelModule* unit, const IfileObjectEx* file, NameIds names)
-{
-    index.byFile[file].push_back(unit);
-    for (NameId name : names) index.byName[name].push_back(unit);
-    index.entries += 1 + names.size();
-    index.filed.emplace(unit, Filed{unit, file, std::move(names)});
-}
-
+}  // namespace packageUsers
 }  // namespace
-
-std::string imodelPackageUsers::NameOf(const std::string& clause)
-{
-    std::string library;
-    std::string package;
-    return ImodelUseClausePackage(clause, library, package) ? package : std::string();
-}
 
 void imodelPackageUsers::FileGiven(ImodelModule& unit)
 {
     const boost::shared_ptr<IfileObjectEx> file = unit.GetModuleFile();
-    if (!file && !unit.m_inPackageIndex) return;
-    const std::vector<std::string> names = NamesOf(file.get());
-    PackageUsers& index = TheIndex();
-    const std::lock_guard<std::mutex> held(index.lock);
-    NameIds ids = IdsOf(index, names);
-    const auto found = index.filed.find(&unit);
-    // Given the file it has (a scan gives a unit its file twice).
-    if (found != index.filed.end() && found->second.file == file.get() && found->second.names == ids) return;
-    Unfile(index, &unit);
     if (!file) return;
-    unit.m_inPackageIndex = true;
-    File(index, &unit, file.get(), std::move(ids));
+    packageUsers::PackageUsers& index = packageUsers::TheIndex();
+    // The file it was filed with, no clause of any file changed since (a
+    // file at that address made since with clauses counts as a change).
+    const std::uint64_t now = index.clauseChanges.load();
+    if (unit.m_packageFile == file.get() && unit.m_packageFiledAt == now) return;
+    const bool filedBefore = unit.m_packageFile != nullptr;
+    unit.m_packageFile = file.get();
+    unit.m_packageFiledAt = now;
+    const std::lock_guard<std::mutex> held(index.lock);
+    // Before the unit is filed: a unit being made does not stand in the
+    // registry yet. A unit whose entry goes is filed anew when given a file
+    // at that address again.
+    packageUsers::DropSpent(index, [](ImodelModule& other, const IfileObjectEx* file) {
+        if (other.m_packageFile == file) other.m_packageFile = nullptr;
+    });
+    const packageUsers::Entry entry{&unit, unit.GetUnitSerial()};
+    index.byFile.Add(file.get(), entry);
+    ++index.filings;
+    if (filedBefore) ++index.spent;
+    packageUsers::FileUnder(index, entry, *file);
 }
+
+void imodelPackageUsers::ClausesMade() { ++packageUsers::TheIndex().clauseChanges; }
+
+void imodelPackageUsers::FiledUnitGone() { ++packageUsers::TheIndex().spent; }
 
 void imodelPackageUsers::ClausesChanged(const IfileObjectEx& file)
 {
-    const std::vector<std::string> names = NamesOf(&file);
-    PackageUsers& index = TheIndex();
+    packageUsers::PackageUsers& index = packageUsers::TheIndex();
+    ++index.clauseChanges;
     const std::lock_guard<std::mutex> held(index.lock);
-    const auto listed = index.byFile.find(&file);
-    if (listed == index.byFile.end()) return;
-    const Units units = Holding(index, listed->second, &file);
-    const NameIds ids = IdsOf(index, names);
-    for (ImodelModule* unit : units) {
-        Unfile(index, unit);
-        // A unit filed with a file gone since, whose address this one took,
-        // names nothing: its file is gone.
-        if (unit->GetModuleFile().get() == &file) File(index, unit, &file, ids);
-    }
-}
-
-void imodelPackageUsers::Gone(ImodelModule& unit)
-{
-    PackageUsers& index = TheIndex();
-    const std::lock_guard<std::mutex> held(index.lock);
-    Unfile(index, &unit);
+    if (index.byFile.Contains(&file)) index.changed.insert(&file);
 }
 
 std::vector<ImodelModule*> imodelPackageUsers::Find(const std::string& package)
@@ -200,22 +291,25 @@ std::vector<ImodelModule*> imodelPackageUsers::Find(const std::string& package)
     const auto [first, last] = design->GetLibraries();
     for (auto library = first; library != last; ++library)
         if (*library && (*library)->GetModules()) libraries.push_back((*library)->GetModules().get());
-    // Whether the unit stands in one of the design's libraries.
-    const auto inDesign = [&libraries](const ImodelModule& unit) {
-        const ImodelModule::UnitSet* set = unit.GetUnitSet();
-        return set != nullptr && std::find(libraries.begin(), libraries.end(), set) != libraries.end() &&
-               set->contains(&unit);
-    };
-    PackageUsers& index = TheIndex();
-    // Held while the units are looked at: none of them goes meanwhile.
+    const std::string name = imodelLowered(package);
+    packageUsers::PackageUsers& index = packageUsers::TheIndex();
     const std::lock_guard<std::mutex> held(index.lock);
-    const auto id = index.ids.find(imodelLowered(package));
+    packageUsers::TakeChanges(index);
+    const auto id = index.ids.find(name);
     if (id == index.ids.end()) return users;
-    for (ImodelModule* unit : Holding(index, index.byName[id->second], id->second))
-        if (unit->GetModuleFile() && inDesign(*unit)) users.push_back(unit);
+    for (const packageUsers::Entry& entry :
+         packageUsers::Holding(index.byName[id->second], [&](const ImodelModule& unit) {
+             const boost::shared_ptr<IfileObjectEx> file = unit.GetModuleFile();
+             const ImodelModule::UnitSet* set = unit.GetUnitSet();
+             return file && packageUsers::Names(*file, name) && set != nullptr &&
+                    std::find(libraries.begin(), libraries.end(), set) != libraries.end() && set->contains(&unit);
+         }))
+        users.push_back(entry.unit);
     return users;
 }
 
 void ImodelModule::UseClausesChanged(const IfileObjectEx& file) { imodelPackageUsers::ClausesChanged(file); }
+
+void ImodelModule::UseClausesMade() { imodelPackageUsers::ClausesMade(); }
 
 std::vector<ImodelModule*> ImodelUnitsNamingPackage(const std::string& name) { return imodelPackageUsers::Find(name); }

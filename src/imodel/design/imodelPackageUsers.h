@@ -11,16 +11,16 @@ class ImodelModule;
 
 class imodelPackageUsers {
 public:
-    // The unit was given a file, or none: it is filed under the packages
-    // that file's clauses name.
+    // The unit was given a file: it is filed under the packages that file's
+    // clauses name. On the model's thread.
     static void FileGiven(ImodelModule& unit);
-    // The file's use clauses changed: the units filed with it are filed again.
+    // The file's use clauses changed: the units given the file are filed
+    // again when the index is next asked. On any thread.
     static void ClausesChanged(const IfileObjectEx& file);
-    // Told by a unit the index heard of when it goes, whatever thread it goes on.
-    static void Gone(ImodelModule& unit);
-    // The package name a clause is filed under: its package part in lower
-    // case; empty for a clause that names no package.
-    static std::string NameOf(const std::string& clause);
+    // A file was made with clauses. On any thread.
+    static void ClausesMade();
+    // A unit it filed goes: one count, on any thread.
+    static void FiledUnitGone();
     // ImodelUnitsNamingPackage.
     static std::vector<ImodelModule*> Find(const std::string& package);
 };
