@@ -18,6 +18,7 @@
 #include "src/iprocess/iprocessManagerImpl.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <random>
 #include <set>
@@ -205,6 +206,7 @@ protected:
         file->SetLibraryName(library);
         file->SetUsedPackages(RandomClauses());
         sources.push_back(file);
+        m_names.push_back(name);
         return file;
     }
 
@@ -218,13 +220,16 @@ protected:
         const Entry file =
             !sources.empty() && Chance(10) ? sources[Pick(static_cast<int>(sources.size()))] : NewSource(library);
         auto unit = std::make_unique<ImodelModule>(name, file, zorpaMODULE_VHDL, package, library, "", false);
-        ImodelModule* placed = Design().FindLibraryByName(library)->GetModules()->Insert(std::move(unit)).first;
-        units.push_back(placed);
+        // A unit of the name and file the library holds already stays out.
+        const auto [placed, inserted] = Design().FindLibraryByName(library)->GetModules()->Insert(std::move(unit));
+        if (inserted) units.push_back(placed);
         return placed;
     }
 
     void MakeDesign(int count)
     {
+        StartDesign();
+        m_names.clear();
         for (const std::string& library : libraryNames)
             if (!Design().FindLibraryByName(library)) Design().AddLibrary(library, false);
         for (int i = 0; i < count; ++i) NewUnit();
@@ -242,7 +247,7 @@ protected:
 
     void RandomDesignChange()
     {
-        switch (Pick(9)) {
+        switch (Pick(10)) {
         case 0:
             Link();
             break;
@@ -294,6 +299,25 @@ protected:
             const std::size_t at = static_cast<std::size_t>(Pick(static_cast<int>(sources.size())));
             Files().RemoveFile(*sources[at]);
             sources.erase(sources.begin() + static_cast<std::ptrdiff_t>(at));
+            m_names.erase(m_names.begin() + static_cast<std::ptrdiff_t>(at));
+            break;
+        }
+        case 8: {
+            // A file leaves and comes back as a new entry of its name (often
+            // where the one gone lay): its units are given it, then its
+            // clauses, as a parse of it does.
+            const std::size_t at = static_cast<std::size_t>(Pick(static_cast<int>(sources.size())));
+            const std::string library = sources[at]->GetLibraryName();
+            std::vector<ImodelModule*> given;
+            for (ImodelModule* unit : units)
+                if (unit->GetModuleFile() == sources[at]) given.push_back(unit);
+            Files().RemoveFile(*sources[at]);
+            sources[at].reset();
+            sources[at] = Add(m_names[at], zorpaFT_HDL, "-- " + m_names[at] + "\n");
+            sources[at]->SetLibraryName(library);
+            for (ImodelModule* unit : given)
+                unit->SetModuleFileName(sources[at]->GetFullFileName().GetString(), nullptr, false);
+            sources[at]->SetUsedPackages(RandomClauses());
             break;
         }
         default:
@@ -345,8 +369,14 @@ protected:
                     << "design " << design << ", change " << change << ", " << package;
             }
             std::deque<IfileObject> files;
+            std::vector<const ImodelModule*> packages;
+            for (const ImodelModule* unit : units)
+                if (unit->IsPackage()) packages.push_back(unit);
             for (int i = 1 + Pick(2); i > 0; --i) {
-                const ImodelModule* unit = units[Pick(static_cast<int>(units.size()))];
+                // Packages oftener than their share: designs that lost most.
+                const ImodelModule* unit = !packages.empty() && Chance(30)
+                                               ? packages[Pick(static_cast<int>(packages.size()))]
+                                               : units[Pick(static_cast<int>(units.size()))];
                 if (const Entry file = unit->GetModuleFile()) files.push_back(*file);
                 if (unit->IsPackage()) ++packagesChanged;
             }
@@ -364,6 +394,8 @@ protected:
 
 private:
     int m_files = 0;
+    // The name below the project folder of each of `sources`.
+    std::vector<std::string> m_names;
 };
 
 TEST_F(SourceChangeIndex, UnitsConcernedByChangesAreThoseOfTheWalkInItsOrder)
@@ -436,10 +468,13 @@ TEST_F(SourceChangeIndex, LeavesOfChangedFilesAreConcernedAsTheWalkSays)
 
 TEST_F(PackageChangeIndex, UnitsConcernedByPackagesInSeveralLibrariesAreThoseOfTheWalk)
 {
+    // QUORLANE_PACKAGE_INDEX_SEED=n draws the designs from seed n instead
+    // (scripts/index-seeds runs many).
+    if (const char* seed = std::getenv("QUORLANE_PACKAGE_INDEX_SEED"))
+        random.seed(static_cast<unsigned>(std::strtoul(seed, nullptr, 10)));
     for (int design = 0; design < 8; ++design) {
         // Half the designs leave some packages out of some units' sources.
         FlowOptionsScope options({{"IDE_ORGANIZE_PACKAGES_ENABLED", design % 2 ? "1" : "0"}});
-        StartDesign();
         MakeDesign(40);
         if (design % 2)
             for (ImodelModule* unit : units)
