@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class IfileObjectEx;
 class ImodelModule;
 
 // The units of the design's libraries whose file has a use clause naming
@@ -14,3 +15,8 @@ class ImodelModule;
 // particular order. Which package a clause finds is the caller's to ask
 // (ImodelFindPackageInLib). For the main thread.
 std::vector<ImodelModule*> ImodelUnitsNamingPackage(const std::string& name);
+
+// A parse read the file's use clauses, on the main thread: the index files
+// the file's units under them now (a change of clauses elsewhere waits for
+// the next question), so that no question pays for the reads before it.
+void ImodelUseClausesRead(const IfileObjectEx& file);

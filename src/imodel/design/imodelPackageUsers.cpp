@@ -32,6 +32,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 // Named within: the library compiles in units of several sources.
@@ -81,9 +82,17 @@ Entries Holding(const Entries& entries, Holds holds)
 {
     const std::vector<bool> alive = Alive(entries);
     Entries kept;
+    // Most lists are a file's one or two units: a look along them is cheaper
+    // than a set.
+    constexpr std::size_t kShort = 16;
     std::unordered_set<const ImodelModule*> seen;
+    const auto firstTime = [&](const ImodelModule* unit) {
+        if (entries.size() <= kShort)
+            return std::none_of(kept.begin(), kept.end(), [unit](const Entry& entry) { return entry.unit == unit; });
+        return seen.insert(unit).second;
+    };
     for (std::size_t at = 0; at < entries.size(); ++at)
-        if (alive[at] && holds(*entries[at].unit) && seen.insert(entries[at].unit).second) kept.push_back(entries[at]);
+        if (alive[at] && holds(*entries[at].unit) && firstTime(entries[at].unit)) kept.push_back(entries[at]);
     return kept;
 }
 
@@ -103,6 +112,14 @@ public:
         Beside(*first, entry);
     }
     bool Contains(const IfileObjectEx* file) const { return m_first.Find(file) != nullptr; }
+    // Notes whether the units of the file were last filed under a package
+    // (true when unknown), and answers whether they were before.
+    bool Named(const IfileObjectEx* file, bool named)
+    {
+        First* first = m_first.Find(file);
+        if (first == nullptr) return true;
+        return std::exchange(first->named, named);
+    }
     Entries Of(const IfileObjectEx* file) const
     {
         Entries entries;
@@ -144,6 +161,9 @@ private:
     struct First {
         const IfileObjectEx* file = nullptr;
         Entry entry{};
+        // Whether the units were filed under a package last: refiling them
+        // leaves entries behind only then (a file just read named none yet).
+        bool named = true;
     };
     void Beside(const First& first, const Entry& entry)
     {
@@ -192,7 +212,8 @@ NameId IdOf(PackageUsers& index, const std::string& name)
     return found->second;
 }
 
-void FileUnder(PackageUsers& index, const Entry& entry, const IfileObjectEx& file)
+// Files the unit under the packages the file names; answers whether any.
+bool FileUnder(PackageUsers& index, const Entry& entry, const IfileObjectEx& file)
 {
     std::vector<NameId> ids;
     const auto [first, last] = file.GetUsedPackages();
@@ -204,21 +225,28 @@ void FileUnder(PackageUsers& index, const Entry& entry, const IfileObjectEx& fil
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     for (const NameId id : ids) index.byName[id].push_back(entry);
+    return !ids.empty();
 }
 
-// The units given a changed file are filed under its clauses as they are
-// now. On the model's thread.
+// The units given the changed file are filed under its clauses as they
+// are now. On the model's thread.
+void TakeChangesOf(PackageUsers& index, const IfileObjectEx* file)
+{
+    std::size_t units = 0;
+    bool names = false;
+    for (const Entry& entry : Holding(index.byFile.Of(file), [file](const ImodelModule& unit) {
+             return unit.GetModuleFile().get() == file;
+         })) {
+        names = FileUnder(index, entry, *file);
+        ++units;
+    }
+    if (names) index.filings += units;
+    if (index.byFile.Named(file, names)) index.spent += units;
+}
+
 void TakeChanges(PackageUsers& index)
 {
-    for (const IfileObjectEx* file : index.changed) {
-        for (const Entry& entry : Holding(index.byFile.Of(file), [file](const ImodelModule& unit) {
-                 return unit.GetModuleFile().get() == file;
-             })) {
-            FileUnder(index, entry, *file);
-            ++index.filings;
-            ++index.spent;
-        }
-    }
+    for (const IfileObjectEx* file : index.changed) TakeChangesOf(index, file);
     index.changed.clear();
 }
 
@@ -267,7 +295,15 @@ void imodelPackageUsers::FileGiven(ImodelModule& unit)
     index.byFile.Add(file.get(), entry);
     ++index.filings;
     if (filedBefore) ++index.spent;
-    packageUsers::FileUnder(index, entry, *file);
+    const bool names = packageUsers::FileUnder(index, entry, *file);
+    index.byFile.Named(file.get(), names);
+}
+
+void imodelPackageUsers::ClausesRead(const IfileObjectEx& file)
+{
+    packageUsers::PackageUsers& index = packageUsers::TheIndex();
+    const std::lock_guard<std::mutex> held(index.lock);
+    if (index.changed.erase(&file) != 0) packageUsers::TakeChangesOf(index, &file);
 }
 
 void imodelPackageUsers::ClausesMade() { ++packageUsers::TheIndex().clauseChanges; }
@@ -311,5 +347,7 @@ std::vector<ImodelModule*> imodelPackageUsers::Find(const std::string& package)
 void ImodelModule::UseClausesChanged(const IfileObjectEx& file) { imodelPackageUsers::ClausesChanged(file); }
 
 void ImodelModule::UseClausesMade() { imodelPackageUsers::ClausesMade(); }
+
+void ImodelUseClausesRead(const IfileObjectEx& file) { imodelPackageUsers::ClausesRead(file); }
 
 std::vector<ImodelModule*> ImodelUnitsNamingPackage(const std::string& name) { return imodelPackageUsers::Find(name); }

@@ -17,6 +17,9 @@ public:
     // The file's use clauses changed: the units given the file are filed
     // again when the index is next asked. On any thread.
     static void ClausesChanged(const IfileObjectEx& file);
+    // The file's clauses were read on the model's thread: its units are
+    // filed again at once, not at the next question.
+    static void ClausesRead(const IfileObjectEx& file);
     // A file was made with clauses. On any thread.
     static void ClausesMade();
     // A unit it filed goes: one count, on any thread.
