@@ -251,10 +251,13 @@ protected:
         case 0:
             Link();
             break;
-        case 1:
+        case 1: {
             // A file read again with other clauses.
-            sources[Pick(static_cast<int>(sources.size()))]->SetUsedPackages(RandomClauses());
+            const Entry file = sources[Pick(static_cast<int>(sources.size()))];
+            file->SetUsedPackages(RandomClauses());
+            if (Chance(50)) ImodelUseClausesRead(*file);
             break;
+        }
         case 2: {
             // Values copied over a member file, its clauses with them.
             const Entry file = sources[Pick(static_cast<int>(sources.size()))];
@@ -318,6 +321,9 @@ protected:
             for (ImodelModule* unit : given)
                 unit->SetModuleFileName(sources[at]->GetFullFileName().GetString(), nullptr, false);
             sources[at]->SetUsedPackages(RandomClauses());
+            // Most often told as a parse tells it; else left for the next
+            // question, as a change of clauses on another thread is.
+            if (Chance(70)) ImodelUseClausesRead(*sources[at]);
             break;
         }
         default:
