@@ -286,9 +286,12 @@ protected:
             const std::size_t at = static_cast<std::size_t>(Pick(static_cast<int>(units.size())));
             ImodelModule* unit = units[at];
             units.erase(units.begin() + static_cast<std::ptrdiff_t>(at));
+            // Taken from its own library only: once deleted it is asked nothing.
             for (const std::string& library : libraryNames)
-                if (auto owned = Design().FindLibraryByName(library)->GetModules()->Extract(unit))
+                if (auto owned = Design().FindLibraryByName(library)->GetModules()->Extract(unit)) {
                     ImodelModule::Delete(std::move(owned), false);
+                    break;
+                }
             UpdateTops();
             break;
         }
