@@ -27,16 +27,40 @@
 // for the whole batch ("copy + one sync"); on RAM, the plain copy plus the
 // scanner alone. Target: within 3 times the floor ("x_floor", the best of
 // the runs of each).
+//
+// BM_Packages: the ways a VHDL package enters or changes a project of the
+// shape real VHDL designs have (shared blocks, 4% of the files packages,
+// each entity using one or two of them) at 1,000, 10,000 and 100,000
+// files, made by an open (which routes nothing). In the open project, each
+// a command: import_files of a new entity ("entity_ms", the mean of 3), of
+// a new package no unit uses ("unused_ms", the mean of 3), of a package
+// that 10 entities already name ("used_ms") and of one that 100 name
+// ("used_10x_ms"), of a second file declaring that package again
+// ("twice_ms"); a used package changed on disk, found by the watcher's
+// cycle ("watcher_ms", against "watcher_idle_ms" with nothing changed), and
+// another, then refresh ("refresh_ms", against "refresh_idle_ms"), which
+// reads the files as an open does, and the watcher's next cycle, which
+// tells the flow ("refresh_watcher_ms"); add_file_to_library of a used
+// package to a second library and back ("move_ms", "move_back_ms");
+// delete_files of a used package ("remove_ms").
+// Targets: an unused package costs what an entity costs (unused_ms at
+// 100,000 files within 3 times entity_ms at 1,000); a used one costs time
+// linear in its users (used_10x_ms within 11 times used_ms); a package
+// written twice, moved or removed costs what it touches, not the project;
+// a cycle of the watcher or a refresh costs its idle figure (each looks at
+// every file) and what the package touches.
 #include "BenchShell.h"
 #include "DesignShapes.h"
 #include "DeviceCatalogue.h"
 
 #include "icmd/scan/ZorpaParser.h"
 #include "icmd/scan/zorpaCreateParser.h"
+#include "ifile/IfileManager.h"
 #include "ifile/IfileObjectEx.h"
 #include "imodel/design/ImodelDesignManager.h"
 #include "imodel/design/ImodelModule.h"
 #include "imodel/model/Imodel.h"
+#include "itimer/ItimerManager.h"
 
 #include <foundation/Def.h>
 #include <foundation/Sys.h>
@@ -50,7 +74,9 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <ctime>
+#include <random>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -310,8 +336,129 @@ void BM_SmallFiles(benchmark::State& state, bool ram)
     for (const std::string& folder : made) SysRemoveFolderRecursively(folder);
 }
 
+// The packaged design of `files` files in a new project, entered unparsed
+// and parsed by an open, with units naming two packages it does not hold
+// yet: "later_few" (10 entities) and "later_many" (100).
+struct PackagedProject {
+    std::string folder;
+    std::string file;
+    std::vector<std::string> members;
+    std::vector<std::string> packages;  // the members that declare a package
+};
+
+PackagedProject MakePackagedProject(int files)
+{
+    PackagedProject made;
+    made.folder = Ram().path + "/packaged_" + std::to_string(files);
+    made.file = made.folder + "/bench.prj";
+    if (!NewProject(made.folder)) std::abort();
+    DesignShapeDesign design = MakeDesignShape(DesignShape::Packaged, files);
+    std::vector<int> entities;
+    for (std::size_t i = 0; i < design.units.size(); ++i)
+        if (!design.units[i].package) entities.push_back(static_cast<int>(i));
+    std::mt19937 random(7);
+    std::shuffle(entities.begin(), entities.end(), random);
+    for (std::size_t i = 0; i < entities.size() && i < 110; ++i)
+        design.units[static_cast<std::size_t>(entities[i])].usesByName.push_back(i < 10 ? "later_few" : "later_many");
+    made.members = WriteDesignShape(design, made.folder + "/hdl");
+    if (made.members.empty()) std::abort();
+    IfileManager& manager = *Imodel::GetInstance().GetFileManager();
+    for (std::size_t i = 0; i < made.members.size(); ++i) {
+        manager.AddOrUpdateFile(
+            IfileObjectEx(IfileObject(ImodelFileName(made.members[i]), zorpaFT_HDL, ImodelFMFull, true, true), false),
+            false);
+        if (design.units[i].package) made.packages.push_back(made.members[i]);
+    }
+    if (!Eval("close_project") || !Eval("open_project {" + made.file + "}")) std::abort();
+    return made;
+}
+
+// A package file of its own name, outside the project.
+std::string WritePackage(const std::string& folder, const std::string& file, const std::string& package)
+{
+    UtlValidateOrCreateFolder(folder);
+    const std::string path = folder + "/" + file + ".vhd";
+    if (!SysWriteFileAtomically(path, DesignShapePackageText(package, "00000000"))) std::abort();
+    return path;
+}
+
+// The milliseconds of one command.
+double CommandMs(const std::string& script)
+{
+    const Clock::time_point start = Clock::now();
+    if (!Eval(script)) std::abort();
+    return Seconds(start) * 1e3;
+}
+
+// The milliseconds of one cycle of the watcher.
+double WatcherMs()
+{
+    const Clock::time_point start = Clock::now();
+    Imodel::GetInstance().GetTimerManager()->Rescan(nullptr);
+    return Seconds(start) * 1e3;
+}
+
+// A member package written anew with another value, a second later, so
+// that its stamp tells it changed.
+void Rewrite(const std::string& member, const std::string& value, int later)
+{
+    const std::string name = member.substr(member.rfind('/') + 1, member.size() - member.rfind('/') - 5);
+    if (!SysWriteFileAtomically(member, DesignShapePackageText(name, value))) std::abort();
+    const struct timespec times[2] = {{std::time(nullptr) + later, 0}, {std::time(nullptr) + later, 0}};
+    ::utimensat(AT_FDCWD, member.c_str(), times, 0);
+}
+
+void BM_Packages(benchmark::State& state)
+{
+    const int files = static_cast<int>(state.range(0));
+    Shell();
+    const std::string sources = Ram().path + "/packages_" + std::to_string(files);
+    const std::vector<std::string> entities = WriteNewUnits(sources + "/entities", "entity", 3);
+    std::vector<std::string> unused;
+    for (int i = 0; i < 3; ++i)
+        unused.push_back(WritePackage(sources + "/unused", "fresh_" + std::to_string(i), "fresh_" + std::to_string(i)));
+    const std::string few = WritePackage(sources + "/used", "later_few", "later_few");
+    const std::string many = WritePackage(sources + "/used", "later_many", "later_many");
+    const std::string again = WritePackage(sources + "/again", "later_many_again", "later_many");
+    for (auto _ : state) {
+        const PackagedProject project = MakePackagedProject(files);
+        const std::string hdl = project.folder + "/hdl";
+        double entity = 0;
+        for (const std::string& file : entities) entity += CommandMs("import_files -hdl_source {" + file + "}");
+        double fresh = 0;
+        for (const std::string& file : unused) fresh += CommandMs("import_files -hdl_source {" + file + "}");
+        state.counters["entity_ms"] = entity / static_cast<double>(entities.size());
+        state.counters["unused_ms"] = fresh / static_cast<double>(unused.size());
+        state.counters["used_ms"] = CommandMs("import_files -hdl_source {" + few + "}");
+        state.counters["used_10x_ms"] = CommandMs("import_files -hdl_source {" + many + "}");
+        state.counters["twice_ms"] = CommandMs("import_files -hdl_source {" + again + "}");
+        ItimerManager& watcher = *Imodel::GetInstance().GetTimerManager();
+        watcher.Reset();
+        watcher.Start();
+        state.counters["watcher_idle_ms"] = WatcherMs();
+        Rewrite(project.packages[1], "00000001", 2);
+        state.counters["watcher_ms"] = WatcherMs();
+        state.counters["refresh_idle_ms"] = CommandMs("refresh");
+        Rewrite(project.packages[0], "00000001", 4);
+        state.counters["refresh_ms"] = CommandMs("refresh");
+        // Refresh reads the files as an open does: the flow hears of the
+        // change at the watcher's next cycle.
+        state.counters["refresh_watcher_ms"] = WatcherMs();
+        if (!Eval("add_library -library lib2")) std::abort();
+        state.counters["move_ms"] = CommandMs("add_file_to_library -library lib2 -file {" + project.packages[2] + "}");
+        state.counters["move_back_ms"] =
+            CommandMs("add_file_to_library -library work -file {" + project.packages[2] + "}");
+        state.counters["remove_ms"] = CommandMs("delete_files -file {" + project.packages[3] + "}");
+        const ImodelDesignManager::LibraryPtr work = Design().FindLibraryByName("work");
+        state.counters["units"] = static_cast<double>(work ? work->GetModules()->size() : 0);
+        Eval("close_project -save false");
+        SysRemoveFolderRecursively(project.folder);
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_Packages)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_SmallFiles, disk, false)->Arg(1000)->Arg(10000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SmallFiles, ram, true)->Arg(1000)->Arg(10000)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Design, tree, DesignShape::Tree)

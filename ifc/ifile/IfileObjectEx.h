@@ -220,7 +220,7 @@ public:
     void SetFileStructural(bool structural);
     const std::string& GetLibraryName() const { return m_fields.library; }
     bool SetLibraryName(const std::string& library);
-    void SetUsedPackages(const std::deque<std::string>& packages) { m_fields.usedPackages.Assign(packages); }
+    void SetUsedPackages(const std::deque<std::string>& packages);
     void SetDefinedPackages(const std::deque<std::string>& packages);
     PackageRange GetUsedPackages() const
     {
@@ -506,6 +506,7 @@ private:
 
     // The rare values; empty ones when the file has none (nothing is made).
     const RareFields& Rare() const { return m_fields.rare.Get(); }
+    const Packages& GetUsedPackageList() const { return m_fields.usedPackages.Get(); }
     // The rare values to change, made when the file had none. Only for a
     // change that sets something: a file that reads or clears them keeps
     // none.

@@ -93,20 +93,28 @@ IfileObjectEx::IfileObjectEx(const IfileObject& file, bool copyExisting) : Ifile
 IfileObjectEx::IfileObjectEx(const IfileObjectEx& other) : IfileObject(other), m_fields(other.m_fields)
 {
     SetPredecessorObject(other.m_predecessor.get());
+    if (!GetUsedPackageList().empty()) ImodelModule::UseClausesMade();
 }
 
 IfileObjectEx::IfileObjectEx(IfileObjectEx&& other) : IfileObject(std::move(other)), m_fields(std::move(other.m_fields))
 {
     // The record knows its owner: the new owner gets a clone of its own.
     SetPredecessorObject(other.m_predecessor.get());
+    // The other is left without clauses.
+    if (!GetUsedPackageList().empty()) {
+        ImodelModule::UseClausesMade();
+        ImodelModule::UseClausesChanged(other);
+    }
 }
 
 void IfileObjectEx::CopyValues(const IfileObjectEx& other)
 {
     TellHierarchyIfStructureChanges(other);
+    const bool clausesChange = GetUsedPackageList() != other.GetUsedPackageList();
     IfileObject::operator=(other);
     m_fields = other.m_fields;
     SetPredecessorObject(other.m_predecessor.get());
+    if (clausesChange) ImodelModule::UseClausesChanged(*this);
 }
 
 IfileObjectEx& IfileObjectEx::operator=(const IfileObjectEx& other)
@@ -124,10 +132,15 @@ IfileObjectEx& IfileObjectEx::operator=(IfileObjectEx&& other)
     if (this == &other) return *this;
     TellHierarchyIfStructureChanges(other);
     const bool definesAnew = !HasPackage() && other.HasPackage();
+    // Both files' clauses change: the other is left without.
+    const bool clausesChange = GetUsedPackageList() != other.GetUsedPackageList();
+    const bool othersClausesGo = !other.m_fields.usedPackages.IsEmpty();
     IfileObject::operator=(std::move(other));
     m_fields = std::move(other.m_fields);
     if (definesAnew) ++PackageDefiners();
     SetPredecessorObject(other.m_predecessor.get());
+    if (clausesChange) ImodelModule::UseClausesChanged(*this);
+    if (othersClausesGo) ImodelModule::UseClausesChanged(other);
     return *this;
 }
 
@@ -376,6 +389,14 @@ void IfileObjectEx::IncludeListCount::Made() { ++IncludeLists(); }
 void IfileObjectEx::IncludeListCount::Gone() { --IncludeLists(); }
 bool IfileObjectEx::AnyFileIncludesFiles() { return IncludeLists().load() != 0; }
 std::uint64_t IfileObjectEx::PackageDefinerChanges() { return PackageDefiners().load(); }
+
+void IfileObjectEx::SetUsedPackages(const std::deque<std::string>& packages)
+{
+    // A file read again most often names the packages it named.
+    if (GetUsedPackageList() == packages) return;
+    m_fields.usedPackages.Assign(packages);
+    ImodelModule::UseClausesChanged(*this);
+}
 
 void IfileObjectEx::SetDefinedPackages(const std::deque<std::string>& packages)
 {

@@ -14,6 +14,7 @@
 #include "imodel/design/ImodelHierarchyFiles.h"
 #include "imodel/design/ImodelModule.h"
 #include "imodel/design/ImodelModuleTree.h"
+#include "imodel/design/ImodelUnitsNamingPackage.h"
 #include "imodel/model/Imodel.h"
 #include "imodel/model/ImodelFeatures.h"
 #include "imodel/names/imodelUtl.h"
@@ -35,6 +36,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -358,41 +360,119 @@ std::vector<ImodelModule*> UnitsOfListedFiles(const ListedFiles& listed, const I
     return units;
 }
 
+// The units through which a walk of a unit's synthesis sources reaches a
+// unit: its parents but packages (a package's sub-blocks are the
+// components it declares, which the walk does not enter) and, for a
+// package, the units whose file's use clauses find it, each asked of once.
+// A walk asks each library and package of its clauses once: a clause
+// "work.p.x" in a file of another library finds that library's p, and the
+// p of "work" only when nothing was found there, or when an earlier clause
+// of the walk asked for that library's p already. A unit reached through
+// such a clause alone may not hold the package among its sources: the link
+// is not sure.
+class UnitsAbove {
+public:
+    // Calls take(unit, sure) for each unit through which a walk reaches `module`.
+    template <class Take>
+    void ForEach(ImodelModule* module, Take take)
+    {
+        if (const ImodelLinkList* parents = module->GetParentsList())
+            for (ImodelModule* parent : *parents)
+                if (parent != nullptr && !parent->IsPackage()) take(parent, true);
+        if (!module->IsPackage()) return;
+        for (const Use& use : UsersOf(module)) take(use.unit, use.sure);
+    }
+
+private:
+    struct Use {
+        ImodelModule* unit;
+        bool sure;
+    };
+
+    const std::vector<Use>& UsersOf(ImodelModule* package)
+    {
+        const auto [found, made] = m_users.try_emplace(package);
+        if (!made) return found->second;
+        std::vector<Use>& uses = found->second;
+        std::string name = package->GetName();
+        ImodelMakeLower(name);
+        for (ImodelModule* user : ImodelUnitsNamingPackage(name)) {
+            const Entry file = user->GetModuleFile();
+            if (!file) continue;
+            std::string own = file->GetLibraryName();
+            ImodelMakeLower(own);
+            bool reached = false;
+            bool sure = false;
+            const auto [first, last] = file->GetUsedPackages();
+            for (auto clause = first; clause != last; ++clause) {
+                std::string library;
+                std::string named;
+                if (!ImodelUseClausePackage(*clause, library, named) || named != name) continue;
+                if (library != "work") {
+                    if (Finds(library, name) == package) reached = sure = true;
+                    continue;
+                }
+                ImodelModule* ownLibrarys = Finds(own, name);
+                if (ownLibrarys == package) reached = sure = true;
+                if (own != "work" && Finds("work", name) == package) {
+                    reached = true;
+                    sure = sure || ownLibrarys == nullptr;
+                }
+            }
+            if (reached) uses.push_back({user, sure});
+        }
+        return uses;
+    }
+
+    // The package of `library` a use clause finds, looked up once.
+    ImodelModule* Finds(const std::string& library, const std::string& name)
+    {
+        const auto [found, made] = m_found.try_emplace(library + "." + name, nullptr);
+        if (made) found->second = ImodelFindPackageOfLib(library, name);
+        return found->second;
+    }
+
+    std::unordered_map<const ImodelModule*, std::vector<Use>> m_users;
+    std::unordered_map<std::string, ImodelModule*> m_found;
+};
+
 // The units whose synthesis sources may hold a listed file: the units the
-// files define (`defined`) and, with `above`, every unit above them,
-// through the parents' links (a unit's sources are those of the units
-// below it). None when a package stands among them: its users are not
-// linked to it.
-std::optional<UnitsMet> CandidateModules(const std::vector<ImodelModule*>& defined, bool above)
+// files define (`defined`) and, with `above`, every unit through which a
+// walk reaches them (UnitsAbove); `unsure` tells whether a link that is not
+// sure was among those followed.
+UnitsMet CandidateModules(const std::vector<ImodelModule*>& defined, bool above, UnitsAbove& links, bool& unsure)
 {
     std::vector<ImodelModule*> pending(defined);
     UnitsMet candidates;
+    unsure = false;
     while (!pending.empty()) {
         ImodelModule* module = pending.back();
         pending.pop_back();
-        if (!module || !candidates.Add(module)) continue;
-        if (module->IsPackage()) return std::nullopt;
-        if (!above) continue;
-        if (const ImodelLinkList* parents = module->GetParentsList())
-            pending.insert(pending.end(), parents->begin(), parents->end());
+        if (!module || !candidates.Add(module) || !above) continue;
+        links.ForEach(module, [&](ImodelModule* unit, bool sure) {
+            unsure = unsure || !sure;
+            pending.push_back(unit);
+        });
     }
     return candidates;
 }
 
 // What the synthesis sources of a unit above a listed file are known to
 // hold without collecting them all: a listed file that defines a unit
-// below it through the links, where no package stands between, is among
-// its sources when the collection keeps that file whoever asks: an HDL
-// file used for synthesis that no project file includes (an included file
-// is compiled through the files that include it), unless the unit asked
-// leaves the file out as a package. The units below which such a file lies
-// are known to be concerned; the others are asked the long way.
+// below it through sure links (UnitsAbove) is among its sources when the
+// collection keeps that file whoever asks: an HDL file used for synthesis
+// that no project file includes (an included file is compiled through the
+// files that include it), unless the unit asked leaves the file out as a
+// package. The units below which such a file lies are known to be
+// concerned; the others are asked the long way.
 class KnownConcerned {
 public:
     // `defined`: the units of the listed files (UnitsOfListedFiles);
-    // `candidates`: every unit above them, through the links.
-    KnownConcerned(const ListedFiles& listed, const std::vector<ImodelModule*>& defined, const UnitsMet& candidates)
-        : m_listed(listed), m_defined(defined), m_candidates(candidates)
+    // `candidates`: every unit above them (CandidateModules), `unsure`
+    // whether a link that is not sure led to some.
+    KnownConcerned(const ListedFiles& listed, const std::vector<ImodelModule*>& defined, const UnitsMet& candidates,
+                   bool unsure, UnitsAbove& links)
+        : m_listed(listed), m_defined(defined), m_candidates(candidates), m_unsure(unsure), m_links(links)
     {
     }
 
@@ -400,8 +480,12 @@ public:
     {
         // A unit without sub-blocks is known the same way: it is in Above()
         // only as the unit of a listed file that its sources keep. Asking
-        // it the long way costs a collection of its sources per file.
-        const bool known = kind == QuorlaneFilesChanged && module->GetModuleFile() && Above().Contains(module) &&
+        // it the long way costs a collection of its sources per file. A
+        // unit whose own file leaves is not told of it: the long way says
+        // so at once.
+        const Entry own = module->GetModuleFile();
+        const bool known = own && (kind == QuorlaneFilesChanged || !m_listed.keys.Contains(RoutingKey(*own))) &&
+                           Above().Contains(module) &&
                            (!ImodelAllowUserToOrganizePackages() || module->GetSynthesisPackageToIgnoreList()->empty());
         return known || ::IsConcerned(module, kind, m_listed);
     }
@@ -425,14 +509,16 @@ private:
             else
                 every = false;
         }
-        // From every unit of the listed files: the candidates themselves.
-        if (every) return *(m_found = &m_candidates);
+        // From every unit of the listed files through sure links alone: the
+        // candidates themselves.
+        if (every && !m_unsure) return *(m_found = &m_candidates);
         while (!pending.empty()) {
             ImodelModule* module = pending.back();
             pending.pop_back();
             if (!module || !m_above.Add(module)) continue;
-            if (const ImodelLinkList* parents = module->GetParentsList())
-                pending.insert(pending.end(), parents->begin(), parents->end());
+            m_links.ForEach(module, [&pending](ImodelModule* unit, bool sure) {
+                if (sure) pending.push_back(unit);
+            });
         }
         return m_above;
     }
@@ -471,6 +557,8 @@ private:
     const ListedFiles& m_listed;
     const std::vector<ImodelModule*>& m_defined;
     const UnitsMet& m_candidates;
+    bool m_unsure;
+    UnitsAbove& m_links;
     UnitsMet m_above;
     const UnitsMet* m_found = nullptr;
     std::optional<std::unordered_set<std::string>> m_included;
@@ -522,8 +610,9 @@ std::optional<std::vector<ImodelModule*>> CollectConcerned(QuorlaneStateMachineM
     // Looked up once for both questions: after a checkout that changed
     // every file, these are lookups of the whole design.
     const std::vector<ImodelModule*> defined = UnitsOfListedFiles(listed, *design);
-    const std::optional<UnitsMet> candidates = CandidateModules(defined, above);
-    if (!candidates) return std::nullopt;
+    UnitsAbove links;
+    bool unsure = false;
+    const UnitsMet candidates = CandidateModules(defined, above, links, unsure);
     // The candidates in library and set order, as the walk over every unit
     // would meet them; each unit stands in the set of its own library
     // alone, so none comes twice.
@@ -531,11 +620,11 @@ std::optional<std::vector<ImodelModule*>> CollectConcerned(QuorlaneStateMachineM
     const auto [first, last] = design->GetLibraries();
     for (auto library = first; library != last; ++library) {
         if (!*library || !(*library)->GetModules()) continue;
-        InSetOrder(*candidates, *(*library)->GetModules(), ordered);
+        InSetOrder(candidates, *(*library)->GetModules(), ordered);
     }
     // Whether a unit the files define is concerned does not depend on the
     // units above it: the candidates without them answer the same for it.
-    KnownConcerned known(listed, defined, *candidates);
+    KnownConcerned known(listed, defined, candidates, unsure, links);
     std::vector<ImodelModule*> collected;
     for (ImodelModule* module : ordered)
         if (known.IsConcerned(module, kind)) collected.push_back(module);

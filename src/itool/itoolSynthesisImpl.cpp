@@ -105,11 +105,12 @@ void itoolSynthesisImpl::ConstraintFileRemoved(const IfileObject& file, ImodelMo
 
 void itoolSynthesisImpl::ConstraintFileDeleted(const IfileObject& file)
 {
-    // Asked for every file that leaves: within delete_files once for the
-    // whole batch, else the units are walked only when some unit's list
-    // names this one.
-    if (ImodelConstraintFileBatch::Keep(ImodelUnitConstraintList::Synthesis, file) ||
-        !ImodelSynthesisListWatch::AnyNames(file))
+    // Asked for every file that leaves, most of them sources: the units are
+    // walked only when some unit's list names this one (the lists only
+    // shrink while files leave), within delete_files once for the whole
+    // batch.
+    if (!ImodelSynthesisListWatch::AnyNames(file) ||
+        ImodelConstraintFileBatch::Keep(ImodelUnitConstraintList::Synthesis, file))
         return;
     ImodelForgetUnitConstraintFiles(ImodelUnitConstraintList::Synthesis, {file});
 }

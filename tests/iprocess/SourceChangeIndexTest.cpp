@@ -5,14 +5,20 @@
 // shared cells, cycles, packages, units included for simulation, schematics,
 // encrypted files and random changes of files and links; and, on designs
 // whose links alone tell the answer, with packages left out of some units'
-// sources, files kept from synthesis and files that include others.
+// sources, files kept from synthesis and files that include others, and
+// with packages in several libraries found through use clauses as the
+// clauses, files, libraries and units change.
 #include "FlowProject.h"
 
+#include "imodel/design/ImodelFindModule.h"
+#include "imodel/design/ImodelModuleTree.h"
+#include "imodel/design/ImodelUnitsNamingPackage.h"
 #include "iprocess/QuorlaneStateMachine.h"
 #include "src/iprocess/iprocessFileKeys.h"
 #include "src/iprocess/iprocessManagerImpl.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <random>
 #include <set>
@@ -152,6 +158,255 @@ protected:
     std::vector<ImodelModule*> units;
 };
 
+// Designs of VHDL units in three libraries whose files name packages
+// through use clauses of every form: packages of one name in two
+// libraries, declared twice in one, used as sub-blocks and declaring
+// components; clauses, files, libraries and units change between the
+// changes routed.
+class PackageChangeIndex : public SourceChangeIndex {
+protected:
+    static constexpr int kPackageNames = 6;
+    const std::vector<std::string> libraryNames{"work", "lib1", "lib2"};
+
+    std::string PickLibrary() { return libraryNames[Chance(60) ? 0 : 1 + Pick(2)]; }
+
+    std::string RandomClause()
+    {
+        const std::string package = "p" + std::to_string(Pick(kPackageNames));
+        switch (Pick(8)) {
+        case 0:
+            return "lib1." + package + ".all";
+        case 1:
+            return "lib2." + package + ".all";
+        case 2:
+            // Letter case does not matter.
+            return "WORK." + (Chance(50) ? package : "P" + package.substr(1)) + ".ALL";
+        case 3:
+            return "work." + package;  // two parts: no package
+        case 4:
+            return "nolib." + package + ".all";
+        case 5:
+            return "work.u" + std::to_string(Pick(static_cast<int>(units.size()) + 1)) + ".all";
+        default:
+            return "work." + package + ".all";
+        }
+    }
+    std::deque<std::string> RandomClauses()
+    {
+        std::deque<std::string> clauses;
+        if (Chance(25)) return clauses;
+        for (int i = 1 + Pick(3); i > 0; --i) clauses.push_back(RandomClause());
+        return clauses;
+    }
+
+    Entry NewSource(const std::string& library)
+    {
+        const std::string name = "hdl/f" + std::to_string(m_files++) + ".vhd";
+        const Entry file = Add(name, zorpaFT_HDL, "-- " + name + "\n");
+        file->SetLibraryName(library);
+        file->SetUsedPackages(RandomClauses());
+        sources.push_back(file);
+        m_names.push_back(name);
+        return file;
+    }
+
+    ImodelModule* NewUnit()
+    {
+        const std::string library = PickLibrary();
+        const bool package = Chance(35);
+        const std::string name =
+            package ? "p" + std::to_string(Pick(kPackageNames)) : "u" + std::to_string(units.size());
+        // Now and then a second unit of another's file.
+        const Entry file =
+            !sources.empty() && Chance(10) ? sources[Pick(static_cast<int>(sources.size()))] : NewSource(library);
+        auto unit = std::make_unique<ImodelModule>(name, file, zorpaMODULE_VHDL, package, library, "", false);
+        // A unit of the name and file the library holds already stays out.
+        const auto [placed, inserted] = Design().FindLibraryByName(library)->GetModules()->Insert(std::move(unit));
+        if (inserted) units.push_back(placed);
+        return placed;
+    }
+
+    void MakeDesign(int count)
+    {
+        StartDesign();
+        m_names.clear();
+        for (const std::string& library : libraryNames)
+            if (!Design().FindLibraryByName(library)) Design().AddLibrary(library, false);
+        for (int i = 0; i < count; ++i) NewUnit();
+        for (int link = 0; link < count * 2; ++link) Link();
+        UpdateTops();
+    }
+
+    // As a parse does at its end: the libraries' top units are made again
+    // when next asked (until then a use clause finds the packages of the
+    // list as it was).
+    void UpdateTops()
+    {
+        for (const std::string& library : libraryNames) Design().UpdateTopModules(Design().FindLibraryByName(library));
+    }
+
+    void RandomDesignChange()
+    {
+        switch (Pick(10)) {
+        case 0:
+            Link();
+            break;
+        case 1: {
+            // A file read again with other clauses.
+            const Entry file = sources[Pick(static_cast<int>(sources.size()))];
+            file->SetUsedPackages(RandomClauses());
+            if (Chance(50)) ImodelUseClausesRead(*file);
+            break;
+        }
+        case 2: {
+            // Values copied over a member file, its clauses with them.
+            const Entry file = sources[Pick(static_cast<int>(sources.size()))];
+            IfileObjectEx copy(*file);
+            copy.SetUsedPackages(RandomClauses());
+            *file = Chance(50) ? copy : IfileObjectEx(copy);
+            break;
+        }
+        case 3:
+            sources[Pick(static_cast<int>(sources.size()))]->SetLibraryName(PickLibrary());
+            break;
+        case 4: {
+            // A unit given another file, or none.
+            ImodelModule* unit = units[Pick(static_cast<int>(units.size()))];
+            if (Chance(20))
+                unit->SetNoFile();
+            else
+                unit->SetModuleFileName(sources[Pick(static_cast<int>(sources.size()))]->GetFullFileName().GetString(),
+                                        nullptr, false);
+            break;
+        }
+        case 5: {
+            // A unit leaves the design, and the top units of its library
+            // are made again, as when its file leaves.
+            if (units.size() < 8) break;
+            const std::size_t at = static_cast<std::size_t>(Pick(static_cast<int>(units.size())));
+            ImodelModule* unit = units[at];
+            units.erase(units.begin() + static_cast<std::ptrdiff_t>(at));
+            // Taken from its own library only: once deleted it is asked nothing.
+            for (const std::string& library : libraryNames)
+                if (auto owned = Design().FindLibraryByName(library)->GetModules()->Extract(unit)) {
+                    ImodelModule::Delete(std::move(owned), false);
+                    break;
+                }
+            UpdateTops();
+            break;
+        }
+        case 6:
+            // A package (or a unit) written once more, in a file of its own.
+            NewUnit();
+            break;
+        case 7: {
+            // A file leaves the project: its units keep it no longer.
+            if (sources.size() < 8) break;
+            const std::size_t at = static_cast<std::size_t>(Pick(static_cast<int>(sources.size())));
+            Files().RemoveFile(*sources[at]);
+            sources.erase(sources.begin() + static_cast<std::ptrdiff_t>(at));
+            m_names.erase(m_names.begin() + static_cast<std::ptrdiff_t>(at));
+            break;
+        }
+        case 8: {
+            // A file leaves and comes back as a new entry of its name (often
+            // where the one gone lay): its units are given it, then its
+            // clauses, as a parse of it does.
+            const std::size_t at = static_cast<std::size_t>(Pick(static_cast<int>(sources.size())));
+            const std::string library = sources[at]->GetLibraryName();
+            std::vector<ImodelModule*> given;
+            for (ImodelModule* unit : units)
+                if (unit->GetModuleFile() == sources[at]) given.push_back(unit);
+            Files().RemoveFile(*sources[at]);
+            sources[at].reset();
+            sources[at] = Add(m_names[at], zorpaFT_HDL, "-- " + m_names[at] + "\n");
+            sources[at]->SetLibraryName(library);
+            for (ImodelModule* unit : given)
+                unit->SetModuleFileName(sources[at]->GetFullFileName().GetString(), nullptr, false);
+            sources[at]->SetUsedPackages(RandomClauses());
+            // Most often told as a parse tells it; else left for the next
+            // question, as a change of clauses on another thread is.
+            if (Chance(70)) ImodelUseClausesRead(*sources[at]);
+            break;
+        }
+        default:
+            UpdateTops();
+            break;
+        }
+    }
+
+    // The units of the design whose file names `package`, the slow way.
+    std::vector<std::string> NamingByWalk(const std::string& package)
+    {
+        std::vector<std::string> naming;
+        ImodelApplyToAllModules([&](ImodelModule* unit) {
+            const Entry file = unit->GetModuleFile();
+            if (!file) return;
+            const auto [first, last] = file->GetUsedPackages();
+            const bool names = std::any_of(first, last, [&package](const std::string& clause) {
+                std::string library;
+                std::string named;
+                return ImodelUseClausePackage(clause, library, named) && named == package;
+            });
+            if (names) naming.push_back(unit->GetName() + "@" + std::to_string(unit->GetUnitSerial()));
+        });
+        std::sort(naming.begin(), naming.end());
+        return naming;
+    }
+    std::vector<std::string> NamingByIndex(const std::string& package)
+    {
+        std::vector<std::string> naming;
+        for (const ImodelModule* unit : ImodelUnitsNamingPackage(package))
+            naming.push_back(unit->GetName() + "@" + std::to_string(unit->GetUnitSerial()));
+        std::sort(naming.begin(), naming.end());
+        return naming;
+    }
+
+    // Changes of packages' files among others: the units each concerns by
+    // the index and by the walk over every unit, in order, are the same,
+    // as are the users of each package by the index and by a look at every
+    // unit.
+    void ComparePackageChanges(int design, int changes)
+    {
+        int packagesChanged = 0;
+        int found = 0;
+        for (int change = 0; change < changes; ++change) {
+            for (int i = Pick(3); i > 0; --i) RandomDesignChange();
+            for (int p = 0; p < kPackageNames; ++p) {
+                const std::string package = "p" + std::to_string(p);
+                ASSERT_EQ(NamingByIndex(package), NamingByWalk(package))
+                    << "design " << design << ", change " << change << ", " << package;
+            }
+            std::deque<IfileObject> files;
+            std::vector<const ImodelModule*> packages;
+            for (const ImodelModule* unit : units)
+                if (unit->IsPackage()) packages.push_back(unit);
+            for (int i = 1 + Pick(2); i > 0; --i) {
+                // Packages oftener than their share: designs that lost most.
+                const ImodelModule* unit = !packages.empty() && Chance(30)
+                                               ? packages[Pick(static_cast<int>(packages.size()))]
+                                               : units[Pick(static_cast<int>(units.size()))];
+                if (const Entry file = unit->GetModuleFile()) files.push_back(*file);
+                if (unit->IsPackage()) ++packagesChanged;
+            }
+            if (files.empty()) continue;
+            for (auto kind : {QuorlaneFilesChanged, QuorlaneFilesRemoved}) {
+                const std::vector<ImodelModule*> indexed = Manager().CollectModulesForFiles(kind, files);
+                ASSERT_EQ(Names(indexed), Names(Manager().CollectModulesForFilesByWalk(kind, files)))
+                    << "design " << design << ", change " << change << ", kind " << kind;
+                found += static_cast<int>(indexed.size());
+            }
+        }
+        EXPECT_GT(packagesChanged, changes / 8) << "design " << design;
+        EXPECT_GT(found, changes) << "design " << design;
+    }
+
+private:
+    int m_files = 0;
+    // The name below the project folder of each of `sources`.
+    std::vector<std::string> m_names;
+};
+
 TEST_F(SourceChangeIndex, UnitsConcernedByChangesAreThoseOfTheWalkInItsOrder)
 {
     for (int design = 0; design < 6; ++design) {
@@ -217,6 +472,25 @@ TEST_F(SourceChangeIndex, LeavesOfChangedFilesAreConcernedAsTheWalkSays)
             if (const Entry file = unit->GetModuleFile(); file && Chance(15))
                 unit->GetSynthesisPackageToIgnoreList()->push_back(*file);
         CompareChanges(design, 40);
+    }
+}
+
+TEST_F(PackageChangeIndex, UnitsConcernedByPackagesInSeveralLibrariesAreThoseOfTheWalk)
+{
+    // QUORLANE_PACKAGE_INDEX_SEED=n draws the designs from seed n instead
+    // (scripts/index-seeds runs many).
+    if (const char* seed = std::getenv("QUORLANE_PACKAGE_INDEX_SEED"))
+        random.seed(static_cast<unsigned>(std::strtoul(seed, nullptr, 10)));
+    for (int design = 0; design < 8; ++design) {
+        // Half the designs leave some packages out of some units' sources.
+        FlowOptionsScope options({{"IDE_ORGANIZE_PACKAGES_ENABLED", design % 2 ? "1" : "0"}});
+        MakeDesign(40);
+        if (design % 2)
+            for (ImodelModule* unit : units)
+                if (Chance(10))
+                    unit->GetSynthesisPackageToIgnoreList()->push_back(
+                        *sources[Pick(static_cast<int>(sources.size()))]);
+        ComparePackageChanges(design, 60);
     }
 }
 

@@ -4,7 +4,8 @@
 // derived files and tool results in random states, changed at random
 // between source changes that name random files; and designs filled a few
 // files at a time, where the units above the new ones are not looked for
-// while no unit has a result.
+// while no unit has a result, some of them packages that earlier files
+// name in their use clauses.
 #include "FlowDump.h"
 #include "FlowProject.h"
 #include "RandomDraws.h"
@@ -127,8 +128,10 @@ protected:
     // earlier ones, making cycles), units named before any file defines
     // them, and now and then tool results and derived files that come and
     // go. `resting` counts the steps that began with no result anywhere
-    // and every view at rest: those a source change may pass by.
-    std::vector<std::string> Fill(unsigned seed, bool plain, int& resting)
+    // and every view at rest: those a source change may pass by. With
+    // `packages`, some new units are packages, and files name earlier units
+    // in use clauses.
+    std::vector<std::string> Fill(unsigned seed, bool plain, int& resting, bool packages = false)
     {
         Draws draws = Start(seed, plain);
         std::vector<ImodelModule*> units;
@@ -159,6 +162,13 @@ protected:
                 const std::string name = "u" + std::to_string(units.size());
                 const Entry source = Add("hdl/" + name + ".v", zorpaFT_HDL, "module " + name + "; endmodule\n");
                 ImodelModule* unit = Unit(name, source);
+                if (packages) {
+                    unit->SetIsPackage(draws.Chance(30));
+                    std::deque<std::string> clauses;
+                    if (!units.empty() && draws.Chance(60))
+                        clauses.push_back("work." + units[draws.Pick(units.size())]->GetName() + ".all");
+                    source->SetUsedPackages(clauses);
+                }
                 if (!units.empty()) units[draws.Pick(units.size())]->AddSubBlock(unit, false);
                 if (declared) declared->AddSubBlock(unit, false);
                 if (!units.empty() && draws.Chance(20)) unit->AddSubBlock(units[draws.Pick(units.size())], false);
@@ -201,6 +211,8 @@ protected:
                 Files().RemoveFile(*derived[gone]);
                 derived.erase(derived.begin() + static_cast<std::ptrdiff_t>(gone));
             }
+            // As a parse does: the top units are made again when next asked.
+            if (packages) Design().UpdateTopModules(Design().FindLibraryByName("work"));
             if (ImodelContextToolStatesManager::ResultsHeld() == 0 && ImodelRevContextImpl::NotResting() == 0)
                 ++resting;
             Machine().FilesModificationMessage(draws.Chance(90) ? QuorlaneFilesChanged : QuorlaneFilesRemoved, changed);
@@ -241,6 +253,20 @@ TEST_F(SourceChangeStates, ADesignFilledFileByFileHasTheStatesAndEventsOfThePlai
             ASSERT_EQ(plain[step], fast[step]) << "seed " << seed << ", step " << step;
     }
     // Many steps could pass the units above the new ones by.
+    EXPECT_GT(resting, 24) << resting;
+}
+
+TEST_F(SourceChangeStates, ADesignOfPackagesFilledFileByFileHasTheStatesAndEventsOfThePlainWay)
+{
+    int resting = 0;
+    for (unsigned seed = 5; seed <= 8; ++seed) {
+        int plainResting = 0;
+        const std::vector<std::string> plain = Fill(seed, true, plainResting, true);
+        const std::vector<std::string> fast = Fill(seed, false, resting, true);
+        ASSERT_EQ(plain.size(), fast.size());
+        for (std::size_t step = 0; step < plain.size(); ++step)
+            ASSERT_EQ(plain[step], fast[step]) << "seed " << seed << ", step " << step;
+    }
     EXPECT_GT(resting, 24) << resting;
 }
 

@@ -1,7 +1,9 @@
 // Constraint files leaving the project leave the units' own lists (the
 // synthesis list and the physical-synthesis options): one walk for many
 // files, and a batch with units leaving meanwhile, end as the plain walk of
-// every unit for each file in turn does, with the same notices.
+// every unit for each file in turn does, with the same notices; and files
+// told to the tools as delete_files tells them, sources among them, leave
+// within a batch what they leave one by one.
 #include "FlowProject.h"
 #include "LeavingSteps.h"
 
@@ -9,6 +11,8 @@
 #include "imodel/design/ImodelUnitConstraintFiles.h"
 #include "imodel/options/ImodelPhySynthesisOptions.h"
 #include "iprocess/IprocessListener.h"
+#include "itool/ItoolConstraintsManager.h"
+#include "itool/ItoolWithConstraints.h"
 
 #include <gtest/gtest.h>
 
@@ -301,4 +305,45 @@ TEST_F(ConstraintFilesDeletedTest, ABatchWithUnitsLeavingMeanwhileLeavesWhatEach
     }
     EXPECT_GT(changed, 120);
     EXPECT_GT(keptChanged, 20);
+}
+
+TEST_F(ConstraintFilesDeletedTest, FilesToldToTheToolsInABatchLeaveWhatTheyLeaveOneByOne)
+{
+    // As delete_files tells every tool of every file that leaves: constraint
+    // files some list names, others no list names and the units' own
+    // sources, with units leaving meanwhile.
+    const auto tell = [](const IfileObject& file) {
+        for (ItoolWithConstraints* tool : ItoolConstraintsManager::GetAllTools())
+            if (tool != nullptr) tool->ConstraintFileDeleted(file);
+    };
+    int changed = 0;
+    for (unsigned seed = 1; seed <= 120; ++seed) {
+        Build(seed);
+        std::mt19937 random(seed + 300000);
+        const std::vector<LeavingStep> steps = RandomLeavingSteps(random, m_units.size(), [this](std::mt19937& r) {
+            return r() % 3 == 0 ? *m_unitFiles[r() % m_unitFiles.size()] : AnyConstraint(r);
+        });
+        const std::vector<std::string> before = State();
+        for (const LeavingStep& step : steps) {
+            if (step.file)
+                tell(*step.file);
+            else
+                RemoveUnit(step.unit);
+        }
+        const std::vector<std::string> oneByOne = State();
+
+        Build(seed);
+        {
+            const ImodelConstraintFileBatch batch;
+            for (const LeavingStep& step : steps) {
+                if (step.file)
+                    tell(*step.file);
+                else
+                    RemoveUnit(step.unit);
+            }
+        }
+        ASSERT_EQ(State(), oneByOne) << "seed " << seed;
+        if (oneByOne != before) ++changed;
+    }
+    EXPECT_GT(changed, 60);
 }

@@ -2,11 +2,18 @@
 
 #include "TempFolder.h"
 
+#include <foundation/Sys.h>
+#include <foundation/UtlAscii.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 using Ktwkspace::Workspace;
 
@@ -78,4 +85,63 @@ TEST(KtwkspaceWorkspace, OpeningTellsAMissingFileFromAnotherVersionAndFromABadFi
             EXPECT_NE(std::string(error.what()).find("bad.aws"), std::string::npos) << error.what();
         }
     }
+}
+
+// The packages the project's files declare, kept as files are parsed again,
+// packages are told and libraries go, hold what the plain rule holds: a
+// file about to be parsed declares nothing until told again (its name
+// compared as UtlIsSameFileName compares it), a package told again (name
+// and library, letter case aside) takes the file that told it last, in its
+// place, and a library that goes takes its packages along.
+TEST(KtwkspaceWorkspace, DeclaredPackagesFollowTheFilesParsedAsThePlainRuleSays)
+{
+    TempFolder project;
+    const auto workspace = CreateVerilog(project.Path() + "/");
+    std::mt19937 random(11);
+    const auto pick = [&random](const std::vector<std::string>& from) { return from[random() % from.size()]; };
+    const std::vector<std::string> names{"types", "TYPES", "util", "Util_pkg", "bus"};
+    const std::vector<std::string> libraries{"work", "WORK", "lib2", "Lib2"};
+    const std::vector<std::string> files{"/p/hdl/a.vhd", "/p/HDL/A.vhd", "\\p\\hdl\\a.vhd",
+                                         "/p/hdl/b.vhd", "/p/hdl/c.vhd", "/p/other/a.vhd"};
+    std::vector<Ktwkspace::DeclaredPackage> plain;
+    int kept = 0;
+    for (int step = 0; step < 4000; ++step) {
+        switch (random() % 8) {
+        case 0: {
+            const std::string library = pick(libraries);
+            workspace->LibraryRemoved(library);
+            std::erase_if(plain, [&](const auto& known) { return UtlIsSameNoCase(known.library, library); });
+            break;
+        }
+        case 1:
+        case 2: {
+            const std::string file = pick(files);
+            workspace->FileAboutToBeParsed(file);
+            std::erase_if(plain, [&](const auto& known) { return UtlIsSameFileName(known.fileName, file); });
+            break;
+        }
+        default: {
+            const Ktwkspace::DeclaredPackage told{pick(names), pick(libraries), pick(files)};
+            workspace->PackageDeclared(told.name, told.library, told.fileName);
+            const auto known = std::find_if(plain.begin(), plain.end(), [&](const auto& declared) {
+                return UtlIsSameNoCase(declared.name, told.name) && UtlIsSameNoCase(declared.library, told.library);
+            });
+            if (known != plain.end())
+                known->fileName = told.fileName;
+            else
+                plain.push_back(told);
+            break;
+        }
+        }
+        const std::vector<Ktwkspace::DeclaredPackage>& declared = workspace->GetDeclaredPackages();
+        ASSERT_EQ(declared.size(), plain.size()) << "step " << step;
+        for (std::size_t at = 0; at < plain.size(); ++at) {
+            ASSERT_EQ(declared[at].name, plain[at].name) << "step " << step;
+            ASSERT_EQ(declared[at].library, plain[at].library) << "step " << step;
+            ASSERT_EQ(declared[at].fileName, plain[at].fileName) << "step " << step;
+        }
+        kept += static_cast<int>(plain.size());
+    }
+    // The packages come and go: the comparison is not of an empty list.
+    EXPECT_GT(kept, 4000);
 }

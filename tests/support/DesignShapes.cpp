@@ -71,6 +71,33 @@ void LinkSharedBlocks(DesignShapeDesign& design, std::uint32_t seed)
     }
 }
 
+// Entities in shared blocks, then the packages, each entity using one or
+// two of them.
+DesignShapeDesign MakePackaged(int files, std::uint32_t seed)
+{
+    const int count = std::max(files, 2);
+    const int packages = std::max(1, count / 25);
+    DesignShapeDesign design = Named(DesignShape::SharedBlocks, count - packages);
+    LinkSharedBlocks(design, seed);
+    design.shape = DesignShape::Packaged;
+    std::mt19937 random(seed + 1);
+    const int entities = static_cast<int>(design.units.size());
+    for (DesignShapeUnit& unit : design.units) {
+        const int wanted = packages > 1 ? 1 + static_cast<int>(random() % 2) : 1;
+        while (static_cast<int>(unit.uses.size()) < wanted) {
+            const int package = entities + static_cast<int>(random() % static_cast<std::uint32_t>(packages));
+            if (std::find(unit.uses.begin(), unit.uses.end(), package) == unit.uses.end())
+                unit.uses.push_back(package);
+        }
+    }
+    for (int k = 0; k < packages; ++k) {
+        DesignShapeUnit& package = design.units.emplace_back();
+        package.name = "pkg_" + std::to_string(k);
+        package.package = true;
+    }
+    return design;
+}
+
 }  // namespace
 
 const char* DesignShapeName(DesignShape shape)
@@ -86,6 +113,8 @@ const char* DesignShapeName(DesignShape shape)
         return "diamond";
     case DesignShape::WideTop:
         return "wide";
+    case DesignShape::Packaged:
+        return "packaged";
     }
     return "";
 }
@@ -106,6 +135,7 @@ DesignShapeDesign MakeDiamond(int depth)
 DesignShapeDesign MakeDesignShape(DesignShape shape, int units, std::uint32_t seed)
 {
     if (shape == DesignShape::Diamond) return MakeDiamond((std::max(units, 1) - 1) / 2);
+    if (shape == DesignShape::Packaged) return MakePackaged(units, seed);
     DesignShapeDesign design = Named(shape, units);
     const int count = static_cast<int>(design.units.size());
     switch (shape) {
@@ -122,17 +152,35 @@ DesignShapeDesign MakeDesignShape(DesignShape shape, int units, std::uint32_t se
         for (int i = 1; i < count; ++i) design.units[0].subs.push_back(i);
         break;
     case DesignShape::Diamond:
+    case DesignShape::Packaged:
         break;
     }
     return design;
 }
 
+std::string DesignShapePackageText(const std::string& name, const std::string& value)
+{
+    return "-- " + name +
+           ": generated package\n"
+           "library ieee;\nuse ieee.std_logic_1164.all;\n\n"
+           "package " +
+           name + " is\n  constant " + name + "_width : integer := 8;\n  constant " + name +
+           "_reset : std_logic_vector(7 downto 0) := \"" + value + "\";\nend package;\n";
+}
+
 std::string DesignShapeText(const DesignShapeDesign& design, int unit, std::size_t padding)
 {
     const DesignShapeUnit& self = design.units[static_cast<std::size_t>(unit)];
+    if (self.package) return DesignShapePackageText(self.name, "00000000");
+    std::string uses;
+    for (int package : self.uses)
+        uses += "use work." + design.units[static_cast<std::size_t>(package)].name + ".all;\n";
+    for (const std::string& package : self.usesByName) uses += "use work." + package + ".all;\n";
     std::string text = "-- " + self.name +
                        ": generated design unit\n"
-                       "library ieee;\nuse ieee.std_logic_1164.all;\n\n"
+                       "library ieee;\nuse ieee.std_logic_1164.all;\n" +
+                       uses +
+                       "\n"
                        "entity " +
                        self.name +
                        " is\n  port (clk, rst : in std_logic; d : in std_logic_vector(7 downto 0);\n"

@@ -29,11 +29,22 @@ enum class DesignShape {
     Diamond,
     // The top uses every other unit; the others use nothing.
     WideTop,
+    // Shared blocks as real VHDL designs have them, with packages: `units`
+    // counts the files, 4% of which (at least one) each declare a package
+    // ("pkg_<k>", after the entities); every entity uses one or two of
+    // them, drawn at random.
+    Packaged,
 };
 
 struct DesignShapeUnit {
     std::string name;
     std::vector<int> subs;
+    // The packages the unit's file uses ("use work.<name>.all;"), as units
+    // of the design, then by name alone (packages the design does not hold).
+    std::vector<int> uses;
+    std::vector<std::string> usesByName;
+    // A package: its file declares the package and no entity.
+    bool package = false;
 };
 
 struct DesignShapeDesign {
@@ -55,6 +66,10 @@ DesignShapeDesign MakeDiamond(int depth);
 // entity and instantiations (filled with a clocked process per ~200 bytes,
 // which makes the unit behavioural).
 std::string DesignShapeText(const DesignShapeDesign& design, int unit, std::size_t padding = 0);
+
+// The VHDL text of a package of the shapes: two constants, the second of
+// `value` (eight bits), which makes texts of the same package differ.
+std::string DesignShapePackageText(const std::string& name, const std::string& value);
 
 // Writes every unit's file into `folder` (made when missing); the full
 // file names in unit order, empty when a file could not be written.

@@ -656,6 +656,22 @@ bool IsCoreDescriptionName(const std::string& name)
     return name.size() > 4 && UtlIsSameNoCase(std::string_view(name).substr(name.size() - 4), ".cxf");
 }
 
+// The keys under which the declared packages are found: a package by its
+// name and library, letter case ignored; a file by its name as
+// UtlIsSameFileName compares it.
+std::string PackageKey(const std::string& package, const std::string& library)
+{
+    std::string key = std::to_string(package.size()) + ':' + package + library;
+    UtlMakeLower(key);
+    return key;
+}
+std::string DeclaringFileKey(const std::string& fileName)
+{
+    std::string key = fileName;
+    for (char& c : key) c = c == '\\' ? '/' : UtlToLower(c);
+    return key;
+}
+
 }  // namespace
 
 Workspace::CreateResult Workspace::CreateCore(const std::string& library, const std::string& name,
@@ -799,23 +815,39 @@ void Workspace::LibraryRemoved(const std::string& library)
 {
     std::erase_if(m_libraries, [&](const std::string& known) { return UtlIsSameNoCase(known, library); });
     std::erase_if(m_packages, [&](const DeclaredPackage& known) { return UtlIsSameNoCase(known.library, library); });
+    IndexPackages();
 }
 
 void Workspace::FileAboutToBeParsed(const std::string& fullName)
 {
+    if (!m_packagesOfFile.contains(DeclaringFileKey(fullName))) return;
     std::erase_if(m_packages,
                   [&](const DeclaredPackage& known) { return UtlIsSameFileName(known.fileName, fullName); });
+    IndexPackages();
 }
 
 void Workspace::PackageDeclared(const std::string& package, const std::string& library, const std::string& fullName)
 {
-    const auto known = std::find_if(m_packages.begin(), m_packages.end(), [&](const DeclaredPackage& declared) {
-        return UtlIsSameNoCase(declared.name, package) && UtlIsSameNoCase(declared.library, library);
-    });
-    if (known != m_packages.end())
-        known->fileName = fullName;
-    else
+    const auto [place, added] = m_packagePlaces.try_emplace(PackageKey(package, library), m_packages.size());
+    if (added) {
         m_packages.push_back({package, library, fullName});
+    } else {
+        DeclaredPackage& known = m_packages[place->second];
+        const auto former = m_packagesOfFile.find(DeclaringFileKey(known.fileName));
+        if (former != m_packagesOfFile.end() && --former->second == 0) m_packagesOfFile.erase(former);
+        known.fileName = fullName;
+    }
+    ++m_packagesOfFile[DeclaringFileKey(fullName)];
+}
+
+void Workspace::IndexPackages()
+{
+    m_packagePlaces.clear();
+    m_packagesOfFile.clear();
+    for (std::size_t at = 0; at < m_packages.size(); ++at) {
+        m_packagePlaces.emplace(PackageKey(m_packages[at].name, m_packages[at].library), at);
+        ++m_packagesOfFile[DeclaringFileKey(m_packages[at].fileName)];
+    }
 }
 
 }  // namespace Ktwkspace

@@ -53,6 +53,12 @@ ImodelModule* ImodelFindModuleInAnyLib(VyIfaces::IComponent* component);
 int ImodelGetMatchingModules(boost::shared_ptr<ZorpaLibrary<ImodelModule*>> library, const std::string& pattern,
                              std::vector<ImodelModule*>& out, bool (*const& accept)(ImodelModule*));
 
+// The library and package parts of a use clause "library.package.item" as
+// ImodelFindUsedPackage reads them, both in lower case; false for a clause
+// that names no package (fewer than three parts), `library` then set when
+// the clause has a dot and `package` left as it was.
+bool ImodelUseClausePackage(const std::string& clause, std::string& library, std::string& package);
+
 // The package unit that a use clause "library.package.item" of `file`
 // names, or null. `useName` is left holding the clause's library part,
 // lower-cased (unchanged for a clause without a dot). The library part
@@ -69,3 +75,9 @@ ImodelModule* ImodelFindUsedPackage(boost::shared_ptr<IfileObjectEx> file, std::
 // no top-level list. A null `visited` remembers nothing.
 ImodelModule* ImodelFindPackageInLib(std::deque<std::string>* visited, const std::string& library,
                                      const std::string& package);
+
+// What ImodelFindPackageInLib finds without a visited list, without making
+// the library's top-level list again when it is due to be made (a parse
+// marks it so): then the unit it would find is looked for among the
+// library's units of that name, not among all of them.
+ImodelModule* ImodelFindPackageOfLib(const std::string& library, const std::string& package);

@@ -1,6 +1,7 @@
 #include "imodel/design/ImodelFindModule.h"
 
 #include "src/imodel/design/imodelLowered.h"
+#include "src/imodel/design/imodelTopUnits.h"
 #include "src/imodel/model/imodelInstance.h"
 
 #include "ifile/IfileObjectEx.h"
@@ -105,16 +106,26 @@ int ImodelGetMatchingModules(LibraryPtr library, const std::string& pattern, std
     return walked;
 }
 
+bool ImodelUseClausePackage(const std::string& clause, std::string& library, std::string& package)
+{
+    const std::size_t dot = clause.find('.');
+    if (dot == std::string::npos) return false;
+    library = imodelLowered(clause.substr(0, dot));
+    const std::size_t second = clause.find('.', dot + 1);
+    if (second == std::string::npos) return false;
+    package = imodelLowered(clause.substr(dot + 1, second - dot - 1));
+    return true;
+}
+
 ImodelModule* ImodelFindUsedPackage(boost::shared_ptr<IfileObjectEx> file, std::string& useName,
                                     std::deque<std::string>& visited)
 {
-    const std::size_t dot = useName.find('.');
-    if (!file || dot == std::string::npos) return nullptr;
-    const std::string rest = useName.substr(dot + 1);
-    useName = imodelLowered(useName.substr(0, dot));
-    const std::size_t second = rest.find('.');
-    if (second == std::string::npos) return nullptr;
-    const std::string package = imodelLowered(rest.substr(0, second));
+    if (!file || useName.find('.') == std::string::npos) return nullptr;
+    std::string library;
+    std::string package;
+    const bool namesPackage = ImodelUseClausePackage(useName, library, package);
+    useName = library;
+    if (!namesPackage) return nullptr;
     const std::string fileLibrary = imodelLowered(file->GetLibraryName());
 
     if (useName != "work") return ImodelFindPackageInLib(&visited, useName, package);
@@ -139,4 +150,11 @@ ImodelModule* ImodelFindPackageInLib(std::deque<std::string>* visited, const std
         if (module != nullptr && module->IsPackage() && ZorpaCompareNoCase(module->GetName(), package) == 0)
             result = module;
     return result;
+}
+
+ImodelModule* ImodelFindPackageOfLib(const std::string& library, const std::string& package)
+{
+    const LibraryPtr found = imodelDesign().FindLibraryByName(library);
+    if (!found || !found->IsModuleListStale()) return ImodelFindPackageInLib(nullptr, library, package);
+    return imodelTopUnits::LastPackageNamed(*found, package);
 }

@@ -17,6 +17,7 @@
 #include "iprocess/IprocessManager.h"
 #include "src/imodel/design/ImodelModuleNotify.h"
 #include "src/imodel/design/imodelLowered.h"
+#include "src/imodel/design/imodelPackageUsers.h"
 #include "src/imodel/design/imodelReclaimer.h"
 #include "src/imodel/design/imodelRestorable.h"
 #include "src/imodel/design/imodelRetire.h"
@@ -105,8 +106,9 @@ ImodelModule::ImodelModule(const ImodelModule& other)
     : ImodelModuleData(static_cast<const ImodelModuleData&>(other)), m_serial(NextSerial())
 {
     if (other.m_context) m_context = std::make_unique<ImodelContextImpl>(*other.m_context, this, true);
-    // It holds the lists of `other`.
+    // It holds the lists of `other`, and its file.
     if (other.NamesAnyFile()) ListsMayChange();
+    imodelPackageUsers::FileGiven(*this);
     RegisterWithEvents();
     // The parents are not taken over: they do not list the copy as a
     // sub-block, and a one-sided link would outlive them.
@@ -125,6 +127,7 @@ ImodelModule::~ImodelModule()
 {
     // Even a retired unit: the index would hand its address out.
     if (m_inFileIndex) imodelUnitFileIndex::Gone(*this);
+    if (m_packageFile != nullptr) imodelPackageUsers::FiledUnitGone();
     // A unit retired with the others of a closed project: what others could
     // see of its going is done, only its memory is left.
     if (t_deletingRetired) return;
@@ -586,6 +589,7 @@ void ImodelModule::ChangeFile(const boost::shared_ptr<IfileObjectEx>& file)
         m_unitSet->RekeyFile(this, assign);
     else
         assign();
+    imodelPackageUsers::FileGiven(*this);
     if (file && m_context) m_context->FileGiven();
 }
 

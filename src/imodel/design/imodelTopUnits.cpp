@@ -43,4 +43,16 @@ void Rebuild(ZorpaLibrary<ImodelModule*>& library)
     }
 }
 
+ImodelModule* LastPackageNamed(const ZorpaLibrary<ImodelModule*>& library, const std::string& name)
+{
+    const auto& units = library.GetModules();
+    if (!units) return nullptr;
+    const std::string own = library.GetName();
+    const auto [first, last] = units->EqualRangeAsWritten(name);
+    const auto found = std::find_if(first, last, [&own](const ImodelModule* unit) {
+        return unit != nullptr && unit->IsPackage() && IsTop(*unit, own);
+    });
+    return found == last ? nullptr : *found;
+}
+
 }  // namespace imodelTopUnits

@@ -49,4 +49,10 @@ ImodelModule* FirstNonPackage(const ZorpaLibrary<ImodelModule*>& library, Wanted
     return nullptr;
 }
 
+// The package of the name (letter case ignored) nearest the end of the
+// list's packages, found without making the list: they stand in the
+// reverse order of the library's unit set, so it is the first one of the
+// set's units of the name that counts. Null when there is none.
+ImodelModule* LastPackageNamed(const ZorpaLibrary<ImodelModule*>& library, const std::string& name);
+
 }  // namespace imodelTopUnits

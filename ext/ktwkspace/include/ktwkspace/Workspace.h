@@ -41,6 +41,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class IDEVeyrunCallBack;
@@ -374,6 +375,14 @@ private:
     const VyIfaces::IComponent* m_active = nullptr;
     std::vector<std::string> m_libraries;
     std::vector<DeclaredPackage> m_packages;
+    // Where each package of m_packages stands, by its name and library
+    // (letter case ignored), and how many each file declares, by its name
+    // (separators and letter case aside): a file parsed again that declares
+    // none, as most do, is passed by, and a package told again is found at
+    // once, however many the project declares.
+    std::unordered_map<std::string, std::size_t> m_packagePlaces;
+    std::unordered_map<std::string, std::size_t> m_packagesOfFile;
+    void IndexPackages();
     // GetComponentsStamp; renewed by Save, Retire and AdoptRecords, which
     // every change of the components passes through.
     void Restamp() const;
