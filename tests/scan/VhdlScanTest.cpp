@@ -237,6 +237,29 @@ TEST_F(VhdlScan, CommentsAndCellsOfTheMakersLibraryDeclareNothing)
     EXPECT_TRUE(debug.Holds("ERROR: and2 is already defined in the Brennic library.\n"));
     EXPECT_EQ(result.found, (Strings{"user"}));
     EXPECT_EQ(Tree(), "user\n");
+
+    // Nor does the cell's architecture, nor a component of the cell in a
+    // package: what the body instantiates belongs to no unit, and nothing
+    // stands for the cell, whichever file comes first.
+    const std::string cellBody = "entity AND2 is end;\n"
+                                 "architecture rtl of and2 is begin u : entity work.leaf port map (a); end;\n";
+    const std::string package = "package gates is\n"
+                                "  component and2 port (a : in bit); end component and2;\n"
+                                "  component leaf port (a : in bit); end component leaf;\n"
+                                "end;\n";
+    const std::string bodyAlone = "architecture other of And2 is begin v : entity work.leaf2 port map (a); end;\n";
+    for (const bool bodyFirst : {true, false}) {
+        Clear();
+        DefSetFL("VERILOGLIB", cells.c_str());
+        if (bodyFirst) Vhdl("and2_rtl.vhd", bodyAlone);
+        EXPECT_TRUE(Vhdl("and2.vhd", cellBody).found.empty());
+        EXPECT_EQ(Vhdl("gates.vhd", package).found, (Strings{"gates", "leaf"}));
+        if (!bodyFirst) EXPECT_TRUE(Vhdl("and2_rtl.vhd", bodyAlone).found.empty());
+        Vhdl("leaf.vhd", kLeaf);
+        EXPECT_EQ(Tree(), "gates (package)\n"
+                          "  leaf\n");
+        EXPECT_EQ(Placeholders(), 0);
+    }
 }
 
 TEST_F(VhdlScan, OnlyInstantiationsKeepAFileStructural)

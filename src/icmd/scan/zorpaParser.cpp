@@ -575,6 +575,13 @@ void ZorpaParser<T>::replacePlaceholders(T unit)
 template <class T>
 T ZorpaParser<T>::enterUnitBody(const std::string& name)
 {
+    // The body of a cell of the maker's library belongs to no unit of the
+    // design, as the cell's declaration makes none: no placeholder stands
+    // for it, and what the body instantiates is no unit's sub-block.
+    if (!isUserUnit(name, m_world)) {
+        setCurrentUnit(m_nullModule);
+        return m_nullModule;
+    }
     T unit = findInSet(*targetModules(), name);
     if (unit == m_nullModule) unit = makePlaceholder(name).first;
     m_found.Add(unit);
