@@ -189,8 +189,19 @@ void IcmdAddFileToModel::AddSourceFile()
     const std::string previousText = m_added ? m_added->GetModuleAlreadyDefined() : std::string();
     const bool wasUsedDuplicate = previousKind == ImodelNoError && !previousText.empty();
     if (wasUsedDuplicate) m_useEvenIfDefined = true;
-    // A file that is not parsed keeps what its last parse found.
-    const bool parsing = m_parse && m_added && !m_added->IsBrokenLink();
+    // A file that is not parsed keeps what its last parse found. A source
+    // of the language the project does not read is not parsed: its scan
+    // would find the units of another language's words.
+    const bool otherLanguage = m_added && m_added->IsOfOtherLanguage();
+    const bool parsing = m_parse && m_added && !m_added->IsBrokenLink() && !otherLanguage;
+    // Its library is the design's all the same, as its parse would make it,
+    // and it defines, uses and includes nothing the tools would receive.
+    if (otherLanguage && m_parse) {
+        icmdDesign().AddLibrary(m_added->GetLibraryName(), true);
+        m_added->SetUsedPackages({});
+        m_added->SetDefinedPackages({});
+        m_added->ClearIncludedFiles();
+    }
     if (parsing)
         m_file->SetErrorFile(ImodelNoError, "");
     else if (m_added)

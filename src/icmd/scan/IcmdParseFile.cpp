@@ -367,6 +367,9 @@ AcmdEnum::Result IcmdParseFile::parseFile(boost::shared_ptr<IfileObjectEx>& file
     if (!library) library = design.AddLibrary(libraryName, true);
     // Everything that can refuse the file is asked before its units go.
     if (!library || library->GetModuleList() == nullptr) return AcmdEnum::Failure;
+    // The project's language has no scanner for a source of the other one:
+    // the file defines no unit while the project is switched.
+    if (file->IsOfOtherLanguage()) return AcmdEnum::Success;
     ImodelModule prototype("prototype", file, zorpaMODULE_UNKNOWN, false, "work", "", false);
     zorpaCreateParser<ImodelModule*> create(&prototype, nullptr);
     create.Visit(file->GetModuleType());
