@@ -83,6 +83,13 @@ Entry FirstOfLeftDuplicates(const std::string& name, const IfileManager::ErrorFi
 bool FreeDefinition(IfileManager& files, const std::string& name, const IfileManager::ErrorFiles& group)
 {
     if (group.empty()) return false;
+    // The definition chosen among them is a member away or of the language
+    // the project does not read: the choice waits for it, as an open keeps it.
+    if (std::any_of(group.begin(), group.end(), [](const IfileErrorFile& member) {
+            const Entry file = member.file.lock();
+            return file && file->GetErrorFileType() == ImodelNoError && file->IsAwayOrHidden();
+        }))
+        return false;
     if (group.size() > 1) {
         // Without it the design would change at every reopen.
         const Entry first = FirstOfLeftDuplicates(name, group);
