@@ -32,6 +32,9 @@ bool IfileKeepChoiceOfMemberAway(IfileManager& files, const IfileObjectEx& membe
 // holds of them (IfileObjectEx::IsAwayOrHidden): a unit the project names
 // that no file defines may be one of its, and waits for it.
 bool IfileAnyMemberAwayOrHidden(IfileManager& files);
+// The same, or a linked member missing on disk: while one is, a root whose
+// unit no file defines now may come back with it, and waits by name.
+bool IfileAnyMemberOutOfReach(IfileManager& files);
 
 // The members of the project file that are no regular files (a device, a
 // named pipe, a folder), in the order the read met them: each is reported

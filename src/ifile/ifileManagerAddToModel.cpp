@@ -56,6 +56,15 @@ bool IfileAnyMemberAwayOrHidden(IfileManager& files)
                        [](const Entry& member) { return member && member->IsAwayOrHidden(); });
 }
 
+bool IfileAnyMemberOutOfReach(IfileManager& files)
+{
+    std::vector<Entry> members;
+    files.GetFiles(members, 0, nullptr);
+    return std::any_of(members.begin(), members.end(), [](const Entry& member) {
+        return member && (member->IsAwayOrHidden() || (!member->IsLocalFile() && !member->IsFoundOnDisk()));
+    });
+}
+
 std::vector<std::string>& IfileMembersNotRead()
 {
     static std::vector<std::string> members;

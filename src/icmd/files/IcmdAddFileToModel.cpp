@@ -304,7 +304,8 @@ void IcmdAddFileToModel::ChooseRoot(bool parseFailed, const VyIfaces::ComponentI
     if (Imodel::GetUpdateTree()) {
         VyIfaces::ComponentID id = design.GetRootId();
         if (ImodelModule* back = nullptr; ImodelWaitsForRootThatWent(back)) {
-            if (back != nullptr) id = back->GetComponentID();
+            // A root that waits for its unit is not set meanwhile.
+            id = back != nullptr ? back->GetComponentID() : VyIfaces::ComponentID();
         } else if (id.IsDefault()) {
             if (const ImodelModule* first = ImodelGetFirstValidRoot()) id = first->GetComponentID();
         }

@@ -11,6 +11,7 @@
 #include "ievent/IeventClasses.h"
 #include "ifile/IfileManager.h"
 #include "ifile/IfileManagerFunctions.h"
+#include "ifile/IfileProjectOpening.h"
 #include "imodel/design/ImodelDesignManager.h"
 #include "imodel/design/ImodelModule.h"
 #include "imodel/design/ImodelRemoveModules.h"
@@ -137,9 +138,21 @@ void IcmdDeleteFilesFromModel::DeleteOne(const Entry& file, bool& librariesSaved
         design.UpdateTopModules(library);
     ImodelEndLongProcess(started);
 
-    if (design.GetRootModule() == nullptr) design.SetRootId(VyIfaces::ComponentID());
-    if (design.GetRootId().IsDefault())
-        if (const ImodelModule* first = ImodelGetFirstValidRoot()) design.SetRootId(first->GetComponentID());
+    // A root kept by name while a member is away (or of the language the
+    // project does not read) stays the root, as an open keeps it: no other
+    // unit takes its place. With no member out of reach any more, it is
+    // chosen anew, unless the files are being read (their units may be
+    // still to come).
+    ImodelModule* back = nullptr;
+    const bool waits = ImodelWaitsForRootThatWent(back) && back == nullptr &&
+                       (Imodel::GetIsReadingProject() || IfileAnyMemberAwayOrHidden(icmdFiles()));
+    if (!waits) {
+        if (back != nullptr) design.SetRootId(back->GetComponentID());
+        design.SetRootThatWent(VyIfaces::ComponentID());
+        if (design.GetRootModule() == nullptr) design.SetRootId(VyIfaces::ComponentID());
+        if (design.GetRootId().IsDefault())
+            if (const ImodelModule* first = ImodelGetFirstValidRoot()) design.SetRootId(first->GetComponentID());
+    }
 
     if (m_removeFromFileManager) {
         file->SetAbsent();
@@ -152,7 +165,7 @@ void IcmdDeleteFilesFromModel::DeleteOne(const Entry& file, bool& librariesSaved
     if (m_readdFreedDefinitions) IcmdAddFileToModel::AddFileIfItIsTheOnlyOneToDefinedAModule();
     const zorpaFileManagerTypes type = file->GetFileSpecificType();
     // The design tree is built again from the root.
-    if ((type == zorpaFT_SCH || type == zorpaFT_HDL) && !design.GetRootId().IsDefault())
+    if ((type == zorpaFT_SCH || type == zorpaFT_HDL) && !waits && !design.GetRootId().IsDefault())
         IcmdDoSetRoot(false, design.GetRootId());
     ForgetInLists(file);
 }
