@@ -769,6 +769,14 @@ T ZorpaParser<T>::addInstance(const std::string& name, const ZorpaHashedName& ha
     if (found->IsPackage()) {
         found->SetDefinedInPackage(found->GetName());
         replacePlaceholders(found);
+    } else if (m_currentUnit->IsPackage() && found->GetModuleFile() && found->GetDefinedInPackage().empty() &&
+               found->GetComponent() == nullptr) {
+        // A unit declared before the package that declares its component
+        // takes the package's name, as one declared after it does (from its
+        // first parent that is a package): the unit is the same whichever
+        // file was read first. (A core's unit keeps the package its core
+        // knows it by.)
+        found->SetDefinedInPackage(m_currentUnit->GetName());
     }
     return found;
 }
