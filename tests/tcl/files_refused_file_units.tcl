@@ -8,18 +8,11 @@
 source [file join [file dirname [info script]] lib scenario.tcl]
 with_options REFUSED_UNITS_SESSION "IDE_TIMER_INTERVAL = 20\n"
 
-# The design and the chosen definitions, then whether an open of the saved
-# project gives the same design and project file.
+# The design, whether a close and an open give the same design and project
+# file, and the chosen definitions.
 proc state {} {
-    show_design_and_chosen
-    set design [dump_all_modules -tree true]
-    save_project
-    set saved [read_file alu.prj]
-    close_project
-    open_project alu.prj
-    save_project
-    puts "  opened: [expr {$design eq [dump_all_modules -tree true] ? {the same design} : {another design}}],\
-        [expr {$saved eq [read_file alu.prj] ? {the same project file} : {another project file}}]"
+    design_and_open
+    show_chosen
 }
 
 write_file src/top.vhd [vhdl_unit top leaf]

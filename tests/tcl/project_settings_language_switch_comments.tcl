@@ -13,14 +13,6 @@ source [file join [file dirname [info script]] lib scenario.tcl]
 with_options LANGUAGE_COMMENTS_SESSION "IDE_TIMER_INTERVAL = 20\n"
 
 proc tree {} { puts [dump_all_modules -tree true] }
-# The lines that name a unit or a chosen definition in the saved project file.
-proc chosen {} {
-    save_project
-    set lines [split [read_file alu.prj] \n]
-    set first [lsearch $lines "LIST UsedFile"]
-    set last [lsearch -start $first $lines ENDLIST]
-    puts "  chosen: [join [lrange $lines [expr {$first + 1}] [expr {$last - 1}]] {, }]"
-}
 proc same_as_first {} {
     save_project
     puts "  the project file: [expr {[read_file alu.prj] eq $::first ? {the VHDL project's} : {another}}]"
@@ -40,7 +32,7 @@ try {import_files -hdl_source {../src/top.vhd ../src/mid.vhd ../src/alt_mid.vhd 
 try {use_source_file -file <project>/hdl/alt_mid.vhd -module mid}
 try {set_root top}
 tree
-chosen
+show_chosen
 save_project
 set first [read_file alu.prj]
 
@@ -48,12 +40,12 @@ puts "--- switched to Verilog: a refresh reads no VHDL file and finds no unit in
 try {project_settings -hdl VERILOG}
 try {refresh}
 tree
-chosen
+show_chosen
 puts "--- the Verilog sources come in and are read"
 try {import_files -hdl_source {../src/vtop.v ../src/vsub.v}}
 try {refresh}
 tree
-chosen
+show_chosen
 puts "--- a VHDL file edited on disk: the file watcher reads it no more than a refresh"
 write_file hdl/mid.vhd "-- the module is edited, which is fine\n[vhdl_unit mid leaf]"
 wait_for_checks 300
@@ -62,7 +54,7 @@ puts "--- opened again"
 try {close_project}
 try {open_project alu.prj}
 tree
-chosen
+show_chosen
 
 puts "--- switched back to VHDL, with the Verilog files taken out"
 try {delete_files -file hdl/vtop.v -file hdl/vsub.v}
@@ -71,7 +63,7 @@ try {project_settings -hdl VHDL}
 same_as_first
 try {refresh}
 tree
-chosen
+show_chosen
 same_as_first
 
 puts "--- switched to Verilog again: a VHDL file moved into a library makes it, and is not read there"
