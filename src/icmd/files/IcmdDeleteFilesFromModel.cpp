@@ -47,6 +47,28 @@ void ForgetInLists(const Entry& file)
     IcmdUseFile::FileRemoved(file);
 }
 
+// Whether a root kept by name waits for its unit (no unit stands for it).
+bool RootWaits()
+{
+    ImodelModule* back = nullptr;
+    return ImodelWaitsForRootThatWent(back) && back == nullptr;
+}
+
+// After a removal: a root unit that went leaves no root id, and a design
+// without one takes its first unit that may be the root.
+void ChooseRootAfterRemoval()
+{
+    ImodelDesignManager& design = icmdDesign();
+    ImodelModule* back = nullptr;
+    if (ImodelWaitsForRootThatWent(back) && back != nullptr) {
+        design.SetRootId(back->GetComponentID());
+        design.SetRootThatWent(VyIfaces::ComponentID());
+    }
+    if (design.GetRootModule() == nullptr) design.SetRootId(VyIfaces::ComponentID());
+    if (design.GetRootId().IsDefault())
+        if (const ImodelModule* first = ImodelGetFirstValidRoot()) design.SetRootId(first->GetComponentID());
+}
+
 }  // namespace
 
 IcmdDeleteFilesFromModel::IcmdDeleteFilesFromModel() : IcmdBase(false) {}
@@ -103,6 +125,13 @@ AcmdEnum::Result IcmdDeleteFilesFromModel::execDo()
         ImodelContextToolStatesManager::FileNotHeld(*m_notHeld);
     }
     if (librariesSaved) model.RestoreLibraries(true, zorpaSaveRestoreParams{false, true, false});
+    // With no member out of reach any more, a root that waited is chosen
+    // anew, unless the files are being read (their units may be to come).
+    if (RootWaits() && !Imodel::GetIsReadingProject() && !IfileAnyMemberAwayOrHidden(icmdFiles())) {
+        icmdDesign().SetRootThatWent(VyIfaces::ComponentID());
+        ChooseRootAfterRemoval();
+        if (!icmdDesign().GetRootId().IsDefault()) IcmdDoSetRoot(false, icmdDesign().GetRootId());
+    }
 
     IfileManager& files = icmdFiles();
     if (!files.HasFileOfSpecificType(zorpaFT_HDL, 0, nullptr)) {
@@ -140,19 +169,10 @@ void IcmdDeleteFilesFromModel::DeleteOne(const Entry& file, bool& librariesSaved
 
     // A root kept by name while a member is away (or of the language the
     // project does not read) stays the root, as an open keeps it: no other
-    // unit takes its place. With no member out of reach any more, it is
-    // chosen anew, unless the files are being read (their units may be
-    // still to come).
-    ImodelModule* back = nullptr;
-    const bool waits = ImodelWaitsForRootThatWent(back) && back == nullptr &&
-                       (Imodel::GetIsReadingProject() || IfileAnyMemberAwayOrHidden(icmdFiles()));
-    if (!waits) {
-        if (back != nullptr) design.SetRootId(back->GetComponentID());
-        design.SetRootThatWent(VyIfaces::ComponentID());
-        if (design.GetRootModule() == nullptr) design.SetRootId(VyIfaces::ComponentID());
-        if (design.GetRootId().IsDefault())
-            if (const ImodelModule* first = ImodelGetFirstValidRoot()) design.SetRootId(first->GetComponentID());
-    }
+    // unit takes its place (once the files are removed, the command sees
+    // whether any member is still out of reach).
+    const bool waits = RootWaits();
+    if (!waits) ChooseRootAfterRemoval();
 
     if (m_removeFromFileManager) {
         file->SetAbsent();
