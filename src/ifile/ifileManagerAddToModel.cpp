@@ -56,6 +56,14 @@ bool IfileAnyMemberAwayOrHidden(IfileManager& files)
                        [](const Entry& member) { return member && member->IsAwayOrHidden(); });
 }
 
+bool IfileChoiceWaitsForMemberAway(const IfileManager::ErrorFiles& group)
+{
+    return std::any_of(group.begin(), group.end(), [](const IfileErrorFile& member) {
+        const Entry file = member.file.lock();
+        return file && file->GetErrorFileType() == ImodelNoError && file->IsAwayOrHidden();
+    });
+}
+
 bool IfileAnyMemberOutOfReach(IfileManager& files)
 {
     std::vector<Entry> members;

@@ -13,6 +13,7 @@
 #include "ifile/IfileManager.h"
 #include "ifile/IfileManagerFunctions.h"
 #include "ifile/IfilePredecessorObject.h"
+#include "ifile/IfileProjectOpening.h"
 #include "imodel/design/ImodelDesignManager.h"
 #include "imodel/design/ImodelFindModule.h"
 #include "imodel/design/ImodelModule.h"
@@ -85,11 +86,7 @@ bool FreeDefinition(IfileManager& files, const std::string& name, const IfileMan
     if (group.empty()) return false;
     // The definition chosen among them is a member away or of the language
     // the project does not read: the choice waits for it, as an open keeps it.
-    if (std::any_of(group.begin(), group.end(), [](const IfileErrorFile& member) {
-            const Entry file = member.file.lock();
-            return file && file->GetErrorFileType() == ImodelNoError && file->IsAwayOrHidden();
-        }))
-        return false;
+    if (IfileChoiceWaitsForMemberAway(group)) return false;
     if (group.size() > 1) {
         // Without it the design would change at every reopen.
         const Entry first = FirstOfLeftDuplicates(name, group);

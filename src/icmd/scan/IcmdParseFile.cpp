@@ -54,11 +54,8 @@ ZorpaParser<ImodelModule*>::MarkedNames MarkedNamesIn(const std::string& library
         if (!defining || ZorpaCompareNoCase(defining->GetLibraryName(), *library) != 0) return false;
         // While the definition chosen among them is away (or of the language
         // the project does not read), another file defines the unit
-        // meanwhile, as an open lets it: the choice waits for its file.
-        return std::none_of(group->begin(), group->end(), [](const IfileErrorFile& member) {
-            const boost::shared_ptr<IfileObjectEx> file = member.file.lock();
-            return file && file->GetErrorFileType() == ImodelNoError && file->IsAwayOrHidden();
-        });
+        // meanwhile: the choice waits for its file.
+        return !IfileChoiceWaitsForMemberAway(*group);
     };
 }
 
