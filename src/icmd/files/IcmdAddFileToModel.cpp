@@ -247,9 +247,6 @@ void IcmdAddFileToModel::AddSourceFile()
         Imodel::GetFileCreatedBySolvato() = false;
         if (!alreadyDefined.empty()) {
             m_file->SetErrorFile(m_useEvenIfDefined ? ImodelNoError : ImodelModuleAlreadyDefined, alreadyDefined);
-            // A file refused for a unit defines none of its units, as the
-            // file use_source_file does not choose, and as an open leaves it.
-            if (!m_useEvenIfDefined) IcmdDoDeleteFileFromModel(m_added, false, false, false, nullptr);
             // The file that defined the unit first stays its definition, in
             // the same group of files.
             const ImodelModule* defined = FindInLibraryOf(*m_file, alreadyDefined);

@@ -429,11 +429,19 @@ AcmdEnum::Result IcmdParseFile::parseFile(boost::shared_ptr<IfileObjectEx>& file
         rootAnnounced = AddModuleAddedEventRec(file, true, parser.get(), rootId,
                                                m_moveFileToLibrary ? m_components : &components, removed);
         ImodelEndLongProcess(start);
-    } else if (ImodelModuleNoticeBatch* batch = fromEmpty ? ImodelModuleNoticeBatch::Current() : nullptr) {
-        // The refused file's units keep the sub-blocks the parse gave them
-        // and are told of only when a later walk reaches them.
-        const auto [first, last] = parser->GetModuleRange();
-        for (auto at = first; at != last; ++at) batch->Changed(*at);
+    } else {
+        if (ImodelModuleNoticeBatch* batch = fromEmpty ? ImodelModuleNoticeBatch::Current() : nullptr) {
+            // The units the refused file's parse touched are told of only
+            // when a later walk reaches them (those that go are not).
+            const auto [first, last] = parser->GetModuleRange();
+            for (auto at = first; at != last; ++at) batch->Changed(*at);
+        }
+        // A file refused for a unit that another file defines first defines
+        // none of its units, as the file use_source_file does not choose and
+        // as an open leaves it: the units its parse declared go again, never
+        // told of, and so do the units only they used.
+        ImodelRemoveModulesOfFile(file, nullptr, false, false, false, nullptr, nullptr);
+        design.UpdateTopModules(library);
     }
     NotifyAllViews();
 
