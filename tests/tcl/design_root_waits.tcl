@@ -57,6 +57,10 @@ puts "--- a placeholder cannot be the root"
 try {delete_files -file hdl/mid.vhd}
 try {set_root mid}
 root
+puts "--- the root's file is edited to define another unit: a refresh chooses the root anew, as an open does"
+write_file hdl/top.vhd [vhdl_unit other2 mid]
+try {refresh}
+root
 try {close_project}
 cd ..
 
