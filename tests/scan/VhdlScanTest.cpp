@@ -293,7 +293,9 @@ TEST_F(VhdlScan, CommentsAndCellsOfTheMakersLibraryDeclareNothing)
         if (bodyFirst) Vhdl("and2_rtl.vhd", bodyAlone);
         EXPECT_TRUE(Vhdl("and2.vhd", cellBody).found.empty());
         EXPECT_EQ(Vhdl("gates.vhd", package).found, (Strings{"gates", "leaf"}));
-        if (!bodyFirst) EXPECT_TRUE(Vhdl("and2_rtl.vhd", bodyAlone).found.empty());
+        if (!bodyFirst) {
+            EXPECT_TRUE(Vhdl("and2_rtl.vhd", bodyAlone).found.empty());
+        }
         Vhdl("leaf.vhd", kLeaf);
         EXPECT_EQ(Tree(), "gates (package)\n"
                           "  leaf\n");
