@@ -114,7 +114,7 @@ proc differential_edits {} {
 
 # --- what the project holds ---------------------------------------------------------------------
 
-# The saved project file's members: a list of {name library linked}.
+# The saved project file's members: a list of {name library linked kind}.
 proc differential_members {} {
     save_project
     set members {}
@@ -134,7 +134,7 @@ proc differential_members {} {
     }
     return $members
 }
-# Each unit of the design as {name library placeholder}.
+# Each unit of the design as {name library}.
 proc differential_units {} {
     set units {}
     set library work
@@ -147,11 +147,6 @@ proc differential_units {} {
 proc differential_unit_name {unit} {
     lassign $unit name library
     return [expr {$library eq "work" ? $name : "${name}::$library"}]
-}
-proc differential_libraries {} {
-    set libraries {}
-    foreach line [split [dump_all_modules] \n] { if {[regexp {^Library: (.*)$} $line -> l]} { lappend libraries $l } }
-    return $libraries
 }
 # The list that a self-test compares with, as the shell says it.
 proc differential_list {command} {
@@ -289,8 +284,8 @@ proc differential_draw {} {
     set local {}
     set linked {}
     foreach member $members {
-        lassign $member name library isLink kind
-        if {$kind ne "hdl"} continue
+        lassign $member name library isLink type
+        if {$type ne "hdl"} continue
         lappend hdl $name
         if {$isLink} { lappend linked $name } else { lappend local $name }
     }
