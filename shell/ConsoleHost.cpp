@@ -554,16 +554,28 @@ void ConsoleHost::StartWatching()
     Tcl_CreateTimerHandler(WatchInterval(), WatchTick, nullptr);
 }
 
-int ConsoleHost::CloseProjectAtExit(int status)
+int ConsoleHost::CloseProjectAtExit(int status, const IcmdSessionEndWay& way)
 {
     // A shell that never loaded the library has no project.
     if (!g_hostMade) return status;
     Imodel& model = Imodel::GetInstance();
     if (!Imodel::IsAlive(&model) || model.GetHost() != &GetInstance()) return status;
-    const IcmdSessionEnd end = IcmdCloseProjectAtSessionEnd(UserHome());
+    const IcmdSessionEnd end = IcmdCloseProjectAtSessionEnd(way);
     MdbFlush();
     const bool saved = end != IcmdSessionEnd::Rescued && end != IcmdSessionEnd::Lost;
     return saved || status != 0 ? status : 1;
+}
+
+std::vector<IcmdRescuePlace> ConsoleHost::RescuePlaces()
+{
+    std::vector<IcmdRescuePlace> places;
+    const std::string home = UserHome();
+    if (!home.empty()) places.push_back({home, false});
+    const char* temporary = std::getenv("TMPDIR");
+    places.push_back({temporary != nullptr && *temporary != '\0' ? temporary : "/tmp", true});
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && *runtime != '\0') places.push_back({runtime, true});
+    return places;
 }
 
 std::string ConsoleHost::UserHome()

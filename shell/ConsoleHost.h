@@ -5,6 +5,7 @@
 // suite's core catalogue.
 #pragma once
 
+#include "icmd/project/IcmdCloseProject.h"
 #include "imodel/model/ImodelHost.h"
 #include "imodel/model/QuorlaneCallBack.h"
 
@@ -91,11 +92,18 @@ public:
     // the descriptions pre-read into their cache.
     static void CheckFiles();
     // The shell ends with `status`: a project open with unsaved changes is
-    // saved and closed as close_project closes it, and the shell says so. A
-    // save that fails is told and leaves the project open, kept in a rescue
-    // file beside its file or in the user's home (IcmdCloseProjectAtSessionEnd);
-    // the status is then non-zero. Answers the status to end with.
-    static int CloseProjectAtExit(int status);
+    // saved and closed as close_project closes it, and the shell says so,
+    // the way `way` says (IcmdCloseProjectAtSessionEnd). A save that fails
+    // is told and leaves the project open, kept in a rescue file; the
+    // status is then non-zero. Answers the status to end with.
+    static int CloseProjectAtExit(int status, const IcmdSessionEndWay& way);
+    // Where a rescue file goes when the project's folder cannot take one, in
+    // order: the user's home, the temporary folder ($TMPDIR; /tmp when not
+    // set), the user's runtime folder ($XDG_RUNTIME_DIR, when set), a folder
+    // of the user's own in the last two. The temporary folder comes before
+    // the runtime folder: the system removes the runtime folder when the
+    // user's last session ends, as a dropped ssh connection may end it.
+    static std::vector<IcmdRescuePlace> RescuePlaces();
     // The user's home folder ($HOME); empty when unknown.
     static std::string UserHome();
     // Runs CheckFiles every IDE_TIMER_INTERVAL milliseconds (2000 by

@@ -24,6 +24,9 @@ std::atomic<bool> g_evaluating{false};
 std::atomic<bool> g_dropLine{false};
 // Ctrl-C stopped the typed command's script.
 bool g_stopped = false;
+// Ctrl-C cancelled the typed command's evaluation (it waited in the event
+// loop).
+bool g_cancelled = false;
 std::atomic<bool> g_closing{false};
 Tcl_AsyncHandler g_interrupt = nullptr;
 
@@ -58,10 +61,18 @@ int Interrupt(ClientData, Tcl_Interp* interp, int code)
         g_dropLine = true;
         return code;
     }
-    // Inside vwait or update nothing can stop: the wait goes on.
-    if (interp == nullptr) return code;
-    Tcl_SetObjResult(interp, Tcl_NewStringObj(kInterrupted, -1));
     g_stopped = true;
+    // The event loop of a vwait, update or after runs this without an
+    // interpreter: the typed command's evaluation is cancelled instead, and
+    // the wait returns with the error (a catch may hold it, as any other).
+    if (interp == nullptr) {
+        // Tcl_CancelEval takes the message's reference: a new object, not
+        // held here.
+        Tcl_CancelEval(g_prompt.interp, Tcl_NewStringObj(kInterrupted, -1), nullptr, 0);
+        g_cancelled = true;
+        return code;
+    }
+    Tcl_SetObjResult(interp, Tcl_NewStringObj(kInterrupted, -1));
     return TCL_ERROR;
 }
 
@@ -120,6 +131,9 @@ void RunCommand()
     g_evaluating = true;
     const int code = Tcl_RecordAndEvalObj(g_prompt.interp, command, TCL_EVAL_GLOBAL);
     g_evaluating = false;
+    // A cancel that came as the command ended, with nothing left to see it,
+    // is not the next command's.
+    if (std::exchange(g_cancelled, false)) Tcl_Canceled(g_prompt.interp, 0);
     Tcl_DecrRefCount(command);
     Tcl_Obj* result = Tcl_GetObjResult(g_prompt.interp);
     Tcl_IncrRefCount(result);

@@ -3,8 +3,8 @@
 // `after` scripts), a command may go on over several lines, and Ctrl-C
 // drops the command being typed (the terminal drops the line) and shows the
 // prompt again; while a typed command runs, Ctrl-C stops its script at the
-// next Tcl command (a project command that has begun runs to its end), and
-// the shell goes on. A hang-up or a termination ends the prompt as the end
+// next Tcl command (a project command that has begun runs to its end), or
+// ends the vwait, update or after it waits in, and the shell goes on. A hang-up or a termination ends the prompt as the end
 // of its input does (ShellSignals.h).
 #pragma once
 

@@ -3,9 +3,15 @@
 // and Ctrl-C but at the prompt. Each ends the shell as the end of its input
 // does: the script that runs stops at its next Tcl command (a project
 // command that has begun runs to its end; a catch does not hold it), the
-// open project is saved and closed, and the shell ends by the signal.
+// open project is kept in a rescue file, then saved and closed, and the
+// shell ends by the signal. Once one came, further hang-ups and
+// terminations are ignored until the shell has ended (a closing terminal
+// sends two hang-ups); a Ctrl-C typed again at the terminal ends it as soon
+// as the rescue file holds the work, and says so.
 // Ctrl-C at the prompt stops the typed command only (ShellPrompt.h).
 #pragma once
+
+#include "icmd/project/IcmdCloseProject.h"
 
 #include <tcl.h>
 
@@ -22,6 +28,13 @@ void ShellOnCtrlC(void (*heard)());
 bool ShellIsEnding();
 // The name of that signal, for the user ("SIGTERM"); null while none came.
 const char* ShellEndingSignalName();
+// The exit save's rescue file `rescue`, written before the save, holds the
+// work: a Ctrl-C typed again from now on, or before, ends the shell at once
+// by the signal that ended the session, and says where the work is.
+void ShellRescueHolds(const IcmdRescueFile& rescue);
+// The rescue file goes, or none was written: a Ctrl-C typed again no longer
+// cuts anything short.
+void ShellRescueGoes();
 // The shell ends with `code`, or by the signal that ended the session:
 // Tcl's channels are flushed and its exit handlers run either way.
 [[noreturn]] void ShellEndProcess(int code);

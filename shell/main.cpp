@@ -10,8 +10,9 @@
 // end of the script or of the input, exit, a hang-up, a termination, Ctrl-C
 // but at the prompt), a project with unsaved changes is saved and closed
 // first; a save that fails keeps the project in a rescue file and makes the
-// status non-zero. A signal that ends the shell is its status: the shell
-// ends by it once the project is saved.
+// status non-zero. A signal that ends the shell is its status: the project
+// goes to a rescue file first, which goes once the project is saved, and
+// the shell then ends by the signal (ShellSignals.h).
 #include "ConsoleHost.h"
 #include "QuorlanePackage.h"
 #include "ShellPrompt.h"
@@ -89,7 +90,16 @@ int LeaveShell(int status)
     // The close runs no script a signal could stop.
     ShellStopScriptsIn(nullptr);
     TellEndingSignal();
-    return ConsoleHost::CloseProjectAtExit(status);
+    IcmdSessionEndWay way;
+    way.places = ConsoleHost::RescuePlaces();
+    // Once a signal came another may follow at any moment (a closing
+    // terminal sends two hang-ups): the work goes to a rescue file first.
+    way.rescueFirst = ShellIsEnding();
+    way.rescueHolds = ShellRescueHolds;
+    way.rescueGoes = ShellRescueGoes;
+    const int code = ConsoleHost::CloseProjectAtExit(status, way);
+    ShellRescueGoes();
+    return code;
 }
 
 // The process ends, by the signal that ended the session when one came

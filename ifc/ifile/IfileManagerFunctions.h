@@ -44,6 +44,13 @@ void IfileManagerGetSimpleObjects(const std::vector<boost::shared_ptr<IfileObjec
 // its bound is -1 on entry. Searching upwards leaves `page` on the highest
 // page of the run. Nothing changes for an empty entry or another file type.
 void IfileFindAllPagesOfSchematic(boost::shared_ptr<IfileObjectEx>& page, int& first, int& last);
+// Registers a schematic page before any page of a batch is parsed, as the
+// open of a project registers every page first: the parse of a page reads
+// the whole run the project holds, and a page registered after its
+// neighbours' parse would be taken for a second definition of the
+// schematic's unit. A page already registered and any other file are left
+// as they are.
+void IfileRegisterSchematicPage(const IfileObject& page);
 // The entry that stands for a file in the module model: the highest page of
 // a schematic's run, the file standing for a core description's component;
 // empty for other files.

@@ -189,9 +189,10 @@ public:
     bool IsFoundOnDisk() const { return m_fields.foundOnDisk; }
     // Whether the member defines no unit now, while the project keeps what
     // it holds of its units, until the file is back or read again in its
-    // language: a file of the project folder that is away, or an HDL
-    // source of the language the project does not read.
-    bool IsAwayOrHidden() const { return (!IsFoundOnDisk() && IsLocalFile()) || IsOfOtherLanguage(); }
+    // language: a file that is away (of the project folder, or a link that
+    // is broken), or an HDL source of the language the project does not
+    // read.
+    bool IsAwayOrHidden() const { return !IsFoundOnDisk() || IsOfOtherLanguage(); }
     // Equal time and size (a missing stamp counts as -1 for both).
     bool IsSameStatInfo(const IfileObjectEx& other) const;
     // The other stamp is older, or of another size; false when either is

@@ -100,7 +100,12 @@ int IcmdRegisterCommandRows(const std::vector<IcmdCommandRow>& rows, AcmdCommand
 {
     int registered = 0;
     for (const IcmdCommandRow& row : rows) {
-        if (!row.factory || (row.linkingOnly && !linkingEnabled)) continue;
+        if (!row.factory) continue;
+        // A call of a command that linking off withholds names the setting.
+        if (row.linkingOnly && !linkingEnabled) {
+            registry.TurnedOffCommand(row.name, ImodelLinkingEnabledOption);
+            continue;
+        }
         std::unique_ptr<AcmdBase> prototype = row.factory(model);
         // A row whose command answers another name is a wrong table.
         SysAssert(prototype == nullptr || prototype->GetName() == row.name);

@@ -43,7 +43,8 @@ struct IcmdCommandRow {
 const std::vector<IcmdCommandRow>& IcmdGetCommandTable();
 
 // Hands the registry one prototype of each row that has a factory, in row
-// order; the linking rows only when `linkingEnabled`. A name the registry
-// already knows is not registered again. Returns how many were registered.
+// order; the linking rows only when `linkingEnabled`, else the registry is
+// told they are turned off. A name the registry already knows is not
+// registered again. Returns how many were registered.
 int IcmdRegisterCommandRows(const std::vector<IcmdCommandRow>& rows, AcmdCommandRegistry& registry, Imodel& model,
                             bool linkingEnabled);

@@ -132,6 +132,13 @@ void IfileFindAllPagesOfSchematic(Entry& page, int& first, int& last)
     }
 }
 
+void IfileRegisterSchematicPage(const IfileObject& page)
+{
+    IfileManager* files = FileManager();
+    if (files == nullptr || page.GetFileSpecificType() != zorpaFT_SCH || files->ContainsFile(page)) return;
+    files->AddOrUpdateFile(IfileObjectEx(page, true), true);
+}
+
 Entry IfileGetFileToUseInModel(const Entry& file)
 {
     if (!file) return Entry();

@@ -255,7 +255,10 @@ void IfileObjectEx::StoreStatInfo(bool& changed, bool clearPending, bool reportR
     // A walk over the folders may have found the file a moment ago.
     const SysStatInfo* known = IfileKnownStatuses::Current(*this);
     if (known) read = *known;
-    if (known || IfileStatPath(GetFullFileName(), &read) == 0) {
+    // Only a regular file is found: a folder, a device or a named pipe at
+    // its name is no file to read, and the member waits as a missing one.
+    // (A status of no known kind is taken as a file's.)
+    if ((known || IfileStatPath(GetFullFileName(), &read) == 0) && (read.mode == 0 || SysIsRegularFile(read))) {
         m_fields.foundOnDisk = true;
         // Any difference is a change: a file replaced by an older copy of
         // the same size has changed too.

@@ -287,7 +287,6 @@ void FollowRenameInCaseOnDisk(ifileManagerImpl& manager, std::deque<IfileObjectE
 // What the open finds on disk of a member file.
 enum class OnDisk {
     kReadable,  // read as its kind of file is read
-    kNotAFile,  // left out
     kAway,      // kept as stored, not read
 };
 
@@ -313,12 +312,14 @@ bool IsAwayWhenAdded(const IfileObjectEx& file, const std::string& name)
     return true;
 }
 
-// A member that is on disk and is no regular file is told once and left
-// out: reading a device such as /dev/zero never ends. So is one whose links
-// cannot be followed (a link that loops): it is there, not missing. A
-// missing one follows a rename in letter case on disk, if it can; one of
-// the project folder that is still missing is away. A missing link is read
-// as a broken link.
+// A member that is on disk and is no regular file (a folder, a device, a
+// named pipe) is told once and not read: reading a device such as /dev/zero
+// never ends. So is one whose links cannot be followed (a link that loops).
+// Either stays a member away, with what the units and tools keep of it, as
+// a missing member does: put back as a file, it is read again. A missing
+// one follows a rename in letter case on disk, if it can; one of the
+// project folder that is still missing is away. A missing link is read as
+// a broken link.
 OnDisk LookAtMember(ifileManagerImpl& manager, std::deque<IfileObjectEx>& files, std::size_t i,
                     const ChildrenOf& childrenOf, const std::string& folder, ImodelCaseOnDisk& disk)
 {
@@ -329,7 +330,7 @@ OnDisk LookAtMember(ifileManagerImpl& manager, std::deque<IfileObjectEx>& files,
             const std::string& name = file.GetFullFileName().GetString();
             ImodelDisplayMEMBER_NOT_REACHABLE_MSG(name.c_str(), reason.c_str());
             IfileMembersNotRead().push_back(name);
-            return OnDisk::kNotAFile;
+            return OnDisk::kAway;
         }
         FollowRenameInCaseOnDisk(manager, files, i, childrenOf, folder, disk);
         const std::string& name = file.GetFullFileName().GetString();
@@ -340,7 +341,7 @@ OnDisk LookAtMember(ifileManagerImpl& manager, std::deque<IfileObjectEx>& files,
     const std::string& name = file.GetFullFileName().GetString();
     ImodelDisplayMEMBER_NOT_A_FILE_MSG(name.c_str());
     IfileMembersNotRead().push_back(name);
-    return OnDisk::kNotAFile;
+    return OnDisk::kAway;
 }
 
 // What the add of each member file of the block shares.
@@ -372,7 +373,6 @@ struct MemberAdds {
         } else if (!pagesNotRead.empty()) {
             if (const auto page = pagesNotRead.find(i); page != pagesNotRead.end()) found = page->second;
         }
-        if (found == OnDisk::kNotAFile) return;
         const bool isAway = found == OnDisk::kAway;
         if (const Entry known = manager.GetFile(file))
             file.SetErrorFile(known->GetErrorFileType(), known->GetModuleAlreadyDefined());

@@ -104,7 +104,7 @@ struct ifileManagerImpl::DetectedChanges {
 // file it is that asks for it, and the kinds after see what it gave.
 struct ifileManagerImpl::ChangedFile {
     ChangedFile(const Entry& file, bool takePending)
-        : file(file), takePending(takePending), wasBroken(file->IsBrokenLink())
+        : file(file), takePending(takePending), wasBroken(file->IsBrokenLink()), wasFound(file->IsFoundOnDisk())
     {
     }
     void ReadStatus()
@@ -123,6 +123,7 @@ struct ifileManagerImpl::ChangedFile {
     const Entry& file;
     const bool takePending;
     const bool wasBroken;  // a broken link before its status was read
+    const bool wasFound;   // found on disk when its status was last read
     bool statRead = false;
     bool changed = false;
     bool handled = false;   // a core description: not looked at again as a watched file
@@ -152,6 +153,7 @@ void ifileManagerImpl::HandleDetectedChanges(bool takePending)
         }
         if (!entry->IsLocalFile()) DetectLinkChange(file, changes);
         DetectWatchedFileChange(file, changes);
+        DetectMemberAway(file, changes);
         if (file.back) changes.membersBack.Add(entry);
     }
     NotifyWorkspaceOfChanges(changes);
@@ -252,6 +254,24 @@ void ifileManagerImpl::DetectWatchedFileChange(ChangedFile& file, DetectedChange
         SysDebugPrintf("Detected change in file %s\n", file.file->GetInternalFileName().c_str());
         changes.changedFiles.Add(file.file);
     }
+}
+
+void ifileManagerImpl::DetectMemberAway(ChangedFile& file, DetectedChanges& changes)
+{
+    // A source of the project folder that left the disk (renamed, moved,
+    // deleted): its units leave the design, what the project holds of them
+    // kept for when it is back, as a refresh or an open leaves them, and as
+    // a link that broke leaves it. A file that another name now holds (the
+    // rename's new name, found by the same check) defines the units instead
+    // of being refused as their second definition; a root among them waits
+    // (the watcher's cycle sees to it).
+    const Entry& member = file.file;
+    if (!file.statRead || !file.wasFound || member->IsFoundOnDisk() || !member->IsLocalFile() ||
+        !member->HasSourceFileType() || changes.changedCores.Holds(member))
+        return;
+    changes.model.SendEvent(boost::make_shared<IeventFilePreRemove>(member), true);
+    ImodelRemoveModulesOfFile(member, nullptr, false, true, false, nullptr, nullptr);
+    changes.model.SendEvent(boost::make_shared<IeventFilePostRemove>(member), true);
 }
 
 void ifileManagerImpl::NotifyWorkspaceOfChanges(DetectedChanges& changes)

@@ -345,6 +345,8 @@ private:
     static void DetectLinkChange(ChangedFile& file, DetectedChanges& changes);
     // Any other file of a type the watcher watches: an edited source.
     static void DetectWatchedFileChange(ChangedFile& file, DetectedChanges& changes);
+    // A source of the project folder that left the disk: its units wait.
+    static void DetectMemberAway(ChangedFile& file, DetectedChanges& changes);
     static void NotifyWorkspaceOfChanges(DetectedChanges& changes);
     static void UpdateProjectWithChanges(DetectedChanges& changes);
     // Removes one element: its error, its place as a parent of other files,

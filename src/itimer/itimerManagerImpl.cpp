@@ -5,6 +5,7 @@
 #include "ifile/IfileManager.h"
 #include "ifile/IfileManagerFunctions.h"
 #include "ifile/IfileObjectEx.h"
+#include "imodel/design/ImodelDeletedModuleInfo.h"
 #include "imodel/design/ImodelDesignManager.h"
 #include "imodel/design/ImodelFindModule.h"
 #include "imodel/design/ImodelFreeLater.h"
@@ -392,6 +393,9 @@ void itimerManagerImpl::Rescan(std::deque<IfileObject>* imported)
     if (IfileExtendedInfoManager* cache = Model().GetExtendedInfoManager()) cache->ApplyPreReadResults(false);
     const VyIfaces::ComponentID root = Model().GetDesignManager()->GetRootId();
     DetectChanges(true);
+    // A root whose file left the disk waits for its unit before new files
+    // come in: one of them may define it again (the file renamed).
+    FollowRootThatWent(root);
     ScanAndNotify(true, imported);
     FollowRootThatWent(root);
 }
@@ -661,9 +665,9 @@ void itimerManagerImpl::ScanBin(itimerBin& bin, std::deque<IfileObject>* importe
 
     IfileManager* files = model.GetFileManager();
     ImodelCommandServices* commands = ImodelCommandServices::Get();
-    bool importedAny = false;
-    bool importedSchematic = false;
-    bool hierarchyWasBlocked = false;
+    // The new files, added once every schematic page among them is
+    // registered: a page's unit spans the pages, as at an open.
+    std::vector<const IfileObject*> newFiles;
     for (std::size_t i = 0; i < found.size(); ++i) {
         itimerFile& file = found[i];
         // A file met earlier in this list was appended to the baseline since.
@@ -698,20 +702,37 @@ void itimerManagerImpl::ScanBin(itimerBin& bin, std::deque<IfileObject>* importe
                 IfileObjectEx::IsSameDiskTime(stored->time, file.stamp->time))
                 continue;
         }
-        if (!importedAny) hierarchyWasBlocked = Imodel::BlockDesignHierarchyDisplay(true, true);
-        importedAny = true;
-        if (model.IsDebugMsg()) SysDebugPrintf("TIMER: Found new file %s\n", file.file.GetFileTitleAndExt().c_str());
+        newFiles.push_back(&file.file);
+    }
+    if (newFiles.empty()) return;
+    const bool hierarchyWasBlocked = Imodel::BlockDesignHierarchyDisplay(true, true);
+    if (commands)
+        for (const IfileObject* file : newFiles) IfileRegisterSchematicPage(*file);
+    bool importedSchematic = false;
+    for (const IfileObject* file : newFiles) {
+        if (model.IsDebugMsg()) SysDebugPrintf("TIMER: Found new file %s\n", file->GetFileTitleAndExt().c_str());
         if (commands)
-            commands->AddFileToModel(IfileObjectEx(file.file, false), true, true, false, imported, nullptr, true,
-                                     nullptr, true, false, nullptr);
+            commands->AddFileToModel(IfileObjectEx(*file, false), true, true, false, imported, nullptr, true, nullptr,
+                                     true, false, nullptr);
+        const int type = file->GetFileSpecificType();
         if (type == zorpaFT_SCH || type == zorpaFT_SYM) importedSchematic = true;
     }
-    if (!importedAny) return;
+    // A new file that defines the units of a source that left the disk (the
+    // source renamed): they take back what the project kept of them.
+    if (commands) ImodelRestoreDataOfUnitsOfFilesGone();
     Imodel::BlockDesignHierarchyDisplay(hierarchyWasBlocked, true);
     ImodelDesignManager& design = *model.GetDesignManager();
     if (commands) {
         if (!design.GetRootId().IsDefault()) {
             if (ImodelModule* root = design.GetRootModule()) commands->SetRoot(root);
+        } else if (ImodelModule* back = nullptr; ImodelWaitsForRootThatWent(back)) {
+            // A root whose file went waits for it, or for a file that
+            // defines its unit again (a file renamed): no other unit takes
+            // its place meanwhile.
+            if (back != nullptr) {
+                design.SetRootThatWent(VyIfaces::ComponentID());
+                commands->SetRoot(back);
+            }
         } else if (ImodelModule* first = ImodelGetFirstValidRoot()) {
             commands->SetRoot(first);
         }

@@ -311,3 +311,71 @@ TEST_F(AcmdManagerTest, JournalFileCanBeSourced)
     EXPECT_NE(refused.front().text.find("journal.tcl': No such file or directory."), std::string::npos)
         << refused.front().text;
 }
+
+namespace {
+
+// A command with an option that a setting turns off.
+class SwitchedCommand : public AcmdBase {
+public:
+    SwitchedCommand() { TurnOffOption("extra", "ACMD_EXTRA_ENABLED"); }
+    std::string GetName() const override { return "acmd_switched"; }
+    std::unique_ptr<AcmdBase> Clone() const override { return std::make_unique<SwitchedCommand>(); }
+    AcmdEnum::Result execDo() override { return AcmdEnum::Success; }
+
+    AcmdStringParam name{"name", this, AcmdValueType::Single(), false, "name", "", false};
+};
+
+}  // namespace
+
+TEST_F(AcmdManagerTest, AnOptionTurnedOffIsRefusedNamingItsSettingAndOthersStayUnknown)
+{
+    Manager().RegisterCommand(std::make_unique<SwitchedCommand>());
+    EXPECT_EQ(Eval("acmd_switched -extra 1"), TCL_ERROR);
+    EXPECT_EQ(m_result, "acmd_switched: option '-extra' is turned off by the setting ACMD_EXTRA_ENABLED.\n"
+                        "Usage: " +
+                            SwitchedCommand().GetUsage());
+    EXPECT_EQ(Eval("acmd_switched -name a -extra"), TCL_ERROR);
+    EXPECT_EQ(m_result.substr(0, m_result.find('\n')),
+              "acmd_switched: option '-extra' is turned off by the setting ACMD_EXTRA_ENABLED.");
+    EXPECT_EQ(Eval("acmd_switched -other 1"), TCL_ERROR);
+    EXPECT_EQ(m_result.substr(0, m_result.find('\n')), "acmd_switched: unknown option '-other'.");
+    // The usage does not offer it.
+    EXPECT_EQ(SwitchedCommand().GetUsage().find("extra"), std::string::npos);
+    EXPECT_EQ(Eval("acmd_switched -name a"), TCL_OK) << m_result;
+}
+
+TEST_F(AcmdManagerTest, ACommandTurnedOffIsNoCommandAndACallOfItNamesTheSetting)
+{
+    Manager().TurnedOffCommand("acmd_off", "ACMD_OFF_ENABLED");
+    const std::string refusal = "acmd_off: the command is turned off by the setting ACMD_OFF_ENABLED.";
+    ASSERT_EQ(Eval("info commands acmd_off"), TCL_OK);
+    EXPECT_EQ(m_result, "");
+    for (const char* call : {"acmd_off", "acmd_off -name x", "::acmd_off"}) {
+        EXPECT_EQ(Eval(call), TCL_ERROR) << call;
+        EXPECT_EQ(m_result, refusal) << call;
+    }
+    ASSERT_EQ(Eval("catch acmd_off; set ::errorCode"), TCL_OK);
+    EXPECT_EQ(m_result, "TCL LOOKUP COMMAND acmd_off");
+    // Every other name is Tcl's to handle: a bare interpreter has no
+    // handler of its own, and one defined is given the words as they came.
+    EXPECT_EQ(Eval("no_such_command"), TCL_ERROR);
+    EXPECT_EQ(m_result, "invalid command name \"no_such_command\"");
+    ASSERT_EQ(Eval("proc ::unknown {args} { return \"handled: $args\" }"), TCL_OK);
+    EXPECT_EQ(Eval("no_such_command {a b} c"), TCL_OK);
+    EXPECT_EQ(m_result, "handled: no_such_command {a b} c");
+    EXPECT_EQ(Eval("acmd_off"), TCL_ERROR);
+    EXPECT_EQ(m_result, refusal);
+    // An interpreter attached later refuses it too.
+    Tcl_Interp* later = Tcl_CreateInterp();
+    Manager().AttachInterp(later);
+    EXPECT_EQ(Tcl_Eval(later, "acmd_off"), TCL_ERROR);
+    EXPECT_EQ(std::string(Tcl_GetStringResult(later)), refusal);
+    Tcl_DeleteInterp(later);
+    // A name registered is a command, and a reset forgets what was off.
+    Manager().TurnedOffCommand("acmd_all", "ACMD_ALL_ENABLED");
+    EXPECT_EQ(Manager().GetTurnedOffSetting("acmd_all"), "");
+    Manager().Reset();
+    EXPECT_EQ(Manager().GetTurnedOffSetting("acmd_off"), "");
+    EXPECT_EQ(Eval("acmd_off"), TCL_OK);
+    EXPECT_EQ(m_result, "handled: acmd_off");
+}

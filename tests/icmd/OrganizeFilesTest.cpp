@@ -656,7 +656,7 @@ TEST_F(OrganizeFilesTest, APlaceAndRouteListHoldingAFileOutsideTheProjectTakesFi
     EXPECT_NE(list.find("elsewhere.pdc"), std::string::npos);
 }
 
-TEST_F(OrganizeFilesTest, TheSelfTestComparesFilesNotEntriesAndCountsAFileNamedTwiceOnce)
+TEST_F(OrganizeFilesTest, TheSelfTestComparesFilesNotEntriesAndTakesTheExpectedListAsGiven)
 {
     using Mode = IcmdOrganizeFilesBase::ModifyMode;
     const Entries files{AddFile("constraint/pins.pdc", zorpaFT_PDC), AddFile("constraint/timing.sdc", zorpaFT_SDC)};
@@ -675,14 +675,15 @@ TEST_F(OrganizeFilesTest, TheSelfTestComparesFilesNotEntriesAndCountsAFileNamedT
         return Run(std::move(command));
     };
     EXPECT_TRUE(test(files));
-    EXPECT_TRUE(test({files[0], files[1], files[0]}));
+    // No list holds a file twice: one named twice is not the list.
+    EXPECT_FALSE(test({files[0], files[1], files[0]}));
     EXPECT_FALSE(test({files[1], files[0]}));
     EXPECT_FALSE(test({files[0]}));
     // A file named twice is stored once by every mode.
     ASSERT_TRUE(Run(Constraints(idePHYSYNTH, {files[1], files[1]}, Mode::New)));
     ASSERT_TRUE(Run(Constraints(idePHYSYNTH, {files[0], files[0]}, Mode::Add)));
     EXPECT_EQ(ConstraintList(idePHYSYNTH), (Names{"timing.sdc", "pins.pdc"}));
-    EXPECT_EQ(messages.WithId("SCRIPT_TCL_TEST_LIST_FAILED").size(), 2u);
+    EXPECT_EQ(messages.WithId("SCRIPT_TCL_TEST_LIST_FAILED").size(), 3u);
 }
 
 TEST_F(OrganizeFilesTest, ALongPhysicalSynthesisListKeepsEachFileOnceInTheOrderFirstNamed)

@@ -120,6 +120,28 @@ TEST_F(SaveProjectAs, AFailedCopyIsRemovedAndTheOldProjectStaysOpen)
     EXPECT_TRUE(UtlDoesFileExist(m_folder / "copy/all.prj"));
 }
 
+// The copy is the host's to make: without one the command does not report a
+// copy it did not make. It says why, fails, and leaves the project open.
+TEST_F(SaveProjectAs, WithoutAHostNothingIsCopiedAndTheCommandSaysSoAndFails)
+{
+    const std::string oldFile = Design().GetProjectFileName().GetString();
+    const std::string oldText = m_folder.Read("alu/alu.prj");
+    Imodel::GetInstance().SetHost(nullptr);
+    m_messages.Clear();
+    const bool copied = IcmdDoSaveProjectAs(false, "copy", "all", false, IcmdSaveAsAllFiles, IcmdSaveAsAllImpls);
+    Imodel::GetInstance().SetHost(&m_host);
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Unable to copy the project to '" + (m_folder / "copy") +
+                                                           "': there is no host application to copy its folder."});
+    EXPECT_FALSE(UtlDoesDiskObjectExist(m_folder / "copy"));
+    ASSERT_TRUE(Design().IsProjectOpen());
+    EXPECT_EQ(Design().GetProjectFileName().GetString(), oldFile);
+    EXPECT_EQ(m_folder.Read("alu/alu.prj"), oldText);
+    // With the host back, the same copy is made.
+    EXPECT_TRUE(IcmdDoSaveProjectAs(false, "copy", "all", false, IcmdSaveAsAllFiles, IcmdSaveAsAllImpls));
+    EXPECT_TRUE(UtlDoesFileExist(m_folder / "copy/all.prj"));
+}
+
 TEST_F(SaveProjectAs, ACoreDescriptionBringsItsFolderAndTheOwnFileOfItsComponent)
 {
     const std::string description = m_folder.Write("alu/cores/c/c.cxf", "<Component><name>c</name></Component>\n");

@@ -242,7 +242,8 @@ TEST_F(AddFilesToModelTest, TheFilesNewerOnDiskAreThoseAWalkAfterEveryAddFinds)
 // a database), is kept as the project file stores it: its entry writes the
 // lines its block gave, stamps included, whatever it holds, and it is told
 // once, with the system's reason, and not read. The members on disk are
-// read as before, and one that is no regular file is still left out.
+// read as before, and one that is no regular file is told as such and kept
+// as a member away.
 TEST_F(AddFilesToModelTest, AMemberAwayKeepsItsStoredLinesAndIsToldOnceWithTheSystemsReason)
 {
     struct Kind {
@@ -314,7 +315,9 @@ TEST_F(AddFilesToModelTest, AMemberAwayKeepsItsStoredLinesAndIsToldOnceWithTheSy
             const std::string name = file.GetFileTitleAndExt();
             const Entry entry = files.GetFile(file);
             if (name == "pipe.v") {
-                EXPECT_FALSE(entry);
+                // Kept as a member away, as a missing one, and never read.
+                ASSERT_TRUE(entry);
+                EXPECT_FALSE(entry->IsFoundOnDisk());
                 continue;
             }
             ASSERT_TRUE(entry) << name;

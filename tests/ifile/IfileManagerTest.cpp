@@ -146,6 +146,29 @@ TEST_F(FileManagerTest, QueriesAnswerInTheTextOrderOfFullNames)
     EXPECT_TRUE(files.HasFileNamed("/moved/prj/src/b.v", ImodelFMFull, 0));
 }
 
+// A view made as a copy of another takes its files under their names in
+// its own folder; a file the copy of the folder did not bring is not
+// registered, and the answer says so rather than a success.
+TEST_F(FileManagerTest, RetargetingAnswersWhetherEveryFileOfTheViewCameAcross)
+{
+    Add("pallador/impl1/top.adb", zorpaFT_ADB);
+    Add("pallador/impl1/alt.adb", zorpaFT_ADB);
+    Add("src/a.v", zorpaFT_HDL);
+    project.Write("pallador/impl2/top.adb", "");
+    EXPECT_FALSE(files.RetargetFiles(1, 2));
+    std::deque<IfileObjectEx> copies;
+    files.GetFilesOfRevision(2, copies);
+    EXPECT_EQ(StoredNames(copies), Names{"<project>/pallador/impl2/top.adb"});
+    project.Write("pallador/impl2/alt.adb", "");
+    EXPECT_TRUE(files.RetargetFiles(1, 2));
+    files.GetFilesOfRevision(2, copies);
+    EXPECT_EQ(StoredNames(copies), (Names{"<project>/pallador/impl2/alt.adb", "<project>/pallador/impl2/top.adb"}));
+    // A view without files has nothing to miss.
+    EXPECT_TRUE(files.RetargetFiles(7, 8));
+    files.GetFilesOfRevision(8, copies);
+    EXPECT_TRUE(copies.empty());
+}
+
 TEST_F(FileManagerTest, ListenersHearOfChangesBeforeTheViews)
 {
     RecordingView view;
@@ -367,7 +390,10 @@ TEST_F(FileManagerTest, TheFileListBlockReadsBackThroughTheProjectFileReader)
     project.Write("pallador/impl1/impl.prj_pld", "FILE \"x.adb\"\nFILE \"gone.adb\"\n");
     project.Write("pallador/impl1/x.adb", "");
     EXPECT_TRUE(files.RegisterPresentFiles(1, withoutBlock, {}));
-    EXPECT_EQ(withoutBlock.GetPalladorFilesRead().size(), 1u);
+    // View 1 is not the current one: its file is registered, not counted
+    // among the files read.
+    EXPECT_TRUE(files.ContainsFile(Named("pallador/impl1/x.adb")));
+    EXPECT_TRUE(withoutBlock.GetPalladorFilesRead().empty());
     ASSERT_EQ(withoutBlock.GetFilesToDelete().size(), 1u);
     EXPECT_EQ(withoutBlock.GetFilesToDelete()[0].first, project.Path() + "/pallador/impl1/gone.adb");
 

@@ -79,3 +79,22 @@ TEST_F(DeviceTest, TheSingleKeyOfOlderProjectsIsConvertedToInternalNames)
     EXPECT_EQ(ReadDevice("KEY VendorTechnology_Family \"ZX7\"\nKEY VendorTechnology \"Brennic ZX3 std\"\n", changed),
               Device("ZX3"));
 }
+
+// The core libraries receive the device with displayed names and hand it
+// back so (the callback object's current device and device upgrade): a die
+// or package without a displayed name goes as itself, so that the round
+// trip gives the device back, and a message names it.
+TEST_F(DeviceTest, AValueWithoutADisplayedNameGoesAsItselfAndComesBackWhole)
+{
+    for (const ImodelDevice& device : {Device("TN4", "tn4_15", "vq100"), Device("ZX3", "zx3_10", "qfp44"), kZx7}) {
+        SCOPED_TRACE(device.FormatDeviceString("UNSET"));
+        const BrnDevice described = device.GetAsBrnDevice();
+        EXPECT_EQ(described.family, device.GetFamily());
+        EXPECT_FALSE(described.die.empty());
+        EXPECT_FALSE(described.package.empty());
+        EXPECT_EQ(ImodelDevice(described), device);
+        EXPECT_NE(device.FormatDeviceString("UNSET").find("DIE:" + device.GetDieExternalName()), std::string::npos);
+    }
+    EXPECT_EQ(Device("TN4", "tn4_15", "vq100").FormatDeviceString("UNSET"), "FAM:TN4 - DIE:tn4_15 - PKG:VQ100");
+    EXPECT_EQ(Device("ZX7", "zx7_50").GetAsBrnDevice().die, "ZX7-50");
+}

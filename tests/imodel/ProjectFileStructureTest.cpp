@@ -56,10 +56,16 @@ TEST_F(ProjectFileStructureTest, FilesThatExistAreReadAndMissingOnesMarkedOnce)
     ImodelProjectFileStructure structure;
     const std::string top = m_folder.Write("hdl/top.vhd", "entity top is end;\n");
     const std::string layout = m_folder.Write("pallador/impl1/top.adb", "");
+    const std::string known = m_folder.Write("hdl/known.vhd", "entity known is end;\n");
     EXPECT_TRUE(structure.AddFilePresent(top, zorpaFT_HDL, false, m_noConverters, false));
+    // A file of another view (known) is registered only: the files read
+    // are those of the current view.
     EXPECT_TRUE(structure.AddFilePresent(layout, zorpaFT_GROUP_PALLADOR, false, m_noConverters, true));
+    EXPECT_TRUE(structure.AddFilePresent(known, zorpaFT_HDL, false, m_noConverters, true));
+    EXPECT_TRUE(Imodel::GetInstance().GetFileManager()->ContainsFile(
+        IfileObject(layout, zorpaFT_GROUP_PALLADOR, ImodelFMFull, true, true)));
     EXPECT_EQ(structure.GetFilesRead(), (ImodelProjectFileStructure::FileList{{"top.vhd", zorpaFT_HDL}}));
-    EXPECT_EQ(structure.GetPalladorFilesRead().size(), 1u);
+    EXPECT_TRUE(structure.GetPalladorFilesRead().empty());
     // A file named twice (in any spelling) and missing is marked once, and
     // told when the files are deleted.
     const std::string missing = m_folder / "hdl/gone.vhd";

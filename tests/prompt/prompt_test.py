@@ -10,7 +10,7 @@ script fires, with nothing typed. What the prompt did before still holds:
 its prompt string, commands over several lines, an error that leaves the
 prompt open, Ctrl-D and `exit` ending the shell, and the journal of
 -journal. Ctrl-C drops the command being typed and the prompt goes on; it
-stops a script that runs and the prompt goes on. The shell never ends with
+stops a script that runs, or a vwait it waits in, and the prompt goes on. The shell never ends with
 unsaved work: Ctrl-D and `exit` save the project first, and say so; so do
 a hang-up (the terminal closed) and a termination, at the prompt or while
 a typed command runs, and the shell then ends by that signal. Each case
@@ -197,6 +197,19 @@ def run_sessions(shell, folder):
           user.wait_for("^interrupted by Ctrl-C") and user.wait_for_prompt(), user)
     user.type("puts [expr {$turns > 0}]\n")
     check("the shell is whole after the interrupt", user.wait_for("^1$") and user.wait_for_prompt(), user)
+
+    user.type("vwait forever\n")
+    time.sleep(0.5)
+    user.type("\x03")
+    check("Ctrl-C stops a vwait, and the prompt goes on",
+          user.wait_for("^interrupted by Ctrl-C") and user.wait_for_prompt(), user)
+    user.type("set caught [catch {vwait forever} why]; puts \"$caught: $why\"\n")
+    time.sleep(0.5)
+    user.type("\x03")
+    check("the vwait's error is an error as any other: a catch holds it",
+          user.wait_for("1: interrupted by Ctrl-C ") and user.wait_for_prompt(), user)
+    user.type("after 100 {puts {the after script ran again}}\n")
+    check("the event loop goes on after a vwait was stopped", user.wait_for("the after script ran again$"), user)
 
     # The dropped source came in: the project has changes no save holds yet.
     user.type("\x04")

@@ -1,12 +1,15 @@
 // How the shell ends with a project whose changes are not saved, run as
-// real processes: a second signal while the first one's save runs ends the
-// shell at once; a project whose folder turned read-only is kept in a
-// rescue file in the user's home, and taken up as the shell says; a
-// read-only checkout of a file that the open would rewrite, opened and left
-// with nothing changed, ends with status 0 and the file as it was. (The
-// read-only folder is a read-only mount in a mount namespace of the shell's
-// own, or for a user whom permissions stop a folder without write
-// permission; where neither can be had, those cases say so and are skipped.)
+// real processes: signals that follow the first wait for its save, which a
+// rescue file written first backs until it is done; a project whose folder
+// turned read-only is kept in a rescue file in the user's home, or else in
+// a folder of the user's own in the temporary folder, and taken up as the
+// shell says; the work is lost only when no place takes the file, and the
+// shell says why of each; a read-only checkout of a file that the open
+// would rewrite, opened and left with nothing changed, ends with status 0
+// and the file as it was. (The read-only folder is a read-only mount in a
+// mount namespace of the shell's own, or for a user whom permissions stop a
+// folder without write permission; where neither can be had, those cases
+// say so and are skipped.)
 #include "ShellProcess.h"
 #include "TempFolder.h"
 
@@ -22,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -65,59 +69,131 @@ protected:
     // What the project alu opens with, as dump_all_modules lists it.
     std::string ModulesOfProject() { return RunToEnd("open_project alu/alu.prj\nputs [dump_all_modules]\n"); }
 
-    // What the shell's process does first to see its project's folder
-    // read-only: a read-only mount of it in a mount namespace of its own
-    // (root), or no write permission on it (another user, undone by the
-    // object).
-    ShellProcess::Preparation ReadOnlyProject()
+    // What the shell's process does first to see the folders `readOnly` (of
+    // the test's) read-only, and to see `later` read-only once its script
+    // runs the line TurnReadOnly gives: read-only mounts in a mount
+    // namespace of its own (root), or no write permission (another user,
+    // undone by the object). It sets `environment` too.
+    using Environment = std::vector<std::pair<std::string, std::string>>;
+    ShellProcess::Preparation ReadOnlyFolders(const std::vector<std::string>& readOnly, const std::string& later = "",
+                                              const Environment& environment = {})
     {
-        const std::string alu = m_folder / "alu";
-        if (::geteuid() != 0) {
-            ::chmod(alu.c_str(), 0555);
-            m_writableAgain = alu;
-            return {};
+        std::vector<std::string> now;
+        for (const std::string& name : readOnly) now.push_back(m_folder / name);
+        const std::string turning = later.empty() ? std::string() : m_folder / later;
+        const bool root = ::geteuid() == 0;
+        if (!root) {
+            for (const std::string& folder : now) ::chmod(folder.c_str(), 0555);
+            m_writableAgain.insert(m_writableAgain.end(), now.begin(), now.end());
+            if (!turning.empty()) m_writableAgain.push_back(turning);
         }
-        return [alu] {
-            return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-                   ::mount(alu.c_str(), alu.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
-                   ::mount(nullptr, alu.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+        return [now, turning, root, environment] {
+            for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
+            if (!root) return true;
+            if (!OwnMounts()) return false;
+            // A folder is a mount of its own before the shell holds it open, as
+            // a share is: made read-only later, the handle the shell holds is too.
+            if (!turning.empty() && ::mount(turning.c_str(), turning.c_str(), nullptr, MS_BIND, nullptr) != 0)
+                return false;
+            for (const std::string& folder : now)
+                if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+                    ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+                    return false;
+            return true;
         };
+    }
+    ShellProcess::Preparation ReadOnlyProject() { return ReadOnlyFolders({"alu"}); }
+    // The line of a script that turns the folder `name` (prepared by
+    // ReadOnlyFolders) read-only.
+    static std::string TurnReadOnly(const std::string& name)
+    {
+        return ::geteuid() == 0 ? "exec mount -o remount,bind,ro " + name + "\n"
+                                : "file attributes " + name + " -permissions 0555\n";
     }
     ~ShellEnds() override
     {
-        if (!m_writableAgain.empty()) ::chmod(m_writableAgain.c_str(), 0755);
+        for (const std::string& folder : m_writableAgain) ::chmod(folder.c_str(), 0755);
     }
 
     TempFolder m_folder;
-    std::string m_writableAgain;
+    std::vector<std::string> m_writableAgain;
 };
 
-TEST_F(ShellEnds, ASecondSignalWhileTheFirstOnesSaveRunsEndsTheShellAtOnce)
+// A shell that opened the project alu, imported the source b and waits,
+// while another writer holds the project file's lock: its save waits for
+// the lock.
+struct SaveThatWaits {
+    explicit SaveThatWaits(const TempFolder& folder, const std::string& home)
+        : shell(folder.Path(),
+                {"-c", "open_project alu/alu.prj\nimport_files -hdl_source src/b.vhd\nputs ready\nvwait forever\n"},
+                folder / "shell.log", home),
+          ready(shell.WaitForOutput("ready\n")), held(SysLockFileName(folder / "alu/alu.prj"), 0)
+    {
+    }
+    ShellProcess shell;
+    bool ready;
+    SysLockFile held;
+};
+
+TEST_F(ShellEnds, SignalsThatFollowTheFirstWaitForTheSaveAndTheRescueFileWrittenFirstGoesOnceItIsDone)
 {
     MakeProject();
-    const std::string before = m_folder.Read("alu/alu.prj");
-    // Another writer holds the project file's lock: the save waits for it.
-    SysLockFile held(SysLockFileName(ProjectFile()), 0);
-    ASSERT_TRUE(held.Held()) << held.Reason();
-    ShellProcess shell(
-        m_folder.Path(),
-        {"-c", "open_project alu/alu.prj\nimport_files -hdl_source src/b.vhd\nputs ready\nvwait forever\n"},
-        m_folder / "shell.log", Home());
-    ASSERT_TRUE(shell.WaitForOutput("ready\n")) << shell.Output();
+    SaveThatWaits waits(m_folder, Home());
+    ShellProcess& shell = waits.shell;
+    ASSERT_TRUE(waits.ready) << shell.Output();
+    ASSERT_TRUE(waits.held.Held()) << waits.held.Reason();
     shell.Signal(SIGTERM);
-    ASSERT_TRUE(shell.WaitForOutput("it is saved and closed before the shell ends.")) << shell.Output();
-    const auto second = std::chrono::steady_clock::now();
-    shell.Signal(SIGTERM);
-    ASSERT_EQ(shell.Wait(30s), -1) << shell.Output();
+    ASSERT_TRUE(shell.WaitForOutput("Info: Until the alu project is saved, its unsaved changes are kept in '" +
+                                    m_folder.Path() + "/alu/alu.prj."))
+        << shell.Output();
+    // Before the save begins, a file only its owner reads holds the work.
+    const std::vector<std::string> rescues = RescueFiles("alu");
+    ASSERT_EQ(rescues.size(), 1u) << shell.Output();
+    EXPECT_NE(m_folder.Read("alu/" + rescues.front()).find("b.vhd"), std::string::npos);
+    struct stat rescue {};
+    ASSERT_EQ(::stat((m_folder / "alu/" + rescues.front()).c_str(), &rescue), 0);
+    EXPECT_EQ(rescue.st_mode & 0777, 0600u);
+    // A closing terminal's second hang-up, a job runner's termination, and
+    // a Ctrl-C sent by another process: none cuts the save short.
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGHUP}) shell.Signal(signal);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(shell.Running()) << shell.Output();
+    waits.held.Release();
+    ASSERT_EQ(shell.Wait(60s), -1) << shell.Output();
     EXPECT_EQ(shell.EndingSignal(), SIGTERM) << shell.Output();
-    EXPECT_LT(std::chrono::steady_clock::now() - second, 5s) << "the save waited for the lock";
     const std::string output = shell.Output();
     EXPECT_NE(output.find("Info: The shell received SIGTERM: it ends as at the end of its input"), std::string::npos)
         << output;
-    EXPECT_EQ(output.find("was closed"), std::string::npos) << output;
-    EXPECT_EQ(output.find("rescue"), std::string::npos) << output;
-    EXPECT_EQ(m_folder.Read("alu/alu.prj"), before) << "nothing was written over the project file";
-    EXPECT_TRUE(RescueFiles("alu").empty());
+    EXPECT_NE(output.find("Info: The alu project was closed."), std::string::npos) << output;
+    EXPECT_NE(m_folder.Read("alu/alu.prj").find("b.vhd"), std::string::npos) << output;
+    EXPECT_TRUE(RescueFiles("alu").empty()) << "the rescue file goes once the save is done";
+    EXPECT_TRUE(RescueFiles("home").empty());
+}
+
+TEST_F(ShellEnds, ARescueFileThatCannotGoOnceTheSaveIsDoneIsSaid)
+{
+    MakeProject();
+    SaveThatWaits waits(m_folder, Home());
+    ShellProcess& shell = waits.shell;
+    ASSERT_TRUE(waits.ready) << shell.Output();
+    ASSERT_TRUE(waits.held.Held()) << waits.held.Reason();
+    shell.Signal(SIGHUP);
+    ASSERT_TRUE(shell.WaitForOutput("Info: Until the alu project is saved")) << shell.Output();
+    // While the save waits, another program puts a folder at the rescue
+    // file's name.
+    const std::vector<std::string> rescues = RescueFiles("alu");
+    ASSERT_EQ(rescues.size(), 1u) << shell.Output();
+    const std::string rescue = m_folder / "alu/" + rescues.front();
+    ASSERT_EQ(::rename(rescue.c_str(), (m_folder / "moved.rescue").c_str()), 0);
+    ASSERT_EQ(::mkdir(rescue.c_str(), 0755), 0);
+    waits.held.Release();
+    ASSERT_EQ(shell.Wait(60s), -1) << shell.Output();
+    EXPECT_EQ(shell.EndingSignal(), SIGHUP);
+    EXPECT_NE(shell.Output().find("Warning: The project was saved, and '" + rescue +
+                                  "', the rescue file written before the save, could not be removed: Is a directory."),
+              std::string::npos)
+        << shell.Output();
+    EXPECT_NE(m_folder.Read("alu/alu.prj").find("b.vhd"), std::string::npos);
 }
 
 TEST_F(ShellEnds, AProjectWhoseFolderTurnedReadOnlyIsKeptInARescueFileInTheHome)
@@ -126,17 +202,9 @@ TEST_F(ShellEnds, AProjectWhoseFolderTurnedReadOnlyIsKeptInARescueFileInTheHome)
     const std::string before = m_folder.Read("alu/alu.prj");
     // The shell opens the project and imports a source; then its folder
     // turns read-only, as a share or a checkout may, and the script ends.
-    std::string script = "open_project alu/alu.prj\nimport_files -hdl_source src/b.vhd\n";
-    script += ::geteuid() == 0 ? "exec mount -o remount,bind,ro alu\n" : "file attributes alu -permissions 0555\n";
-    m_folder.Write("session.tcl", script);
-    // The folder is a mount of its own before the shell holds it open, as a
-    // share is: made read-only later, the handle the shell holds is too.
-    const std::string alu = m_folder / "alu";
-    const ShellProcess::Preparation ownMounts = [alu] {
-        return ::geteuid() != 0 ||
-               (OwnMounts() && ::mount(alu.c_str(), alu.c_str(), nullptr, MS_BIND, nullptr) == 0);
-    };
-    ShellProcess shell(m_folder.Path(), {"session.tcl"}, m_folder / "shell.log", Home(), ownMounts);
+    m_folder.Write("session.tcl",
+                   "open_project alu/alu.prj\nimport_files -hdl_source src/b.vhd\n" + TurnReadOnly("alu"));
+    ShellProcess shell(m_folder.Path(), {"session.tcl"}, m_folder / "shell.log", Home(), ReadOnlyFolders({}, "alu"));
     const int status = shell.Wait();
     ::chmod((m_folder / "alu").c_str(), 0755);
     if (status == ShellProcess::kNotPrepared) GTEST_SKIP() << "no mount namespace here: no read-only folder";
@@ -156,6 +224,86 @@ TEST_F(ShellEnds, AProjectWhoseFolderTurnedReadOnlyIsKeptInARescueFileInTheHome)
     EXPECT_EQ(ModulesOfProject().find("\nb\n"), std::string::npos);
     ASSERT_EQ(SysCopy(Home() + "/" + rescues.front(), ProjectFile()), 0);
     EXPECT_NE(ModulesOfProject().find("\nb\n"), std::string::npos);
+}
+
+TEST_F(ShellEnds,
+       WithNeitherTheProjectsFolderNorTheHomeWritableTheRescueFileGoesToAFolderOfTheUsersOwnInTheTemporaryFolder)
+{
+    MakeProject();
+    const std::string before = m_folder.Read("alu/alu.prj");
+    SysMkdir(m_folder / "tmp");
+    SysMkdir(m_folder / "run");
+    m_folder.Write("session.tcl",
+                   "open_project alu/alu.prj\nimport_files -hdl_source src/b.vhd\n" + TurnReadOnly("alu"));
+    // A read-only checkout in a read-only home; the temporary folder and the
+    // runtime folder are on file systems of their own, and writable.
+    ShellProcess shell(
+        m_folder.Path(), {"session.tcl"}, m_folder / "shell.log", Home(),
+        ReadOnlyFolders({"home"}, "alu", {{"TMPDIR", m_folder / "tmp"}, {"XDG_RUNTIME_DIR", m_folder / "run"}}));
+    const int status = shell.Wait();
+    ::chmod((m_folder / "alu").c_str(), 0755);
+    ::chmod(Home().c_str(), 0755);
+    if (status == ShellProcess::kNotPrepared) GTEST_SKIP() << "no mount namespace here: no read-only folder";
+    const std::string output = shell.Output();
+    EXPECT_EQ(status, 1) << output;
+    const std::string own = "tmp/quorlane-rescue-" + std::to_string(::geteuid());
+    const std::vector<std::string> rescues = RescueFiles(own);
+    ASSERT_EQ(rescues.size(), 1u) << output;
+    const std::string rescue = m_folder / own + "/" + rescues.front();
+    struct stat mode {};
+    ASSERT_EQ(::lstat((m_folder / own).c_str(), &mode), 0);
+    EXPECT_TRUE(S_ISDIR(mode.st_mode));
+    EXPECT_EQ(mode.st_mode & 07777, 0700u) << "no other user may look into it";
+    ASSERT_EQ(::lstat(rescue.c_str(), &mode), 0);
+    EXPECT_EQ(mode.st_mode & 07777, 0600u);
+    // The system removes the runtime folder as the user's last session ends
+    // (a dropped ssh connection): the temporary folder comes first.
+    EXPECT_TRUE(m_folder.List("run").empty());
+    EXPECT_TRUE(RescueFiles("alu").empty());
+    EXPECT_TRUE(RescueFiles("home").empty());
+    for (const std::string& place : {m_folder / "alu/alu.prj.", Home() + "/alu.prj."})
+        EXPECT_NE(output.find("Warning: No rescue file could be written there: Cannot write " + place),
+                  std::string::npos)
+            << place << "\n"
+            << output;
+    EXPECT_NE(output.find("Error: The alu project could not be saved: its unsaved changes are kept in '" + rescue +
+                          "'. To take them up, put that file in the place of '" + ProjectFile() + "'"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(m_folder.Read("alu/alu.prj"), before);
+    ASSERT_EQ(SysCopy(rescue, ProjectFile()), 0);
+    EXPECT_NE(ModulesOfProject().find("\nb\n"), std::string::npos);
+}
+
+TEST_F(ShellEnds, TheWorkIsLostOnlyWhenNoPlaceTakesARescueFileAndTheShellSaysWhyOfEachPlace)
+{
+    MakeProject();
+    SysMkdir(m_folder / "tmp");
+    SysMkdir(m_folder / "run");
+    m_folder.Write("session.tcl",
+                   "open_project alu/alu.prj\nimport_files -hdl_source src/b.vhd\n" + TurnReadOnly("alu"));
+    ShellProcess shell(m_folder.Path(), {"session.tcl"}, m_folder / "shell.log", Home(),
+                       ReadOnlyFolders({"home", "tmp", "run"}, "alu",
+                                       {{"TMPDIR", m_folder / "tmp"}, {"XDG_RUNTIME_DIR", m_folder / "run"}}));
+    const int status = shell.Wait();
+    for (const char* folder : {"alu", "home", "tmp", "run"}) ::chmod((m_folder / folder).c_str(), 0755);
+    if (status == ShellProcess::kNotPrepared) GTEST_SKIP() << "no mount namespace here: no read-only folder";
+    const std::string output = shell.Output();
+    EXPECT_EQ(status, 1) << output;
+    const std::string own = "quorlane-rescue-" + std::to_string(::geteuid());
+    const std::vector<std::string> reasons = {
+        "Cannot write " + (m_folder / "alu/alu.prj."), "Cannot write " + Home() + "/alu.prj.",
+        "Cannot make " + (m_folder / "tmp/") + own + ": ", "Cannot make " + (m_folder / "run/") + own + ": "};
+    std::size_t at = 0;
+    for (const std::string& reason : reasons) {
+        at = output.find("Warning: No rescue file could be written there: " + reason, at);
+        ASSERT_NE(at, std::string::npos) << reason << "\n" << output;
+    }
+    EXPECT_NE(
+        output.find("Error: The alu project could not be saved: its unsaved changes are lost as the shell ends.", at),
+        std::string::npos)
+        << output;
+    for (const char* folder : {"alu", "home", "tmp", "run"}) EXPECT_TRUE(RescueFiles(folder).empty()) << folder;
 }
 
 TEST_F(ShellEnds, AReadOnlyCheckoutThatTheOpenWouldRewriteEndsWithStatusZeroWhenLeftAsItWas)

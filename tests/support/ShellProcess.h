@@ -23,6 +23,27 @@
 #include <thread>
 #include <vector>
 
+// The words of `quorlane <words>` for execv, pointing into `words`, which
+// gets the program's name in front.
+inline std::vector<char*> ShellArguments(std::vector<std::string>& words)
+{
+    words.insert(words.begin(), "quorlane");
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+// The shell of the build.
+inline std::string ShellProgram() { return QUORLANE_BINARY_DIR "/bin/quorlane"; }
+// In the shell's process before it starts: no options file of the user's,
+// no suite folder, and `home` as the user's home folder when given.
+inline void SetShellEnvironment(const std::optional<std::string>& home)
+{
+    ::setenv("QUORLANE_OPTIONS", "/nonexistent/quorlane-test-options", 1);
+    ::setenv("BRENNIC_SW_DIR", "", 1);
+    if (home) ::setenv("HOME", home->c_str(), 1);
+}
+
 class ShellProcess {
 public:
     // What the process does before the shell starts: false stops it, ended
@@ -41,11 +62,8 @@ public:
                  const std::optional<std::string>& home, const Preparation& prepare = {})
         : m_log(std::move(log))
     {
-        words.insert(words.begin(), "quorlane");
-        std::vector<char*> argv;
-        for (std::string& word : words) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        const std::string program = QUORLANE_BINARY_DIR "/bin/quorlane";
+        std::vector<char*> argv = ShellArguments(words);
+        const std::string program = ShellProgram();
         m_pid = ::fork();
         if (m_pid != 0) return;
         if (prepare && !prepare()) ::_exit(kNotPrepared);
@@ -53,9 +71,7 @@ public:
         if (out < 0 || ::chdir(folder.c_str()) != 0) ::_exit(120);
         ::dup2(out, 1);
         ::dup2(out, 2);
-        ::setenv("QUORLANE_OPTIONS", "/nonexistent/quorlane-test-options", 1);
-        ::setenv("BRENNIC_SW_DIR", "", 1);
-        if (home) ::setenv("HOME", home->c_str(), 1);
+        SetShellEnvironment(home);
         ::execv(program.c_str(), argv.data());
         ::_exit(121);
     }
@@ -68,20 +84,24 @@ public:
     int Wait(std::chrono::milliseconds limit = std::chrono::seconds(120))
     {
         const auto until = std::chrono::steady_clock::now() + limit;
-        while (m_pid > 0) {
-            int status = 0;
-            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_pid = -1;
-                m_signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
+        while (Running()) {
             if (std::chrono::steady_clock::now() >= until) {
                 Kill();
                 return -2;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        return -1;
+        return m_status;
+    }
+    // Whether it has not ended yet (once it has, Wait answers at once).
+    bool Running()
+    {
+        int status = 0;
+        if (m_pid <= 0 || ::waitpid(m_pid, &status, WNOHANG) != m_pid) return m_pid > 0;
+        m_pid = -1;
+        m_signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+        m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return false;
     }
     // The signal that ended it, once Wait saw it end; 0 when it exited.
     int EndingSignal() const { return m_signal; }
@@ -118,6 +138,7 @@ private:
     std::string m_log;
     pid_t m_pid = -1;
     int m_signal = 0;
+    int m_status = -1;
 };
 
 using Preparation = ShellProcess::Preparation;

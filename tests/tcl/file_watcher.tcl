@@ -64,7 +64,7 @@ try {project_settings -auto_file_detection true}
 wait_for_checks
 puts "  late.vhd in the project: [expr {[string first late.vhd [members_text]] >= 0}]"
 
-puts "--- a source removed on disk stays a member (and its units) until it is deleted from the project"
+puts "--- a source removed on disk stays a member, its units away as at a refresh, until it is back or deleted from the project"
 file delete hdl/leaf.vhd
 wait_for_checks
 tree
@@ -110,4 +110,21 @@ puts "--- it comes back: parsed again"
 file rename ../src/shared.keep ../src/shared.vhd
 wait_for_checks
 tree
+try {close_project}
+
+puts "--- the project file edited by another program while the project is open: not read again, not saved over"
+proc root_in {file} { lsearch -inline [split [read_file $file] \n] {KEY ActiveRoot *} }
+try {open_project alu.prj}
+puts "  [root_in alu.prj]"
+write_file alu.prj [string map {{KEY ActiveRoot "top::work"} {KEY ActiveRoot "mid::work"}} [read_file alu.prj]]
+touch alu.prj 5
+wait_for_checks
+try {save_project}
+puts "  [root_in alu.prj]"
+puts "the other program's edit is taken by an open, after a close that does not save"
+try {close_project -save false}
+try {open_project alu.prj}
+try {set_modelsim_options -sim_runtime 3us}
+try {save_project}
+puts "  [root_in alu.prj]"
 try {close_project}

@@ -47,6 +47,8 @@ try {test_organize_sources -tool synthesis -module top -file hdl/top.vhd -file h
 puts "--- \"new\": exactly the files named, in their order; a file named twice is placed once"
 try {organize_sources -tool synthesis -module top -mode new -file hdl/top.vhd -file hdl/leaf.vhd -file hdl/top.vhd -use_default false}
 try {test_organize_sources -tool synthesis -module top -file hdl/top.vhd -file hdl/leaf.vhd}
+puts "the self-test takes its list as given: a file named twice is not the list that holds it once"
+try {test_organize_sources -tool synthesis -module top -file hdl/top.vhd -file hdl/leaf.vhd -file hdl/top.vhd}
 custom_lists
 puts "the list is the synthesis list: simulation still works its own out"
 try {test_organize_sources -tool simulation -module top -file hdl/leaf.vhd -file hdl/mid.vhd -file hdl/top.vhd}

@@ -62,3 +62,10 @@ try {close_project}
 try {open_project alu.prj}
 show_list synthesis t
 show_list simulation t
+
+puts "--- a VHDL-2008 context declaration is no unit: its file is in no list, and a unit that names it does not compile from the list"
+write_file ../src/base_ctx.vhd "context base_ctx is\n  use work.z_base.all;\nend context;\n"
+write_file ../src/d.vhd "context work.base_ctx;\n[entity d "  y <= a;\n"]"
+try {import_files -hdl_source {../src/base_ctx.vhd ../src/d.vhd}}
+show_list synthesis d
+show_list simulation d

@@ -12,10 +12,11 @@
 # put into it).
 #
 # The user's options file enables mixed HDL (packages live with the other
-# HDL files); the second half runs with backup archives enabled too.
+# HDL files); the second half runs with backup archives enabled too. Last,
+# without mixed HDL, packages keep their own folder.
 source [file join [file dirname [info script]] lib scenario.tcl]
 if {![info exists env(CONVERT_SESSION)]} {
-    foreach {session options} {plain "IDE_MIXED_HDL_ENABLED = 1" zip "IDE_MIXED_HDL_ENABLED = 1\nIDE_CREATE_ZIP_ON_CONVERT_ENABLED = 1"} {
+    foreach {session options} {plain "IDE_MIXED_HDL_ENABLED = 1" zip "IDE_MIXED_HDL_ENABLED = 1\nIDE_CREATE_ZIP_ON_CONVERT_ENABLED = 1" unmixed ""} {
         write_file options "$options\n"
         set env(QUORLANE_OPTIONS) [file join [pwd] options]
         if {[run_again CONVERT_SESSION $session]} { exit 1 }
@@ -73,7 +74,16 @@ try {new_project -location alu -name alu -hdl VHDL -family TN4 -die tn4_15 -pack
 try {close_project}
 set fresh [read_file alu/alu.prj]
 
-if {$env(CONVERT_SESSION) eq "plain"} {
+if {$env(CONVERT_SESSION) eq "unmixed"} {
+    puts "--- release 7.1 without mixed HDL: the packages stay in their folder, the power files move"
+    older_project 7.1 {package/alu_pkg.vhd,hdl hdl/alu.vhd,hdl constraint/alu.vcd,vcd}
+    foreach name {package/alu_pkg.vhd hdl/alu.vhd constraint/alu.vcd} { write_file alu/$name "-- $name\n" }
+    try {open_project alu/alu.prj}
+    puts "  [version]"
+    puts "  members: [members]"
+    puts "  folder: [tree alu]"
+    try {close_project}
+} elseif {$env(CONVERT_SESSION) eq "plain"} {
     puts "--- release 7.1: packages in their own folder, power files with the constraints"
     older_project 7.1 {package/alu_pkg.vhd,hdl hdl/alu.vhd,hdl constraint/alu.vcd,vcd}
     foreach name {package/alu_pkg.vhd hdl/alu.vhd hdl/alu_pkg.vhd hdl/alu_pkg_1.vhd constraint/alu.vcd constraint/alu.saif constraint/alu.pdc} {

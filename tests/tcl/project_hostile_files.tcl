@@ -1,6 +1,7 @@
 # Project files and members that are not what they say: members that are no
 # regular files (a device that never ends, a named pipe, a folder) are
-# reported once, not read and left out; a project file that holds no
+# reported at each open and never read, and stay members away, as missing
+# ones do (delete_files takes them out); a project file that holds no
 # project, or that is a link to a file of another folder, is refused and
 # left as it is.
 source [file join [file dirname [info script]] lib scenario.tcl]
@@ -29,7 +30,7 @@ puts "open_project answers: [join [split [open_project alu/alu.prj] \n] {, }]"
 puts [dump_all_modules -tree true]
 puts "  saved members: [members]"
 try {close_project}
-puts "opened again, nothing is left to report:"
+puts "opened again, they are reported again and still not read:"
 puts "open_project answers: '[open_project alu/alu.prj]'"
 try {close_project}
 

@@ -1,7 +1,8 @@
 # A member of the project that became a symbolic link that loops while the
 # project was closed is there, not missing: the open reports it with the
-# system's reason, does not read it and leaves it out, as it does a member
-# that is a named pipe. Once the link is mended the file can come in again.
+# system's reason and does not read it, as it does a member that is a named
+# pipe, and both stay members away. Once the link is mended the file comes
+# in again.
 source [file join [file dirname [info script]] lib scenario.tcl]
 proc members {} {
     set lines [split [read_file alu/alu.prj] \n]

@@ -2,9 +2,10 @@
 # (kill, a CI job's time limit) and Ctrl-C end a shell that runs a script as
 # the end of its input does: the script stops at its next command (a catch
 # does not hold it), the project with unsaved changes is saved and closed,
-# the shell says so, and it ends by the signal, as its parent sees it. A
-# save that fails then keeps the project in a rescue file beside it. A
-# signal the shell was started to ignore (nohup) stays ignored.
+# the shell says so, and it ends by the signal, as its parent sees it. The
+# project goes to a rescue file beside it before the save, which removes
+# it; a save that fails leaves the project in that rescue file. A signal
+# the shell was started to ignore (nohup) stays ignored.
 source [file join [file dirname [info script]] lib scenario.tcl]
 
 foreach name {a b c d e f} {
@@ -16,6 +17,7 @@ set env(HOME) [file join [pwd] home]
 set shell [info nameofexecutable]
 proc holds {project name} {
     puts "$project.prj names $name: [string match *$name* [read_file $project/$project.prj]]"
+    puts "rescue files left beside it: [llength [glob -nocomplain -directory $project *.rescue]]"
 }
 # Starts a shell with the words `words` (or with `stdin` piped in), waits
 # until it printed "ready", sends it `signal` and prints what it printed
@@ -108,7 +110,7 @@ while {[gets $pipe line] >= 0} {
     if {$line eq "the hang-up was ignored"} break
 }
 exec kill -TERM {*}[pid $pipe]
-puts -nonewline [read $pipe]
+puts -nonewline [mask_rescue_writers [read $pipe]]
 catch {close $pipe} message options
 puts "ended by [lindex [dict get $options -errorcode] 2]"
 holds alu f.vhd

@@ -26,6 +26,11 @@ try {set_modelsim_options -add_vsim_options "-t ps\n-novopt"}
 try {set_modelsim_options -add_vsim_options "-t ps\x1a"}
 
 puts "--- the run time, a test bench and waveforms of the design"
+puts "the run time is what the DO file's run takes: -all, or a number with an optional unit"
+foreach runtime {abc 100ns "100 ns" " 1us " 10 37.2us "37.2 us" -all 0 5x ns 1e3ns 100NS "1.5.2ns" . "" "-all ns"} {
+    puts -nonewline "'$runtime': "
+    try {set_modelsim_options -sim_runtime $runtime}
+}
 try {set_modelsim_options -sim_runtime 5us -tb_module_name tb_alu -display_dut_wave DUT}
 try {set_modelsim_options -tb_module_name "tb\x1b\[0m"}
 try {set_modelsim_options -sim_runtime 5us -tb_module_name tb_alu -display_dut_wave TRUE -dump_vcd 1}
@@ -86,5 +91,14 @@ try {save_project}
 try {close_project}
 try {open_project alu/alu.prj}
 show_list LIBRARIES
+show_list LIBRARY_mylib
+puts "an empty path is the library's own name: the next open reads back what the save wrote"
+try {set_user_lib_options -name mylib -path "" -option compile}
+try {save_project}
+show_list LIBRARY_mylib
+try {close_project}
+try {open_project alu/alu.prj}
+try {set_modelsim_options -sim_runtime 2us}
+try {save_project}
 show_list LIBRARY_mylib
 try {close_project}

@@ -24,6 +24,11 @@ void AcmdBase::RemoveParam(AcmdParam* param)
     m_params.erase(std::remove(m_params.begin(), m_params.end(), param), m_params.end());
 }
 
+void AcmdBase::TurnOffOption(const std::string& name, const std::string& setting)
+{
+    m_turnedOff.emplace_back(name, setting);
+}
+
 AcmdParam* AcmdBase::FindParam(const std::string& name) const
 {
     const auto found = std::find_if(m_params.begin(), m_params.end(),
@@ -53,7 +58,12 @@ AcmdEnum::Result AcmdBase::ParseArgs(const std::vector<std::string>& args)
         const bool isOption = word.size() > 1 && word[0] == '-';
         if (!isOption) return KeepParseError(AcmdMsg::UnexpectedArgument, word);
         AcmdParam* param = FindParam(word.substr(1));
-        if (!param) return KeepParseError(AcmdMsg::UnknownOption, word);
+        if (!param) {
+            const auto off = std::find_if(m_turnedOff.begin(), m_turnedOff.end(),
+                                          [&word](const auto& option) { return option.first == word.substr(1); });
+            if (off != m_turnedOff.end()) return KeepParseError(AcmdMsg::OptionTurnedOff, word, off->second);
+            return KeepParseError(AcmdMsg::UnknownOption, word);
+        }
         const bool repeatable = param->IsList() && param->IsRepeat();
         if (!given.insert(param).second && !repeatable) {
             return KeepParseError(AcmdMsg::DuplicateOption, word);
@@ -76,16 +86,19 @@ AcmdEnum::Result AcmdBase::ParseArgs(const std::vector<std::string>& args)
     return AcmdEnum::Success;
 }
 
-AcmdEnum::Result AcmdBase::KeepParseError(AcmdMsg message, const std::string& word)
+AcmdEnum::Result AcmdBase::KeepParseError(AcmdMsg message, const std::string& word, const std::string& setting)
 {
-    m_parseError = ParseError{message, word};
+    m_parseError = ParseError{message, word, setting};
     return AcmdEnum::Failure;
 }
 
 void AcmdBase::ReportParseError()
 {
     if (!m_parseError) return;
-    AcmdReport(m_parseError->message, {m_parseError->word, GetUsage()});
+    if (m_parseError->message == AcmdMsg::OptionTurnedOff)
+        AcmdReport(m_parseError->message, {m_parseError->word, m_parseError->setting, GetUsage()});
+    else
+        AcmdReport(m_parseError->message, {m_parseError->word, GetUsage()});
     m_parseError.reset();
 }
 

@@ -135,6 +135,7 @@ bool AcmdManager::RegisterCommand(std::unique_ptr<AcmdBase> prototype)
     }
     m_byName[name] = prototype.get();
     m_prototypes.push_back(std::move(prototype));
+    m_turnedOff.erase(name);
     for (const auto& [interp, commands] : m_interps) CreateTclCommand(interp, name);
     return true;
 }
@@ -143,6 +144,19 @@ const AcmdBase* AcmdManager::FindPrototype(const std::string& name) const
 {
     const auto found = m_byName.find(name);
     return found == m_byName.end() ? nullptr : found->second;
+}
+
+void AcmdManager::TurnedOffCommand(const std::string& name, const std::string& setting)
+{
+    if (name.empty() || m_byName.count(name) != 0) return;
+    m_turnedOff[name] = setting;
+    for (const auto& [interp, commands] : m_interps) HandleUnknownCommands(interp);
+}
+
+std::string AcmdManager::GetTurnedOffSetting(const std::string& name) const
+{
+    const auto found = m_turnedOff.find(name);
+    return found == m_turnedOff.end() ? std::string() : found->second;
 }
 
 std::vector<std::string> AcmdManager::GetCommandNames() const
@@ -162,6 +176,7 @@ void AcmdManager::AttachInterp(Tcl_Interp* interp)
     for (const auto& prototype : m_prototypes) {
         if (commands.count(prototype->GetName()) == 0) CreateTclCommand(interp, prototype->GetName());
     }
+    if (!m_turnedOff.empty()) HandleUnknownCommands(interp);
 }
 
 void AcmdManager::CreateTclCommand(Tcl_Interp* interp, const std::string& name)
@@ -187,7 +202,82 @@ void AcmdManager::TclCommandDeleted(ClientData clientData)
 
 void AcmdManager::InterpDeleted(ClientData clientData, Tcl_Interp* interp)
 {
-    static_cast<AcmdManager*>(clientData)->m_interps.erase(interp);
+    auto* manager = static_cast<AcmdManager*>(clientData);
+    manager->m_interps.erase(interp);
+    manager->m_handlingUnknown.erase(interp);
+}
+
+// What the handler of names that are no command carries: the interpreter's
+// handler before ours (a command prefix, held), which every name that is not
+// a command turned off goes on to.
+struct AcmdManager::UnknownBinding {
+    AcmdManager* manager;
+    Tcl_Interp* interp;
+    Tcl_Obj* previous;
+};
+
+void AcmdManager::HandleUnknownCommands(Tcl_Interp* interp)
+{
+    if (m_handlingUnknown.count(interp) != 0) return;
+    constexpr const char* kHandler = "::acmd::unknown";
+    if (Tcl_FindNamespace(interp, "::acmd", nullptr, 0) == nullptr &&
+        Tcl_CreateNamespace(interp, "::acmd", nullptr, nullptr) == nullptr)
+        return;
+    Tcl_Namespace* global = Tcl_GetGlobalNamespace(interp);
+    Tcl_Obj* previous = Tcl_GetNamespaceUnknownHandler(interp, global);
+    if (previous != nullptr) Tcl_IncrRefCount(previous);
+    // Tcl owns the binding from now on (TclUnknownDeleted).
+    auto binding = std::make_unique<UnknownBinding>(UnknownBinding{this, interp, previous});
+    Tcl_CreateObjCommand(interp, kHandler, &AcmdManager::TclUnknownProc, binding.release(),
+                         &AcmdManager::TclUnknownDeleted);
+    Tcl_Obj* handler = Tcl_NewStringObj(kHandler, -1);
+    Tcl_IncrRefCount(handler);
+    Tcl_SetNamespaceUnknownHandler(interp, global, handler);
+    Tcl_DecrRefCount(handler);
+    m_handlingUnknown.insert(interp);
+}
+
+void AcmdManager::TclUnknownDeleted(ClientData clientData)
+{
+    const std::unique_ptr<UnknownBinding> binding(static_cast<UnknownBinding*>(clientData));
+    binding->manager->m_handlingUnknown.erase(binding->interp);
+    if (binding->previous != nullptr) Tcl_DecrRefCount(binding->previous);
+}
+
+int AcmdManager::TclUnknownProc(ClientData clientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
+{
+    const auto* binding = static_cast<const UnknownBinding*>(clientData);
+    if (objc < 2) return TCL_OK;
+    std::string name = Tcl_GetString(objv[1]);
+    if (name.starts_with("::")) name.erase(0, 2);
+    const std::string setting = binding->manager->GetTurnedOffSetting(name);
+    if (!setting.empty()) {
+        MdbErrorCapture capture;
+        {
+            AcmdCommandScope scope(name);
+            AcmdReport(AcmdMsg::CommandTurnedOff, {setting});
+        }
+        Tcl_SetObjResult(interp, AcmdToTclString(ErrorResult(capture.Take(), name)));
+        Tcl_SetErrorCode(interp, "TCL", "LOOKUP", "COMMAND", name.c_str(), nullptr);
+        return TCL_ERROR;
+    }
+    // Any other name goes where it went before: Tcl's own handler (auto
+    // loading, programs run at the prompt, "invalid command name").
+    int count = 0;
+    Tcl_Obj** prefix = nullptr;
+    Tcl_CmdInfo info;
+    if (binding->previous == nullptr || Tcl_ListObjGetElements(nullptr, binding->previous, &count, &prefix) != TCL_OK ||
+        count == 0 || Tcl_GetCommandInfo(interp, Tcl_GetString(prefix[0]), &info) == 0) {
+        Tcl_SetObjResult(interp, Tcl_ObjPrintf("invalid command name \"%s\"", Tcl_GetString(objv[1])));
+        Tcl_SetErrorCode(interp, "TCL", "LOOKUP", "COMMAND", Tcl_GetString(objv[1]), nullptr);
+        return TCL_ERROR;
+    }
+    std::vector<Tcl_Obj*> words(prefix, prefix + count);
+    words.insert(words.end(), objv + 1, objv + objc);
+    for (Tcl_Obj* word : words) Tcl_IncrRefCount(word);
+    const int code = Tcl_EvalObjv(interp, static_cast<int>(words.size()), words.data(), 0);
+    for (Tcl_Obj* word : words) Tcl_DecrRefCount(word);
+    return code;
 }
 
 int AcmdManager::TclCommandProc(ClientData clientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[])
@@ -398,6 +488,7 @@ void AcmdManager::Reset()
     for (const auto& [interp, token] : commands) Tcl_DeleteCommandFromToken(interp, token);
     m_byName.clear();
     m_prototypes.clear();
+    m_turnedOff.clear();
     m_history.clear();
     m_journal.clear();
     SetJournalFile(std::string());

@@ -44,6 +44,10 @@ constexpr std::array kMessages{
                "cannot write the journal file '%s' (%s); the journal is no longer written to it."},
     MessageDef{AcmdMsg::MissingRequiredSeveral, "MISSING_REQUIRED", MdbERROR,
                "missing required options %s.\nUsage: %s"},
+    MessageDef{AcmdMsg::OptionTurnedOff, "OPTION_TURNED_OFF", MdbERROR,
+               "option '%s' is turned off by the setting %s.\nUsage: %s"},
+    MessageDef{AcmdMsg::CommandTurnedOff, "COMMAND_TURNED_OFF", MdbERROR,
+               "the command is turned off by the setting %s."},
 };
 
 constexpr bool TableInEnumOrder()

@@ -5,6 +5,7 @@
 #include "SysDoor.h"
 #include "foundation/Sys.h"
 #include "foundation/SysNames.h"
+#include "foundation/SysPrivate.h"
 #include "foundation/SysStamp.h"
 #include "foundation/SysTemporaries.h"
 
@@ -1100,7 +1101,12 @@ bool SysWriteFileAtomically(const std::string& path, const std::string& content,
     return written;
 }
 
-bool SysWriteNewFile(const std::string& path, const std::string& content, std::string* error)
+namespace {
+
+// SysWriteNewFile, the new file given `mode` (when one is given) before any
+// of its bytes is written.
+bool WriteNewFileWithMode(const std::string& path, const std::string& content, std::string* error,
+                          std::optional<mode_t> mode)
 {
     if (path.empty()) {
         if (error) *error = "Cannot write a file without a name";
@@ -1123,12 +1129,12 @@ bool SysWriteNewFile(const std::string& path, const std::string& content, std::s
     // the name is free: a name taken meanwhile (a link put there) refuses it.
     {
         AtomicFile file(place, std::string());
-        bool written = file.IsOpen();
+        bool written = file.IsOpen() && file.Prepare(mode, false);
         if (written && !SysWriteWhole(file.Descriptor(), content)) {
             file.Fail("Cannot write", errno);
             written = false;
         }
-        written = written && file.Prepare(std::nullopt, false) && file.Sync();
+        written = written && file.Sync();
         if (written && file.PublishNew()) {
             SysSyncFolderOf(place);
             return true;
@@ -1141,13 +1147,13 @@ bool SysWriteNewFile(const std::string& path, const std::string& content, std::s
         }
     }
     // Made exclusively, and never through a link: O_EXCL fails on any name.
-    const int fd =
-        ::openat(place.Folder(), place.Name(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = ::openat(place.Folder(), place.Name(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                            mode.value_or(0666));
     if (fd < 0) {
         if (error) *error = SysReason("Cannot create", native, errno);
         return false;
     }
-    bool written = SysWriteWhole(fd, content) && ::fsync(fd) == 0;
+    bool written = (!mode || ::fchmod(fd, *mode) == 0) && SysWriteWhole(fd, content) && ::fsync(fd) == 0;
     const int code = errno;
     if (::close(fd) != 0) written = false;
     if (!written) {
@@ -1157,6 +1163,19 @@ bool SysWriteNewFile(const std::string& path, const std::string& content, std::s
     }
     SysSyncFolderOf(place);
     return true;
+}
+
+}  // namespace
+
+bool SysWriteNewFile(const std::string& path, const std::string& content, std::string* error)
+{
+    return WriteNewFileWithMode(path, content, error, std::nullopt);
+}
+
+bool SysWritePrivateNewFile(const std::string& path, const std::string& content, std::string* error)
+{
+    constexpr mode_t kOwnerOnly = 0600;
+    return WriteNewFileWithMode(path, content, error, kOwnerOnly);
 }
 
 bool SysFileHolds(const std::string& path, std::string_view content)

@@ -15,16 +15,19 @@ namespace {
 
 constexpr int kNumbers[] = {SIGINT, SIGHUP, SIGTERM};
 
-// The signal handler's note to the listener: a byte per signal, its number.
-// The handler may run on any thread, one started before the pipe was made.
+// The signal handler's note to the listener: a byte per signal, its number
+// (with kTypedAgain for a Ctrl-C typed while the session ends). The handler may
+// run on any thread, one started before the pipe was made.
 int g_pipe[2] = {-1, -1};
 std::atomic<int> g_noteEnd{-1};
-std::atomic<void (*)(SysSignal)> g_heard{nullptr};
+std::atomic<void (*)(SysSignal, bool)> g_heard{nullptr};
 std::atomic<bool> g_interruptEnds{false};
 // The number of the signal that ended the session; 0 while none came. The
 // handler reads and sets it: it must never take a lock.
 std::atomic<int> g_ending{0};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+constexpr int kTypedAgain = 0x80;
+static_assert((SIGINT | SIGHUP | SIGTERM) < kTypedAgain);
 
 int NumberOf(SysSignal signal)
 {
@@ -49,9 +52,9 @@ bool SignalOf(int number, SysSignal& signal)
     return false;
 }
 
-// Ends the process by the default action of the signal `number`: the
-// handler's own signal is blocked while it runs, and would wait for it to
-// return. Only calls a signal handler may make.
+// Ends the process by the default action of the signal `number`, from any
+// thread: the signal is unblocked in the calling one, which a handler
+// running on it would have blocked.
 [[noreturn]] void EndByDefault(int number)
 {
     struct sigaction action;
@@ -69,15 +72,30 @@ bool SignalOf(int number, SysSignal& signal)
     _exit(128 + number);
 }
 
-void OnSignal(int number)
+// A signal a terminal's driver sent (Ctrl-C typed there), not another
+// process (kill).
+bool TypedAtTerminal(const siginfo_t* info) { return info != nullptr && info->si_code == SI_KERNEL; }
+
+void NoteSignal(int byte)
+{
+    const char note = static_cast<char>(byte);
+    [[maybe_unused]] const ssize_t written = write(g_noteEnd.load(), &note, 1);
+}
+
+void OnSignal(int number, siginfo_t* info, void*)
 {
     const int saved = errno;
-    // The session is ending, its work being kept: a further signal ends it
-    // at once.
-    if (g_ending.load() != 0) EndByDefault(number);
-    if (number != SIGINT || g_interruptEnds.load()) g_ending.store(number);
-    const char byte = static_cast<char>(number);
-    [[maybe_unused]] const ssize_t written = write(g_noteEnd.load(), &byte, 1);
+    int ending = g_ending.load();
+    const bool ends = number != SIGINT || g_interruptEnds.load();
+    // Two handlers may run at once on two threads: one of them ends the
+    // session, and the other finds it ending.
+    if (ending == 0 && (!ends || g_ending.compare_exchange_strong(ending, number))) {
+        NoteSignal(number);
+    } else if (number == SIGINT && TypedAtTerminal(info)) {
+        // The session is ending, its work being kept: only the user at the
+        // terminal may want it to end sooner.
+        NoteSignal(number | kTypedAgain);
+    }
     errno = saved;
 }
 
@@ -89,9 +107,10 @@ void Listen()
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return;
         for (ssize_t i = 0; i < got; ++i) {
+            const int byte = static_cast<unsigned char>(bytes[i]);
             SysSignal signal;
-            if (!SignalOf(bytes[i], signal)) continue;
-            if (void (*heard)(SysSignal) = g_heard.load()) heard(signal);
+            if (!SignalOf(byte & ~kTypedAgain, signal)) continue;
+            if (void (*heard)(SysSignal, bool) = g_heard.load()) heard(signal, (byte & kTypedAgain) != 0);
         }
     }
 }
@@ -111,7 +130,7 @@ const char* SysSignalName(SysSignal signal)
     return "SIGTERM";
 }
 
-bool SysHearSignals(void (*heard)(SysSignal), bool interruptEnds)
+bool SysHearSignals(void (*heard)(SysSignal, bool), bool interruptEnds)
 {
     if (g_pipe[0] >= 0) {  // heard already: the new listener takes over
         g_heard = heard;
@@ -127,11 +146,10 @@ bool SysHearSignals(void (*heard)(SysSignal), bool interruptEnds)
     std::thread(Listen).detach();
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
-    action.sa_handler = OnSignal;
-    // One handler runs at a time: the second signal finds the first's mark.
+    action.sa_sigaction = OnSignal;
     sigemptyset(&action.sa_mask);
     for (const int number : kNumbers) sigaddset(&action.sa_mask, number);
-    action.sa_flags = SA_RESTART;
+    action.sa_flags = SA_RESTART | SA_SIGINFO;
     bool installed = true;
     for (const int number : kNumbers) {
         struct sigaction before;

@@ -11,8 +11,10 @@
 
 #include <foundation/AcmdParam.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class IcmdCloseProject : public IcmdBase {
 public:
@@ -51,14 +53,43 @@ enum class IcmdSessionEnd {
     Rescued,        // the save failed: what the project holds is kept in a rescue file
     Lost            // the save failed, and no rescue file could be written
 };
+// A folder where a rescue file may go when the project's own cannot take
+// one.
+struct IcmdRescuePlace {
+    std::string folder;
+    // Others may write there too (the temporary folder): the file goes in a
+    // folder of the user's own made in it (foundation/SysPrivate.h).
+    bool shared = false;
+};
+// A rescue file written: where, and of which project.
+struct IcmdRescueFile {
+    std::string path;
+    std::string project;      // its name
+    std::string projectFile;  // the file it takes the place of
+};
+// How a session ends with its project.
+struct IcmdSessionEndWay {
+    // Where a rescue file goes when the project's folder cannot take one,
+    // in order.
+    std::vector<IcmdRescuePlace> places;
+    // The rescue file is written before the save (a signal ends the
+    // session, and another may follow), and removed once the save is done.
+    bool rescueFirst = false;
+    // Told, with rescueFirst, once the rescue file holds the work, and
+    // right before it is removed (the save done): from then on it no
+    // longer holds it. Either may be empty.
+    std::function<void(const IcmdRescueFile&)> rescueHolds;
+    std::function<void()> rescueGoes;
+};
 // Ends a session with its project (the shell's input ended, exit, a signal):
 // a project with unsaved changes is saved and closed as close_project does,
 // and the user told. When the save fails, the project as it is held is
-// written to a new rescue file beside its file, or in `homeFolder` when that
-// cannot be written (empty: nowhere else), and the user is told where and
-// how to take it up; the project stays open. A rescue file is named after
-// its writer as the temporaries are (foundation/SysTemporaries.h), without
-// their leading '.' and ".tmp":
+// written to a new rescue file beside its file, or else in the first of
+// `way.places` that takes it, and the user is told where and how to take it
+// up, and why each place before it took none; the project stays open. A
+// rescue file is named after its writer as the temporaries are
+// (foundation/SysTemporaries.h), without their leading '.' and ".tmp", and
+// only its owner may read it:
 //   "alu.prj.<pid>-<start>-<boot>-<machine>-<n>.rescue"
 // No sweep takes it for a temporary, and no later rescue file replaces it.
-IcmdSessionEnd IcmdCloseProjectAtSessionEnd(const std::string& homeFolder);
+IcmdSessionEnd IcmdCloseProjectAtSessionEnd(const IcmdSessionEndWay& way);

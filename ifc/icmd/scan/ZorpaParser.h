@@ -276,6 +276,9 @@ private:
     // Placeholders of the unit's name in the other libraries hand their
     // parents over to the unit where the parents may see it.
     void replacePlaceholders(T unit);
+    // Whether a parse of `parent` would take `unit`, declared in the library
+    // scanned, for an instance of its name: through a clause of the parent.
+    bool seesUnit(T parent, T unit) const;
     // A placeholder for the name, and whether it was made: a unit whose
     // name differs in case only stands for it in the library, and is the
     // answer instead.

@@ -44,6 +44,22 @@ public:
     static bool IsValidResolution(std::string text);
 };
 
+// The default run time of a simulation, the argument of the DO file's "run":
+// "-all", or a decimal value with an optional unit "fs", "ps", "ns", "us",
+// "ms" or "sec" ("10", "1000ns", "37.2 us"). Only a text given to the
+// command is checked: the project's own value stays the default as it is.
+class IcmdRunTimeParam : public AcmdStringParam {
+public:
+    IcmdRunTimeParam(const char* name, AcmdBase* owner, const char* label, const std::string& defaultText);
+
+    std::string GetTypeDescription() const override;
+    // Takes the text; false, told with `report`, when it is no run time.
+    bool GetObjectFromString(const char* text, std::string& out, bool report, void* parentWindow) override;
+
+    // Blanks are allowed around the value and between number and unit.
+    static bool IsValidRunTime(const std::string& text);
+};
+
 class IcmdSimulationOptions : public AcmdBase {
 public:
     IcmdSimulationOptions();
@@ -70,7 +86,7 @@ private:
 
     AcmdBoolParam m_useAutomaticDoFile;
     IcmdDoFileParam m_userDoFile;
-    AcmdStringParam m_simRuntime;
+    IcmdRunTimeParam m_simRuntime;
     AcmdStringParam m_tbModuleName;
     AcmdStringParam m_tbTopLevelName;
     AcmdBoolParam m_includeDoFile;

@@ -35,6 +35,11 @@ void ImodelRestoreLibs(ImodelDesignManager::Libraries& saved, bool byName, const
 void ImodelRestoreLibs(ImodelDesignManager& design, ImodelDesignManager::Libraries& saved, bool byName,
                        const zorpaSaveRestoreParams& params, bool goneByName = false);
 
+// The units kept for a source of the project folder that left the disk
+// give what they held to the unit of their key that another file defines
+// now (the file renamed on disk), as a refresh and the next open give it.
+void ImodelRestoreDataOfUnitsOfFilesGone();
+
 // Inserts a clone of each unit of `from` into `to`; a clone that a unit
 // already there keeps out (ZorpaUnitSet::Conflicting) is dropped. Nothing
 // when either is empty.

@@ -47,9 +47,12 @@ void ImodelKeepCopiesOfUnitsOfFile(const boost::shared_ptr<IfileObjectEx>& file,
 std::vector<ImodelModule*> ImodelUnitsOfFile(const boost::shared_ptr<IfileObjectEx>& file);
 
 // Gives each parent of `module` (those defined by `file` aside) a sub-block
-// in its place, one per instance: the package through which the parent's
-// use clauses reach a unit of that name, else a unit of that name in the
-// parent's library, else a placeholder of unknown kind without file. A
+// in its place, one per instance, as the parent's own parse would find it:
+// the unit of that name (of a file, not the file that goes) that the
+// parent's use clauses reach, in a library or as the component a used
+// package declares, else a unit of that name in the parent's library, else a
+// placeholder of unknown kind without file. A package never stands for the
+// unit. A
 // placeholder for the unit's own library goes to `readd` once (which owns
 // it), for the caller to put into `library`; one for another library is put
 // into it at once. Nothing when an argument is missing, the unit has no parents or its

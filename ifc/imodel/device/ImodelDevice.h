@@ -95,7 +95,9 @@ private:
 };
 
 // The external (displayed) name of a catalogue value; a value that has none
-// is displayed as itself.
+// is displayed as itself. An empty name would lose it: the core libraries
+// get the device with displayed names and hand it back so, and an empty die
+// or package comes back empty.
 std::string ImodelGetExternalDeviceName(const std::string& value);
 
 // The level required for the device's family: 3 when the catalogue makes

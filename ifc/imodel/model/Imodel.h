@@ -46,6 +46,10 @@ class VyBusDefMgr;
 }
 struct zorpaSaveRestoreParams;
 
+// The options variable that turns linking, and the commands that make and
+// undo links, on and off.
+inline constexpr const char* ImodelLinkingEnabledOption = "IDE_LINKING_ENABLED";
+
 class Imodel {
 public:
     using CoreToolManagers = std::vector<std::unique_ptr<QuorlaneCoreToolManager>>;
@@ -111,6 +115,7 @@ public:
     virtual bool OpenAllCoreFilesInReadOnly() = 0;
     virtual bool UpdateAlwaysSendMessage() = 0;
     virtual bool IntegrateDremmet() = 0;
+    // Reads ImodelLinkingEnabledOption.
     virtual bool IsLinkingEnabled() = 0;
     virtual bool IsPackagerEnabled() = 0;
     virtual bool IsPackagerEnabledForUserIP() = 0;

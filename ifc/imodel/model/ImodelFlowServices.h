@@ -16,9 +16,10 @@ class ImodelModule;
 // "Post-Layout"; empty for a value outside the four states.
 void ImodelGetStateString(imodelSolvatoState state, std::string& out, ImodelModule* module);
 
-// Whether the file's project-relative folder is one of the folders that the
-// options variable IDE_NOTIFY_WS_FILECHANGED_FROM lists, or lies below one
-// (letter case ignored; the folder variables IDE_COMPONENT_FOLDER,
+// Whether the file's project-relative folder begins with one of the words
+// that the options variable IDE_NOTIFY_WS_FILECHANGED_FROM lists ("hdl"
+// takes "hdl", "hdl/sub" and "hdlx" alike; letter case and separators
+// ignored; the folder variables IDE_COMPONENT_FOLDER,
 // IDE_KILTORA_FOLDER, IDE_DREMMET_FOLDER, IDE_HDL_FOLDER and
 // IDE_CONSTRAINTS_FOLDER stand for their folders). False for a file outside
 // the project or an unreadable variable.

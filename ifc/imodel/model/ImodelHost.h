@@ -4,9 +4,11 @@
 // Imodel::SetHost; every caller asks Imodel::GetHost and does without it
 // when it is null (batch and script use).
 //
-// Every operation is pure: each host states every answer itself, so that no
-// answer is assumed by accident. A host without windows or editors answers
-// with the neutral value (no parent window, nothing open, nothing chosen).
+// Every operation but LaunchProcessWaits is pure: each host states every
+// answer itself, so that no answer is assumed by accident. A host without
+// windows or editors answers with the neutral value (no parent window,
+// nothing open, nothing chosen). The twelve operations first are those the
+// project model calls, in their order in the suite's host interface.
 #pragma once
 
 #include "ievent/Ievent.h"
@@ -72,9 +74,6 @@ public:
     // and `output` are the launcher's own.
     virtual bool LaunchProcess(const std::string& commandLine, const std::string& startFolder, bool flag,
                                std::string* output) = 0;
-    // True when LaunchProcess returns only once the program ended: what the
-    // program was given to read may go then.
-    virtual bool LaunchProcessWaits() = 0;
 
     // The file watcher: the host enumerates the watched folders and hands
     // every file back through ItimerManager::AddFile with `toBaseline`.
@@ -128,6 +127,10 @@ public:
     // The host owns it from then on; none runs in a project other than the
     // one it was queued for.
     virtual void QueueCommand(std::unique_ptr<IcmdAddFileToModel> command) = 0;
+    // True when LaunchProcess returns only once the program ended: what the
+    // program was given to read may go then. A host that does not say so
+    // is taken to only start the program, which keeps what it reads.
+    virtual bool LaunchProcessWaits() { return false; }
 
 protected:
     ImodelHost() = default;

@@ -1,6 +1,5 @@
 #include "icmd/design/IcmdNewFile.h"
 
-#include "imodel/names/ImodelMessages.h"
 #include "itool/ItoolVeyrun.h"
 #include "src/icmd/project/IcmdProjectFileText.h"
 
@@ -15,20 +14,16 @@ IcmdNewFile::~IcmdNewFile() = default;
 AcmdEnum::Result IcmdNewFile::checkParams()
 {
     const AcmdEnum::Result result = IcmdBase::checkParams();
-    const std::string type = m_type.GetObject();
-    if (type != "Veyrun") {
-        ImodelDisplayUNKNOWN_DESIGN_KIND_MSG(type.c_str());
-        return AcmdEnum::Failure;
-    }
+    // The one kind, letter case counting; another fails without a word.
+    if (m_type.GetObject() != "Veyrun") return AcmdEnum::Failure;
     // The name becomes a folder of the project, as for create_design.
     return IcmdCheckDesignName(m_name.GetObject()) ? result : AcmdEnum::Failure;
 }
 
 AcmdEnum::Result IcmdNewFile::execDo()
 {
+    // What the workspace made reaches the project through the block-design
+    // tool's own callbacks; a design not made fails without a word.
     ItoolVeyrun* tool = ItoolVeyrun::GetInstance();
-    const std::string name = m_name.GetObject();
-    if (tool && tool->CreateNewVeyrun(name).first) return AcmdEnum::Success;
-    ImodelDisplayDESIGN_NOT_CREATED_MSG(name.c_str());
-    return AcmdEnum::Failure;
+    return tool && tool->CreateNewVeyrun(m_name.GetObject()).first ? AcmdEnum::Success : AcmdEnum::Failure;
 }

@@ -272,9 +272,12 @@ void IcmdImportFiles::BuildFilters()
     } else {
         add(boost::make_shared<icmdImportHDLFileFilters>(zorpaFT_HDL, "hdl_source", "HDL Source Files", this));
     }
+    // A kind that a setting leaves out is refused naming the setting.
     if (!m_linkMode) {
         if (ImodelIsVeyrunEnabled())
             add(boost::make_shared<ImportFileFilters>(zorpaFT_OMBRIX_CXF, "cxf", "Components", "cxf", ideOMBRIX, this));
+        else
+            TurnOffOption("cxf", ImodelIsVeyrunEnabledOption);
         add(boost::make_shared<ImportFileFilters>(zorpaFT_GEN, "kiltora_core", "Kiltora Cores", "gen", ideOMBRIX,
                                                   this));
         add(boost::make_shared<ImportFileFilters>(zorpaFT_OMBRIX_CXF, "qvp", "Dremmet 1.0 to 1.2 Projects", "qvp",
@@ -287,11 +290,14 @@ void IcmdImportFiles::BuildFilters()
         add(boost::make_shared<icmdImportHDLFileFilters>(zorpaFT_TB_HDL, "stimulus", "Stimulus Files", this));
     }
     if (!m_linkMode) {
+        constexpr const char* kWaveFormerExtension = "IDE_TB_EXT";
         std::string waveFormer;
-        DefGetStrFL("IDE_TB_EXT", waveFormer, __FILE__, __LINE__);
+        DefGetStrFL(kWaveFormerExtension, waveFormer, __FILE__, __LINE__);
         if (!waveFormer.empty())
             add(boost::make_shared<ImportFileFilters>(zorpaFT_BTIM, "wf_stimulus", "WaveFormer Stimulus Files",
                                                       waveFormer, ideSTIMULUS, this));
+        else
+            TurnOffOption("wf_stimulus", kWaveFormerExtension);
         add(boost::make_shared<ImportFileFilters>(zorpaFT_SYN_EDN, "edif", "EDIF Netlists", "edn", ideSYNTHESIS, this));
         const Filter gate =
             boost::make_shared<ImportFileFilters>(zorpaFT_SYN_EDN, "gate", "EDIF Netlists", "edn", ideSYNTHESIS, this);
@@ -316,11 +322,14 @@ void IcmdImportFiles::BuildFilters()
                                               Extensions{"mem", "bfm", "dat", "txt", "do"}, ideSIMULATION, this);
     simulation->AddSpecialFileType("do", zorpaFT_DO);
     add(simulation);
+    constexpr const char* kShowIpCores = "IDE_DISPLAY_IPCORES";
     int ipCores = -1;
-    DefGetIntFL("IDE_DISPLAY_IPCORES", &ipCores, __FILE__, __LINE__);
+    DefGetIntFL(kShowIpCores, &ipCores, __FILE__, __LINE__);
     if (ipCores != 0)
         add(boost::make_shared<icmdImportAnyProjectFileFilters>(zorpaFT_QVZ, "qvz", "IP Cores", Extensions{"qvz"},
                                                                 this));
+    else
+        TurnOffOption("qvz", kShowIpCores);
     add(boost::make_shared<icmdImportAnyProjectFileFilters>(zorpaFT_PROFILES, "profiles", "Tool Profiles",
                                                             Extensions{"ini"}, this));
     add(boost::make_shared<icmdImportModelSimIniFileFilters>(zorpaFT_MODELSIM_INI, "modelsim_ini", "ModelSim Ini",

@@ -6,6 +6,7 @@
 #include "icmd/files/IcmdAddFileToModel.h"
 #include "ievent/IeventClasses.h"
 #include "ifile/IfileManager.h"
+#include "ifile/IfileManagerFunctions.h"
 #include "ifile/IfileObjectEx.h"
 #include "ifile/IfileReadAhead.h"
 #include "imodel/cores/ImodelTemplateManager.h"
@@ -357,6 +358,10 @@ public:
                                                              IfileReadAhead::ReadsText(file.target.GetModuleType())};
             },
             waiting));
+        // Every page of a schematic in place first: a page's unit spans the
+        // pages, and the parse of each reads the run registered.
+        for (const Waiting& file : waiting)
+            if (inPlace(file)) IfileRegisterSchematicPage(file.target);
         for (const Waiting& file : waiting) {
             if (!inPlace(file)) {
                 ReportCopyFailed(file.source, file.path,

@@ -48,15 +48,23 @@ bool IsAway(const Entry& file)
 {
     const std::string& name = file->GetFullFileName().GetString();
     const std::string reason = SysPathStatFailure(name);
-    if (reason.empty()) return false;
-    ImodelDisplayMEMBER_NOT_ON_DISK_MSG(name.c_str(), reason.c_str());
+    if (reason.empty()) {
+        // A folder, a device or a named pipe at its name is no file to read.
+        SysStatInfo status;
+        if (SysPathStat(name, &status) != 0 || SysIsRegularFile(status)) return false;
+        ImodelDisplayMEMBER_NOT_A_FILE_MSG(name.c_str());
+    } else {
+        ImodelDisplayMEMBER_NOT_ON_DISK_MSG(name.c_str(), reason.c_str());
+    }
     file->StoreStatInfo();
     return true;
 }
 
 // The sources of the project folder that are away. Those the watcher found
 // missing and those whose folder is not there are looked at: the disk is
-// not asked about every file once more.
+// not asked about every file once more. A linked source is looked at
+// whatever the watcher found: the watcher does not look at its folder, and
+// it is away as a member of the project folder is.
 std::unordered_set<const IfileObjectEx*> SourcesAway(const std::vector<Entry>& schematics,
                                                      const std::vector<Entry>& sources)
 {
@@ -68,7 +76,13 @@ std::unordered_set<const IfileObjectEx*> SourcesAway(const std::vector<Entry>& s
     bool lastThere = true;
     for (const std::vector<Entry>* group : {&schematics, &sources})
         for (const Entry& file : *group) {
-            if (!file->IsLocalFile()) continue;
+            if (!file->IsLocalFile()) {
+                if (IsAway(file))
+                    away.insert(file.get());
+                else if (!file->IsFoundOnDisk())
+                    file->StoreStatInfo();  // back: read as any other
+                continue;
+            }
             const std::string& name = file->GetFullFileName().GetString();
             const std::string_view folder(name.data(), std::min(name.rfind('/'), name.size()));
             if (folder != last) {

@@ -68,15 +68,19 @@ AcmdEnum::Result IcmdUseSourceFile::execDo()
             return AcmdEnum::Failure;
         }
     }
-    const Entry standing = IfileGetFileToUseInModel(chosen);
-    if (standing && standing->GetModuleAlreadyDefined() != name) {
-        ImodelDisplayMODULE_NOT_DEFINED_MSG(chosen->GetFileTitleAndExt().c_str(), name.c_str());
-        return AcmdEnum::Failure;
-    }
     ImodelDesignManager& design = *model.GetDesignManager();
     const ImodelDesignManager::LibraryPtr library = design.FindLibraryByName(chosen->GetLibraryName());
     const ImodelModule* module = library ? ImodelFindModuleInLib(library, name, zorpaMODULE_UNKNOWN, "") : nullptr;
     Entry current = module ? module->GetModuleFile() : Entry();
+    const Entry standing = IfileGetFileToUseInModel(chosen);
+    // The pages of a schematic are one definition, of the run's last page:
+    // a page of the run that defines the unit is its definition already.
+    if (standing && current && chosen->GetFileSpecificType() == zorpaFT_SCH && *standing == *current)
+        return AcmdEnum::Success;
+    if (standing && standing->GetModuleAlreadyDefined() != name) {
+        ImodelDisplayMODULE_NOT_DEFINED_MSG(chosen->GetFileTitleAndExt().c_str(), name.c_str());
+        return AcmdEnum::Failure;
+    }
     IfileGetFileToUseInDH(current);
     if (current && *current == *chosen) return AcmdEnum::Success;
     // Giving the unit's definition to a file that is not among its

@@ -206,8 +206,9 @@ IcmdOrganizeFilesBase::Entries IcmdOrganizeFilesBase::Merge(ModifyMode mode, con
 AcmdEnum::Result IcmdDoCompare(const char* name, const IcmdOrganizeFilesBase::Entries& current,
                                IcmdTCLFileArg& expected)
 {
-    // The expected list as a command would place it: each file once.
-    const icmdOrganizeLists::Entries wanted = icmdOrganizeLists::Unique(expected.GetObjects());
+    // The list as the script gives it: a file named twice is expected twice,
+    // and no list holds a file twice.
+    const IcmdOrganizeFilesBase::Entries& wanted = expected.GetObjects();
     if (IfileIsSameList(wanted, current)) return AcmdEnum::Success;
     ImodelDisplaySCRIPT_TCL_TEST_LIST_FAILED_MSG(name, NamesText(wanted).c_str(), NamesText(current).c_str());
     return AcmdEnum::Failure;

@@ -29,6 +29,7 @@
 
 #include <foundation/Mdb.h>
 #include <foundation/Sys.h>
+#include <foundation/SysPrivate.h>
 #include <foundation/SysTemporaries.h>
 #include <ktwkspace/Catalog.h>
 #include <ktwkspace/Workspace.h>
@@ -36,7 +37,10 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -145,7 +149,7 @@ std::string WriteRescueFile(const std::string& folder, const std::string& fileNa
         const std::string path = folder + SysGetDirChar() + RescueFileName(fileName, count);
         SysStatInfo taken;
         if (SysNameStat(path, &taken) == 0) continue;
-        if (SysWriteNewFile(path, text, &error)) return path;
+        if (SysWritePrivateNewFile(path, text, &error)) return path;
         break;
     }
     if (error.empty()) error = "every name of this shell's rescue files is taken in " + folder;
@@ -153,9 +157,13 @@ std::string WriteRescueFile(const std::string& folder, const std::string& fileNa
     return std::string();
 }
 
+// The folder of the user's own that a shared place holds rescue files in.
+constexpr const char* kOwnRescueFolder = "quorlane-rescue";
+
 // Keeps the open project as it is held in a rescue file: beside its file,
-// else in `homeFolder`. The path written; "" when none could be.
-std::string RescueProject(const std::string& homeFolder)
+// else in the first of `places` that takes it. The path written; "" when
+// none could be.
+std::string RescueProject(const std::vector<IcmdRescuePlace>& places)
 {
     std::vector<std::string> openedFiles = HostsOpenedFiles();
     std::string text;
@@ -165,14 +173,44 @@ std::string RescueProject(const std::string& homeFolder)
     const std::string fileName = projectFile.substr(projectFile.rfind(SysGetDirChar()) + 1);
     const std::string projectFolder = projectFile.substr(0, projectFile.size() - fileName.size() - 1);
     std::string written = WriteRescueFile(projectFolder, fileName, text);
-    if (written.empty() && !homeFolder.empty() && !SysIsSameFile(homeFolder, projectFolder))
-        written = WriteRescueFile(homeFolder, fileName, text);
+    std::vector<std::string> tried{projectFolder};
+    for (const IcmdRescuePlace& place : places) {
+        if (!written.empty()) break;
+        // A place named twice (TMPDIR set to the home folder) is tried once.
+        if (place.folder.empty() || std::any_of(tried.begin(), tried.end(), [&](const std::string& folder) {
+                return SysIsSameFile(folder, place.folder);
+            }))
+            continue;
+        tried.push_back(place.folder);
+        std::string folder = place.folder;
+        if (place.shared) {
+            std::string error;
+            folder = SysOwnFolder(place.folder, kOwnRescueFolder, &error);
+            if (folder.empty()) {
+                ImodelDisplayEXIT_RESCUE_NOT_WRITTEN_MSG(error.c_str());
+                continue;
+            }
+        }
+        written = WriteRescueFile(folder, fileName, text);
+    }
     return written;
+}
+
+// The rescue file written before a save that then succeeded goes: the
+// project file holds all it does.
+void RemoveRescueFile(const IcmdSessionEndWay& way, const std::string& rescue)
+{
+    if (way.rescueGoes) way.rescueGoes();
+    if (SysDelete(rescue) == 0) return;
+    const int code = errno;
+    SysStatInfo there;
+    if (SysNameStat(rescue, &there) != 0) return;
+    ImodelDisplayEXIT_RESCUE_NOT_REMOVED_MSG(rescue.c_str(), std::strerror(code));
 }
 
 }  // namespace
 
-IcmdSessionEnd IcmdCloseProjectAtSessionEnd(const std::string& homeFolder)
+IcmdSessionEnd IcmdCloseProjectAtSessionEnd(const IcmdSessionEndWay& way)
 {
     const ImodelDesignManager& design = icmdDesign();
     if (!design.IsProjectOpen() || !design.GetNeedSave()) return IcmdSessionEnd::NothingToSave;
@@ -188,8 +226,24 @@ IcmdSessionEnd IcmdCloseProjectAtSessionEnd(const std::string& homeFolder)
     ImodelDisplayEXIT_SAVING_PROJECT_MSG(name.c_str());
     // Said before the save, which may take a while.
     MdbFlush();
-    if (IcmdDoCloseProject(false, false)) return IcmdSessionEnd::Saved;
-    const std::string rescue = RescueProject(homeFolder);
+    std::string rescue;
+    if (way.rescueFirst) {
+        // A small write of one new file, before the save and whatever may
+        // cut it short.
+        rescue = RescueProject(way.places);
+        if (!rescue.empty()) {
+            ImodelDisplayEXIT_RESCUE_WRITTEN_FIRST_MSG(name.c_str(), rescue.c_str());
+            MdbFlush();
+            if (way.rescueHolds) way.rescueHolds(IcmdRescueFile{rescue, name, projectFile});
+        }
+    }
+    if (IcmdDoCloseProject(false, false)) {
+        if (!rescue.empty()) RemoveRescueFile(way, rescue);
+        return IcmdSessionEnd::Saved;
+    }
+    // A rescue file written first holds the project as the save would have
+    // written it; one that could not be written first is not tried again.
+    if (rescue.empty() && !way.rescueFirst) rescue = RescueProject(way.places);
     if (rescue.empty()) {
         ImodelDisplayEXIT_PROJECT_NOT_SAVED_MSG(name.c_str());
         return IcmdSessionEnd::Lost;

@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -82,6 +83,24 @@ std::string LowerUnitName(std::string text)
 {
     ZorpaMakeLower(text);
     return text;
+}
+
+// The registered pages of a schematic's run before its last page `last`,
+// numbered from `first`.
+std::vector<boost::shared_ptr<IfileObjectEx>> EarlierPages(const IfileObjectEx& last, int first, int lastPage)
+{
+    std::vector<boost::shared_ptr<IfileObjectEx>> pages;
+    IfileManager* files = Imodel::GetInstance().GetFileManager();
+    const std::string& name = last.GetFullFileName().GetString();
+    const std::size_t dot = name.rfind('.');
+    if (files == nullptr || dot == std::string::npos) return pages;
+    const std::string base = name.substr(0, dot + 1);
+    for (long long page = first; page < lastPage; ++page) {
+        const std::string pageName = base + std::to_string(page);
+        if (auto entry = files->GetFileFor(IfileObject::IsSameFileName(pageName.c_str(), ImodelFMFull), 0))
+            pages.push_back(std::move(entry));
+    }
+    return pages;
 }
 
 // A unit of another file that instantiated a unit of the parsed file, with
@@ -361,10 +380,13 @@ AcmdEnum::Result IcmdParseFile::parseFile(boost::shared_ptr<IfileObjectEx>& file
     if (!file) return AcmdEnum::Failure;
     Imodel& model = Imodel::GetInstance();
     ImodelDesignManager& design = *model.GetDesignManager();
-    const std::string& fullName = file->GetFullFileName().GetString();
     int firstPage = -1;
     int lastPage = -1;
     if (file->GetFileSpecificType() == zorpaFT_SCH) IfileFindAllPagesOfSchematic(file, firstPage, lastPage);
+    // The pages of a schematic are read as one, into a unit of the run's last
+    // page, whichever page is parsed: a unit of the page given would be a
+    // second definition of the unit the parse of another page makes.
+    const std::string& fullName = file->GetFullFileName().GetString();
 
     const std::string libraryName = file->GetLibraryName();
     ImodelDesignManager::LibraryPtr library = design.FindLibraryByName(libraryName);
@@ -394,11 +416,20 @@ AcmdEnum::Result IcmdParseFile::parseFile(boost::shared_ptr<IfileObjectEx>& file
     VyIfaces::ComponentID rootId;
     std::vector<VyIfaces::IComponent*> components;
     std::vector<FileUnitUser> users;
+    boost::shared_ptr<ImodelModule::UnitSet> earlier;
     if (replacing) {
         AddEvent(boost::make_shared<IeventFilePreParse>(file));
         NotifyAllViews();
         rootId = design.GetRootId();
         users = UsersOfFileUnits(*file, prototype, library);
+        // A schematic's unit stands for the last page of its run: one made
+        // while fewer pages were registered stands for an earlier page. It
+        // is made again from every page, and takes its data by its name.
+        if (firstPage < lastPage)
+            for (const boost::shared_ptr<IfileObjectEx>& page : EarlierPages(*file, firstPage, lastPage)) {
+                if (!earlier) earlier = boost::make_shared<ImodelModule::UnitSet>();
+                ImodelRemoveModulesOfFile(page, earlier, false, false, false, &components, &removed);
+            }
         ImodelRemoveModulesOfFile(file, saved, false, false, false, &components, &removed);
     }
 
@@ -448,6 +479,8 @@ AcmdEnum::Result IcmdParseFile::parseFile(boost::shared_ptr<IfileObjectEx>& file
     if (!fromEmpty) {
         ImodelDuplicateSubModuleInfo(saved, library->GetModules(), false, zorpaSaveRestoreParams{false, true, false});
         saved->clear();
+        if (earlier)
+            ImodelDuplicateSubModuleInfo(earlier, library->GetModules(), true, zorpaSaveRestoreParams{false, true, false});
         if (rootAnnounced) RestoreRoot(rootId);
     }
     return accepted ? AcmdEnum::Success : AcmdEnum::Failure;

@@ -550,7 +550,7 @@ void ZorpaParser<T>::replacePlaceholders(T unit)
         if (const auto* parentList = placeholder->GetParentsList()) {
             const std::vector<T> parents(parentList->begin(), parentList->end());
             for (T parent : parents) {
-                if (!ZorpaFindModuleInPossibleLib2(name, m_libraryName, parent->GetPossibleLibraries())) {
+                if (!seesUnit(parent, unit)) {
                     allMoved = false;
                     continue;
                 }
@@ -570,6 +570,32 @@ void ZorpaParser<T>::replacePlaceholders(T unit)
         ++m_unitsVersion;
         std::remove_pointer_t<T>::Delete(library->GetModules()->Extract(placeholder), true);
     }
+}
+
+template <class T>
+bool ZorpaParser<T>::seesUnit(T parent, T unit) const
+{
+    // As the parent's parse looks its instance up: a clause of the unit's
+    // library that names the unit or everything, or, through a package of
+    // that library, only a unit the package declares (its component).
+    const std::string& name = unit->GetName();
+    const std::deque<std::string>& possible = parent->GetPossibleLibraries();
+    const std::string own = ZorpaOwnLibrary(possible, "work");
+    for (const std::string& entry : possible) {
+        ZorpaUseClause clause;
+        if (!ZorpaSplitUseClause(entry, clause)) {
+            if (SameLibrary(entry, m_libraryName)) return true;
+            continue;
+        }
+        if (!SameLibrary(clause.library == "work" ? own : clause.library, m_libraryName) || !clause.Names(name))
+            continue;
+        if (clause.package.empty()) return true;
+        const T package = findInSet(*targetModules(), clause.package);
+        if (package != m_nullModule && package->IsPackage() && package->GetSubBlocks() &&
+            package->GetSubBlocks()->Contains(unit))
+            return true;
+    }
+    return false;
 }
 
 template <class T>
@@ -769,14 +795,18 @@ T ZorpaParser<T>::addInstance(const std::string& name, const ZorpaHashedName& ha
     if (found->IsPackage()) {
         found->SetDefinedInPackage(found->GetName());
         replacePlaceholders(found);
-    } else if (m_currentUnit->IsPackage() && found->GetModuleFile() && found->GetDefinedInPackage().empty() &&
-               found->GetComponent() == nullptr) {
+    } else if (m_currentUnit->IsPackage() && found->GetModuleFile()) {
         // A unit declared before the package that declares its component
         // takes the package's name, as one declared after it does (from its
         // first parent that is a package): the unit is the same whichever
         // file was read first. (A core's unit keeps the package its core
         // knows it by.)
-        found->SetDefinedInPackage(m_currentUnit->GetName());
+        if (found->GetDefinedInPackage().empty() && found->GetComponent() == nullptr)
+            found->SetDefinedInPackage(m_currentUnit->GetName());
+        // A package that declares the component of a unit of its library:
+        // a unit that reaches the name through the package, and was given a
+        // placeholder meanwhile, takes the unit now, as its parse would.
+        if (SameLibrary(found->GetDefinedInLibrary(), m_libraryName)) replacePlaceholders(found);
     }
     return found;
 }

@@ -16,10 +16,19 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <string_view>
 
 namespace {
 
 const char* const kResolutionRule = "fs, ps, ns, us, ms or sec with an optional prefix of 1, 10 or 100";
+const char* const kRunTimeRule =
+    "-all or a decimal value with an optional unit fs, ps, ns, us, ms or sec (as 10, 1000ns or 37.2 us)";
+const std::array<const char*, 6> kTimeUnits = {"fs", "ps", "ns", "us", "ms", "sec"};
+
+bool IsTimeUnit(std::string_view text)
+{
+    return std::find(kTimeUnits.begin(), kTimeUnits.end(), text) != kTimeUnits.end();
+}
 
 const ImodelSimulationOptions& CurrentSimulationOptions()
 {
@@ -116,7 +125,6 @@ bool IcmdResolutionParam::GetObjectFromString(const char* text, std::string& out
 
 bool IcmdResolutionParam::IsValidResolution(std::string text)
 {
-    static const std::array<const char*, 6> kUnits = {"fs", "ps", "ns", "us", "ms", "sec"};
     const std::size_t start = text.find_first_not_of(" \t\r\n\f\v");
     text.erase(0, start == std::string::npos ? text.size() : start);
     // The leading number: only 1, 10 and 100 may stand before the unit.
@@ -131,7 +139,41 @@ bool IcmdResolutionParam::IsValidResolution(std::string text)
     } else {
         return false;
     }
-    return std::find_if(kUnits.begin(), kUnits.end(), [&](const char* known) { return unit == known; }) != kUnits.end();
+    return IsTimeUnit(unit);
+}
+
+// --- IcmdRunTimeParam --------------------------------------------------------------------------
+
+IcmdRunTimeParam::IcmdRunTimeParam(const char* name, AcmdBase* owner, const char* label, const std::string& defaultText)
+    : AcmdStringParam(name, owner, AcmdValueType::Single(), false, label, defaultText, false)
+{
+}
+
+std::string IcmdRunTimeParam::GetTypeDescription() const { return kRunTimeRule; }
+
+bool IcmdRunTimeParam::GetObjectFromString(const char* text, std::string& out, bool report, void*)
+{
+    out = text ? text : "";
+    const bool valid = IsValidRunTime(out);
+    if (!valid && report) ImodelDisplayINVALID_SIMULATION_PARAM_MSG(GetName().c_str(), kRunTimeRule);
+    return valid;
+}
+
+bool IcmdRunTimeParam::IsValidRunTime(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return false;
+    const std::string_view value(text.data() + first, text.find_last_not_of(" \t") + 1 - first);
+    if (value == "-all") return true;
+    const auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    std::size_t at = 0;
+    std::size_t digits = 0;
+    for (; at < value.size() && isDigit(value[at]); ++at) ++digits;
+    if (at < value.size() && value[at] == '.')
+        for (++at; at < value.size() && isDigit(value[at]); ++at) ++digits;
+    if (digits == 0) return false;
+    while (at < value.size() && (value[at] == ' ' || value[at] == '\t')) ++at;
+    return at == value.size() || IsTimeUnit(value.substr(at));
 }
 
 // --- IcmdSimulationOptions ---------------------------------------------------------------------
@@ -140,8 +182,7 @@ IcmdSimulationOptions::IcmdSimulationOptions()
     : m_useAutomaticDoFile("use_automatic_do_file", this, AcmdValueType::Single(), false,
                            CurrentSimulationOptions().UseAutomaticDoFile != 0, "Use automatic DO File"),
       m_userDoFile("user_do_file", this, "User defined DO File", CurrentSimulationOptions().DoFileName),
-      m_simRuntime("sim_runtime", this, AcmdValueType::Single(), false, "Simulation runtime",
-                   CurrentSimulationOptions().RunTime, false),
+      m_simRuntime("sim_runtime", this, "Simulation runtime", CurrentSimulationOptions().RunTime),
       m_tbModuleName("tb_module_name", this, AcmdValueType::Single(), false, "Testbench module name",
                      CurrentSimulationOptions().EntityName, false),
       m_tbTopLevelName("tb_top_level_name", this, AcmdValueType::Single(), false,
@@ -296,9 +337,9 @@ ImodelSimulationOptions IcmdSimulationOptions::Collect() const
 AcmdEnum::Result IcmdSimulationOptions::checkParams()
 {
     for (const AcmdStringParam* text :
-         {static_cast<AcmdStringParam*>(&m_userDoFile), &m_simRuntime, &m_tbModuleName, &m_tbTopLevelName,
-          static_cast<AcmdStringParam*>(&m_includedDoFile), static_cast<AcmdStringParam*>(&m_resolution),
-          &m_addVsimOptions, &m_doFileArgs, &m_vcdFile})
+         {static_cast<AcmdStringParam*>(&m_userDoFile), static_cast<AcmdStringParam*>(&m_simRuntime), &m_tbModuleName,
+          &m_tbTopLevelName, static_cast<AcmdStringParam*>(&m_includedDoFile),
+          static_cast<AcmdStringParam*>(&m_resolution), &m_addVsimOptions, &m_doFileArgs, &m_vcdFile})
         if (!IcmdCheckSingleLine(text->GetName(), text->GetObject())) return AcmdEnum::Failure;
     return AcmdEnum::Success;
 }

@@ -208,7 +208,12 @@ void ImodelModule::RestoreDeletedModuleInfo(ImodelModule* module, boost::shared_
     const bool local = file->IsLocalFile();
     const boost::shared_ptr<IfileObjectEx> keptFile = kept.GetModuleFile();
     const bool stoodIn = keptFile && keptFile->GetFileSpecificType() == zorpaFT_SYN_EDN && keptFile->IsLocalFile();
-    if (local && keptFile != file && !stoodIn) {
+    // A unit of a file of the project folder that left the disk gives what
+    // it held to the unit another file makes of its name (the file renamed),
+    // as a refresh and the next open give it.
+    const bool gone = keptFile && keptFile != file && keptFile->IsLocalFile() && keptFile->HasSourceFileType() &&
+                      !keptFile->IsFoundOnDisk();
+    if (local && keptFile != file && !stoodIn && !gone) {
         DebugPrint("Did not restore %s info, file is not the same", *module);
         return;
     }
@@ -269,6 +274,21 @@ void ImodelModule::RestoreDeletedModuleInfoOfMembersBack()
         if (file && file->IsLocalFile() && seen.insert(file.get()).second) files.push_back(std::move(file));
     }
     for (const boost::shared_ptr<IfileObjectEx>& file : files) RestoreDeletedModuleInfoOfFile(file);
+}
+
+void ImodelRestoreDataOfUnitsOfFilesGone()
+{
+    // The keys first: each restore uses its entry up, which reorders the list.
+    std::vector<VyIfaces::ComponentID> keys;
+    for (const Owned& entry : Removed().List()) {
+        const boost::shared_ptr<IfileObjectEx> file = entry->GetModuleFile();
+        if (file && file->IsLocalFile() && file->HasSourceFileType() && !file->IsFoundOnDisk())
+            keys.push_back(entry->GetComponentID());
+    }
+    for (const VyIfaces::ComponentID& key : keys)
+        if (ImodelModule* unit = ImodelFindModule(key))
+            if (const boost::shared_ptr<IfileObjectEx> file = unit->GetModuleFile())
+                ImodelModule::RestoreDeletedModuleInfo(unit, file);
 }
 
 void ImodelModule::RemoveDeletedModuleInfo(boost::shared_ptr<IfileObjectEx> file)

@@ -10,6 +10,7 @@
 #include "imodel/design/ImodelUnitConstraintFiles.h"
 #include "imodel/names/imodelUtl.h"
 #include "src/imodel/design/ImodelModuleNotify.h"
+#include "src/imodel/design/imodelLowered.h"
 #include "src/imodel/design/imodelRehome.h"
 #include "src/imodel/design/imodelTempUnit.h"
 #include "src/imodel/names/imodelUtlProject.h"
@@ -109,19 +110,20 @@ public:
     ReplacementFinder(ImodelDesignManager& design, ImodelModule& module, const IfileObject& removedFile,
                       LibraryPtr ownLibrary)
         : m_design(design), m_module(module), m_ownLibrary(std::move(ownLibrary)),
-          m_replacedFileStays(!IsDefinedByFile(&module, removedFile)),
-          m_placeholder(MakeUnknownUnit(module.GetName(), m_ownLibrary->GetName())),
-          m_prototype("prototype", nullptr, zorpaMODULE_UNKNOWN, false, "work", "")
+          m_removedFile(removedFile), m_replacedFileStays(!IsDefinedByFile(&module, removedFile)),
+          m_placeholder(MakeUnknownUnit(module.GetName(), m_ownLibrary->GetName()))
     {
     }
 
+    // What a parse of the parent would take for the instance now: the unit
+    // of the name its use clauses reach first, else the unit of the name in
+    // its own library, else a placeholder there. A package that declares the
+    // name never stands for it: no parse links an instance to a package, and
+    // a parent left on one would keep it, and the package's sole file in its
+    // lists, once the unit is declared again (in another library, say).
     ImodelModule* For(const ImodelModule& parent, ImodelModule::OwnedList& readd)
     {
-        const auto [first, last] = m_design.GetLibraries();
-        // Only a package that declares a unit of that name stands for it.
-        if (ImodelModule* package = ZorpaFindUsedPackages<ImodelModule*>(
-                first, last, &m_module, parent.GetPossibleLibraries(), true, m_prototype.get()))
-            return package;
+        if (ImodelModule* seen = ThroughUseClauses(parent)) return seen;
         const LibraryPtr library = m_design.FindLibraryByName(parent.GetDefinedInLibrary());
         if (!library) return nullptr;
         ImodelModule* found = ImodelFindModuleInLib(library, m_module.GetName(), m_module.GetModuleType(), "");
@@ -131,6 +133,58 @@ public:
     }
 
 private:
+    // Whether the unit may stand for the instance: a unit of a file, and not
+    // the unit that goes nor one of the file that goes.
+    bool CanStandFor(const ImodelModule* unit) const
+    {
+        if (unit == nullptr || !unit->GetModuleFile() || unit->IsPackage()) return false;
+        if (!m_replacedFileStays && (unit == &m_module || IsDefinedByFile(unit, m_removedFile))) return false;
+        return unit->IsSameModule(m_module.GetName());
+    }
+
+    // The unit of a file that the parent's use clauses reach, in their
+    // order, as its parse looks the instance up: "lib.all" or "lib.name"
+    // names a unit of the library, "lib.pkg.all" a unit the package declares
+    // (its component). A unit of the parent's own file and library is the one
+    // its own library gives, below.
+    ImodelModule* ThroughUseClauses(const ImodelModule& parent) const
+    {
+        const std::deque<std::string>& clauses = parent.GetPossibleLibraries();
+        const std::string own = ZorpaOwnLibrary(clauses, parent.GetDefinedInLibrary());
+        const boost::shared_ptr<IfileObjectEx> parentFile = parent.GetModuleFile();
+        const std::string& name = m_module.GetName();
+        const ZorpaUnitName key{imodelLowered(name)};
+        for (const std::string& text : clauses) {
+            ZorpaUseClause clause;
+            if (!ZorpaSplitUseClause(text, clause) || !clause.Names(name)) continue;
+            const LibraryPtr library = m_design.FindLibraryByName(clause.library == "work" ? own : clause.library);
+            if (!library || !library->GetModules()) continue;
+            ImodelModule* found = nullptr;
+            if (clause.package.empty()) {
+                const auto [from, to] = library->GetModules()->equal_range(key);
+                for (auto at = from; at != to && found == nullptr; ++at)
+                    if (CanStandFor(*at)) found = *at;
+            } else {
+                const auto [from, to] = library->GetModules()->equal_range(ZorpaUnitName{clause.package});
+                for (auto at = from; at != to && found == nullptr; ++at) {
+                    const ImodelModule* package = *at;
+                    if (!package->IsPackage() || !package->GetModuleFile() || !package->GetSubBlocks()) continue;
+                    for (ImodelModule* declared : *package->GetSubBlocks())
+                        if (CanStandFor(declared)) {
+                            found = declared;
+                            break;
+                        }
+                }
+            }
+            if (found == nullptr) continue;
+            if (ZorpaCompareNoCase(found->GetDefinedInLibrary(), own) == 0 &&
+                (!parentFile || IsDefinedByFile(found, *parentFile)))
+                continue;
+            return found;
+        }
+        return nullptr;
+    }
+
     // The placeholder goes to `readd` once, for the caller to put into the
     // unit's library; one that nobody takes is deleted with the finder.
     ImodelModule* Placeholder(ImodelModule::OwnedList& readd)
@@ -145,10 +199,10 @@ private:
     ImodelDesignManager& m_design;
     ImodelModule& m_module;
     LibraryPtr m_ownLibrary;
+    const IfileObject& m_removedFile;
     bool m_replacedFileStays;
     Owned m_placeholder;
     ImodelModule* m_queued = nullptr;
-    imodelTempUnit m_prototype;
 };
 
 // The sub-blocks of a unit that goes: one without file leaves it (and is an

@@ -24,14 +24,12 @@ std::string FolderOfWord(const std::string& word)
     return word;
 }
 
-// The folder is `listed` or lies below it: a folder "hdl" does not hold
-// the files of "hdlx".
-bool IsSameOrBelow(const std::string& folder, std::string listed)
+// The folder begins with the listed word, as a name of the platform (letter
+// case and separators apart). A folder "hdlx" begins with "hdl" too: a
+// notice to the workspace too many costs a look, one too few a stale core.
+bool BeginsWithListed(const std::string& folder, const std::string& listed)
 {
-    while (!listed.empty() && (listed.back() == '/' || listed.back() == '\\')) listed.pop_back();
-    if (listed.empty() || folder.size() < listed.size()) return false;
-    if (!ImodelIsSameFileName(folder.substr(0, listed.size()), listed)) return false;
-    return folder.size() == listed.size() || folder[listed.size()] == '/' || folder[listed.size()] == '\\';
+    return folder.size() >= listed.size() && ImodelIsSameFileName(folder.substr(0, listed.size()), listed);
 }
 
 // The folders an option lists; false when it lists none.
@@ -50,7 +48,7 @@ bool IsFolderListed(const IfileObjectEx& file, const char* variable)
     std::istringstream words(value);
     std::string word;
     while (words >> word)
-        if (IsSameOrBelow(folder, FolderOfWord(word))) return true;
+        if (BeginsWithListed(folder, FolderOfWord(word))) return true;
     return false;
 }
 

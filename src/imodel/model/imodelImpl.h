@@ -32,7 +32,7 @@ class IIDEObject;
     X(OpenAllCoreFilesInReadOnly, "IDE_OPEN_ALL_CORE_FILES_IN_READONLY", true, true)                                   \
     X(UpdateAlwaysSendMessage, "IDE_UPDATE_ALWAYS_SEND_MESSAGE", false, true)                                          \
     X(IntegrateDremmet, "IDE_INTEGRATE_DREMMET", true, true)                                                           \
-    X(LinkingEnabled, "IDE_LINKING_ENABLED", true, true)                                                               \
+    X(LinkingEnabled, ImodelLinkingEnabledOption, true, true)                                                          \
     X(PackagerEnabled, "IDE_PACKAGER_ENABLED", false, false)                                                           \
     X(PackagerEnabledForUserIP, "IDE_PACKAGER_ENABLED_FOR_USERIP", false, false)                                       \
     X(PackagerEnabledForVy, "IDE_PACKAGER_ENABLED_FOR_VY", false, false)                                               \

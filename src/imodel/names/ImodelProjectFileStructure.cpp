@@ -132,12 +132,15 @@ bool ImodelProjectFileStructure::AddFilePresent(const ImodelFileName& name, zorp
         ImodelDisplayFILE_RENAMED_IN_CASE_MSG(old.c_str(), onDisk.c_str());
         IfileRenamesInCase::Add(file);
     }
-    const ImodelFileName fullName = file.GetFullFileName();
     if (known) {
-        // A file of another view: registered, not parsed.
+        // A file of another view: registered, not parsed, and not among the
+        // files read, whose names stand for the current view.
         if (IfileManager* files = Imodel::GetInstance().GetFileManager())
             files->AddOrUpdateFile(IfileObjectEx(file, true), true);
-    } else if (IconvertOldFileManagerFileNeedsImport(converters, fullName, type)) {
+        return true;
+    }
+    const ImodelFileName fullName = file.GetFullFileName();
+    if (IconvertOldFileManagerFileNeedsImport(converters, fullName, type)) {
         if (ImodelCommandServices* commands = ImodelCommandServices::Get())
             commands->AddFileToModel(IfileObjectEx(file, true), !noUpdate, !noUpdate, false, nullptr, nullptr, true,
                                      nullptr, true, false, nullptr);

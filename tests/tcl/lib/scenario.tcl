@@ -286,3 +286,48 @@ proc names_below {folder} {
     }
     return $out
 }
+
+# Prints the list of files each unit of `units` passes to synthesis and to
+# simulation, as the self-test tells it when it is given a list that is not
+# the unit's: one line a unit and tool, the files in their order.
+proc show_tool_lists {units} {
+    foreach unit $units {
+        foreach tool {synthesis simulation} {
+            if {![catch {test_organize_sources -tool $tool -module $unit -file nosuch.vhd} message]} {
+                puts "  $unit, $tool: the self-test passed with a file not in the project"
+            } elseif {[regexp {but '(.*)'\.$} $message -> list]} {
+                set names {}
+                foreach name [split [string trim $list] \n] { lappend names [file tail $name] }
+                puts "  $unit, $tool: [join $names { }]"
+            } else {
+                puts "  $unit, $tool: $message"
+            }
+        }
+    }
+}
+# The design and the tools' lists of `units`, as one text.
+proc design_and_lists {units} {
+    set out [dump_all_modules -tree true]
+    foreach unit $units {
+        foreach tool {synthesis simulation} {
+            catch {test_organize_sources -tool $tool -module $unit -file nosuch.vhd} message
+            append out "\n$unit $tool: $message"
+        }
+    }
+    return $out
+}
+# Prints the design and the tools' lists of `units`, then whether a close
+# and an open of the saved project alu.prj (the current folder's) give the
+# same; the project stays open.
+proc lists_and_reopen {units} {
+    puts [dump_all_modules -tree true]
+    show_tool_lists $units
+    set before [design_and_lists $units]
+    close_project
+    open_project alu.prj
+    puts "  opened again: [expr {$before eq [design_and_lists $units] ? {the same design and lists} : {another design or other lists}}]"
+    if {$before ne [design_and_lists $units]} {
+        puts [dump_all_modules -tree true]
+        show_tool_lists $units
+    }
+}

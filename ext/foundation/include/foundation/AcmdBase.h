@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class AcmdParam;
@@ -64,6 +65,10 @@ public:
 
     void AddParam(AcmdParam* param);
     void RemoveParam(AcmdParam* param);
+    // An option the command has where a setting turns it on, and that the
+    // setting turns off now: given, it is refused with the setting's name
+    // rather than as an unknown option.
+    void TurnOffOption(const std::string& name, const std::string& setting);
     const std::vector<AcmdParam*>& GetParams() const { return m_params; }
     AcmdParam* FindParam(const std::string& name) const;
 
@@ -88,10 +93,13 @@ private:
     struct ParseError {
         AcmdMsg message;
         std::string word;
+        std::string setting;  // of an option turned off
     };
-    AcmdEnum::Result KeepParseError(AcmdMsg message, const std::string& word);
+    AcmdEnum::Result KeepParseError(AcmdMsg message, const std::string& word, const std::string& setting = "");
 
     std::vector<AcmdParam*> m_params;
+    // Option names turned off, with their settings.
+    std::vector<std::pair<std::string, std::string>> m_turnedOff;
     std::string m_resultMsg;
     void* m_environment = nullptr;
     std::optional<ParseError> m_parseError;

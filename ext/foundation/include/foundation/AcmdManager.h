@@ -25,6 +25,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ public:
     // False, and nothing registered, for a null prototype or a name that is
     // already registered.
     virtual bool RegisterCommand(std::unique_ptr<AcmdBase> prototype) = 0;
+    // A command the library has but does not register, because `setting`
+    // turns it off: a registry that runs commands may tell a call of that
+    // name so. Nothing by default.
+    virtual void TurnedOffCommand(const std::string& /*name*/, const std::string& /*setting*/) {}
 
 protected:
     AcmdCommandRegistry() = default;
@@ -66,6 +71,13 @@ public:
 
     // The manager's own registry: every prototype becomes a Tcl command.
     bool RegisterCommand(std::unique_ptr<AcmdBase> prototype) override;
+    // The name stays no command; a Tcl call of it fails naming the setting
+    // (Tcl's own unknown-command handling, which comes after, goes on for
+    // every other name).
+    void TurnedOffCommand(const std::string& name, const std::string& setting) override;
+    // The setting that turns off the command of that name; empty for a name
+    // not turned off.
+    std::string GetTurnedOffSetting(const std::string& name) const;
     const AcmdBase* FindPrototype(const std::string& name) const;
     // In registration order.
     std::vector<std::string> GetCommandNames() const;
@@ -97,9 +109,9 @@ public:
     // The command name, then each exported parameter, as Tcl words.
     static std::string ExportCommand(const AcmdBase& command);
 
-    // Forgets prototypes (and their Tcl commands), the journal, the journal
-    // file, the history, the test folder and a registry set by the host.
-    // Interpreters stay attached.
+    // Forgets prototypes (and their Tcl commands), the commands turned off,
+    // the journal, the journal file, the history, the test folder and a
+    // registry set by the host. Interpreters stay attached.
     void Reset();
 
 private:
@@ -112,6 +124,12 @@ private:
     static void InterpDeleted(ClientData clientData, Tcl_Interp* interp);
 
     void CreateTclCommand(Tcl_Interp* interp, const std::string& name);
+    // Puts the handler of names that are no command in front of the
+    // interpreter's own, once per interpreter.
+    void HandleUnknownCommands(Tcl_Interp* interp);
+    struct UnknownBinding;
+    static int TclUnknownProc(ClientData clientData, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]);
+    static void TclUnknownDeleted(ClientData clientData);
     int InvokeFromTcl(Tcl_Interp* interp, const std::string& name, int objc, Tcl_Obj* const objv[]);
     AcmdEnum::Result ParseAndRun(AcmdBase& command, const std::vector<std::string>& args);
     // `mayRun`: CanExecuteNow was asked already and answered true.
@@ -129,6 +147,10 @@ private:
     };
     // Per attached interpreter, its Tcl commands by name.
     std::map<Tcl_Interp*, std::map<std::string, TclCommandEntry>> m_interps;
+    // The attached interpreters whose unknown commands pass our handler.
+    std::set<Tcl_Interp*> m_handlingUnknown;
+    // Names of commands turned off, with their settings.
+    std::map<std::string, std::string> m_turnedOff;
     std::vector<std::unique_ptr<AcmdBase>> m_history;
     std::vector<std::string> m_journal;
     std::string m_journalPath;

@@ -29,6 +29,8 @@ enum class AcmdMsg {
     JournalNotOpened,
     JournalNotWritten,
     MissingRequiredSeveral,  // every required option left out, named in one message
+    OptionTurnedOff,         // an option of the command that a setting turns off
+    CommandTurnedOff,        // a command of the library that a setting turns off
 };
 
 // Outputs the message with its arguments, in the order of the format's

@@ -20,11 +20,15 @@ const char* SysSignalName(SysSignal signal);
 // process ignored when it first called this stays ignored (a shell run
 // under nohup, or in the background of another). A hang-up or a
 // termination, and Ctrl-C when `interruptEnds`, ends the session: the
-// process is expected to keep its work and end (SysEndBySignal), and from
-// then on any of the three ends it at once, as it would without this
-// call. Called again, the new listener and rule take over. False, with
+// process is expected to keep its work and end (SysEndBySignal). From then
+// on the work being kept outlives what follows: a further hang-up or
+// termination is ignored (a closing terminal sends two hang-ups, a job
+// runner a termination and then a hang-up), and so is a Ctrl-C that
+// another process sent; a Ctrl-C typed at the terminal is heard, with
+// `again` set, and the process decides whether it may end before its work
+// is kept. Called again, the new listener and rule take over. False, with
 // nothing changed, when the channel for them cannot be made.
-bool SysHearSignals(void (*heard)(SysSignal), bool interruptEnds);
+bool SysHearSignals(void (*heard)(SysSignal signal, bool again), bool interruptEnds);
 // The signal that ended the session, once one came: known as soon as it
 // came, before its listener hears of it. False while none came.
 bool SysEndingSignal(SysSignal& signal);
