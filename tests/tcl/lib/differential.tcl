@@ -25,25 +25,11 @@
 
 # The faults a session may still meet, each named, with a test of the step
 # (its label, and which comparisons differed: reopen, refresh) that tells
-# when it may meet it. A step whose dumps differ and that a test accepts is
-# counted under that name, not as a fault of its own, and the session goes
-# on from the project as an open gives it. The entries go once their fault
-# is mended (they are items of issue 108, mended on a branch of their own).
-set ::differential_known {
-    "the watcher keeps the units of a file of the project folder gone from disk (issue 108, item 2)"
-    {{label differed} { string match {re[nm][ao][mv]e on disk <project>/*} $label }}
-    "a linked member away is not kept as a member of the project folder is: refresh loses its units' data (issue 108, item 4)"
-    {{label differed} { differential_linked_member_away }}
-    "a unit that reached a unit through a package's component keeps the package in its place once that unit's file leaves or moves to a library, where an open finds the unit (issue 108, item 1)"
-    {{label differed} { differential_package_stands_in }}
-    "a library move loses the file of a unit of the library that a unit of work reaches through a package of that library (issue 108, item 1)"
-    {{label differed} {
-        expr {[regexp {^(add_file_to|remove|rename)_library } $label] &&
-              [lsearch -regexp [concat {*}$::differential_dumps] {^units sub ip_core}] >= 0}
-    }}
-    "a member of the project folder away at an open: its unit stands on what the project stores of it, with the missing file, until a refresh (issue 108, items 4 and 5)"
-    {{label differed} { expr {$differed eq "refresh" && [differential_member_away]} }}
-}
+# when it may meet it: name and test, in pairs. A step whose dumps differ
+# and that a test accepts is counted under that name, not as a fault of its
+# own, and the session goes on from the project as an open gives it. An
+# entry goes once its fault is mended; none is known now.
+set ::differential_known {}
 
 # The settings the shells start with: linking, a quick watcher, and the
 # timing constraint kind of the synthesis list.
@@ -502,30 +488,6 @@ proc differential_known_for {label differed} {
     foreach {name test} $::differential_known { if {[apply $test $label $differed]} { lappend names $name } }
     return $names
 }
-# Whether a member of the project is missing on disk.
-proc differential_member_away {} {
-    foreach member [differential_members] {
-        if {![file exists [string map [list <project> .] [lindex $member 0]]]} { return 1 }
-    }
-    return 0
-}
-# Whether a package stands in a unit's sub-blocks, in the place of a unit it
-# declares a component of, in one of the dumps of the step.
-proc differential_package_stands_in {} {
-    foreach dump $::differential_dumps {
-        if {[lsearch -regexp $dump {^units sub (cells|ip_pkg)$}] >= 0} { return 1 }
-    }
-    return 0
-}
-# Whether a linked member of the project is missing on disk.
-proc differential_linked_member_away {} {
-    foreach member [differential_members] {
-        lassign $member name library isLink
-        if {$isLink && ![file exists $name]} { return 1 }
-    }
-    return 0
-}
-
 proc differential_session_role {} {
     set seed $::env(DIFFERENTIAL_SEED)
     set steps $::env(DIFFERENTIAL_STEPS)
@@ -575,6 +537,7 @@ proc differential_session_role {} {
             lappend problems "  a refresh after the reopen gives another project:" {*}[differential_changes $reopened $refreshed]
         }
         if {![llength $problems]} continue
+        # The dumps of the step, for the tests of the known faults.
         set ::differential_dumps [list $dump $reopened $refreshed]
         set names [differential_known_for $label $differed]
         if {[llength $names]} {
