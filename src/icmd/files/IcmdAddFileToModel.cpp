@@ -202,9 +202,7 @@ void IcmdAddFileToModel::AddSourceFile()
     // and it defines, uses and includes nothing the tools would receive.
     if (otherLanguage && m_parse) {
         icmdDesign().AddLibrary(m_added->GetLibraryName(), true);
-        m_added->SetUsedPackages({});
-        m_added->SetDefinedPackages({});
-        m_added->ClearIncludedFiles();
+        m_added->ForgetParsedContents();
     }
     if (parsing)
         m_file->SetErrorFile(ImodelNoError, "");
