@@ -278,6 +278,16 @@ void ifileManagerImpl::LeaveDesignOutOfReach(const Entry& file, DetectedChanges&
     // cannot read the file knows none of them.
     file->ForgetParsedContents();
     changes.model.SendEvent(boost::make_shared<IeventFilePostRemove>(file), true);
+    // The file chosen for a unit that other files define too: the choice
+    // waits for it, and meanwhile the others are read again, to define the
+    // unit as an open lets them.
+    const std::string& chosenFor = file->GetModuleAlreadyDefined();
+    IfileManager* files = changes.model.GetFileManager();
+    if (file->GetErrorFileType() != ImodelNoError || chosenFor.empty() || files == nullptr) return;
+    if (const ErrorFiles* group = files->FindErrorFileGroup(chosenFor))
+        for (const IfileErrorFile& member : *group)
+            if (const Entry other = member.file.lock(); other && other != file && !other->IsAwayOrHidden())
+                changes.changedFiles.Add(other);
 }
 
 void ifileManagerImpl::NotifyWorkspaceOfChanges(DetectedChanges& changes)
