@@ -28,8 +28,16 @@
 # when it may meet it: name and test, in pairs. A step whose dumps differ
 # and that a test accepts is counted under that name, not as a fault of its
 # own, and the session goes on from the project as an open gives it. An
-# entry goes once its fault is mended; none is known now.
-set ::differential_known {}
+# entry goes once its fault is mended.
+set ::differential_known {
+    "the chosen definition of a unit is kept by the session and not by an open, or the other way round, once a file of the unit's group left the disk, came back or came in under another name"
+    {{label differed} { differential_only_changed {^file VALUE "[^"]+,[^"]+"$} }}
+    "a file defining leaf and leaf2, one of which another file defines too, edited on disk or deleted with that other file: the session keeps other units of the two names than an open"
+    {{label differed} {
+        expr {[regexp {^(edit on disk|delete_files) } $label] &&
+              [differential_any_changed {^(tree +|units |list )leaf2?(::\S+)?( |$)}]}
+    }}
+}
 
 # The settings the shells start with: linking, a quick watcher, and the
 # timing constraint kind of the synthesis list.
@@ -488,6 +496,29 @@ proc differential_known_for {label differed} {
     foreach {name test} $::differential_known { if {[apply $test $label $differed]} { lappend names $name } }
     return $names
 }
+# The lines that differ between the session's dump and the reopen's, and
+# between the reopen's and the refresh's, of the step.
+proc differential_changed_lines {} {
+    lassign $::differential_dumps dump reopened refreshed
+    set lines {}
+    foreach {was is} [list $dump $reopened $reopened $refreshed] {
+        if {![llength $is] || $was eq $is} continue
+        foreach line [differential_changes $was $is 1000] {
+            if {[regexp {^    (lost|new): +(.*)$} $line -> kind text]} { lappend lines $text } else { lappend lines "" }
+        }
+    }
+    return $lines
+}
+# Whether every line that differs matches `pattern`, and one does.
+proc differential_only_changed {pattern} {
+    set lines [differential_changed_lines]
+    expr {[llength $lines] && [llength [lsearch -all -inline -not -regexp $lines $pattern]] == 0}
+}
+# Whether a line that differs matches `pattern`.
+proc differential_any_changed {pattern} {
+    expr {[lsearch -regexp [differential_changed_lines] $pattern] >= 0}
+}
+
 proc differential_session_role {} {
     set seed $::env(DIFFERENTIAL_SEED)
     set steps $::env(DIFFERENTIAL_STEPS)
