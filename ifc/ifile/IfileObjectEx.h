@@ -240,6 +240,11 @@ public:
     // count stands, no file that held none has gained any.
     static std::uint64_t PackageDefinerChanges();
     void ClearIncludedFiles() { m_fields.includedFiles.Clear(); }
+    // Forgets what the file's last parse found in it (the packages it
+    // defines and uses, the files it includes): while no parse reads it (it
+    // is away, or of the language the project does not read) it gives the
+    // tools nothing, as after an open that could not read it.
+    void ForgetParsedContents();
     // Nothing for this file itself or a file already included.
     void AddIncludedFile(const IfileObject& file);
     IfilePredecessorObject* GetPredecessorObject() const { return m_predecessor.get(); }

@@ -5,6 +5,7 @@
 // project reader, from the registered entries.)
 #pragma once
 
+#include "ifile/IfileManager.h"
 #include "ifile/IfileObjectEx.h"
 
 #include <cstddef>
@@ -32,6 +33,14 @@ bool IfileKeepChoiceOfMemberAway(IfileManager& files, const IfileObjectEx& membe
 // holds of them (IfileObjectEx::IsAwayOrHidden): a unit the project names
 // that no file defines may be one of its, and waits for it.
 bool IfileAnyMemberAwayOrHidden(IfileManager& files);
+// Whether the definition chosen among the files of the group (the one in
+// use, error kind 0) is a member away or of the language the project does
+// not read: the choice waits for it, and another file defines the unit
+// meanwhile, as an open lets it.
+bool IfileChoiceWaitsForMemberAway(const IfileManager::ErrorFiles& group);
+// The same, or a linked member missing on disk: while one is, a root whose
+// unit no file defines now may come back with it, and waits by name.
+bool IfileAnyMemberOutOfReach(IfileManager& files);
 
 // The members of the project file that are no regular files (a device, a
 // named pipe, a folder), in the order the read met them: each is reported

@@ -405,6 +405,13 @@ void IfileObjectEx::SetDefinedPackages(const std::deque<std::string>& packages)
     if (definesAnew) ++PackageDefiners();
 }
 
+void IfileObjectEx::ForgetParsedContents()
+{
+    m_fields.usedPackages.Clear();
+    m_fields.definedPackages.Clear();
+    m_fields.includedFiles.Clear();
+}
+
 void IfileObjectEx::EncryptedMark::Flip() noexcept
 {
     m_set = !m_set;

@@ -56,6 +56,23 @@ bool IfileAnyMemberAwayOrHidden(IfileManager& files)
                        [](const Entry& member) { return member && member->IsAwayOrHidden(); });
 }
 
+bool IfileChoiceWaitsForMemberAway(const IfileManager::ErrorFiles& group)
+{
+    return std::any_of(group.begin(), group.end(), [](const IfileErrorFile& member) {
+        const Entry file = member.file.lock();
+        return file && file->GetErrorFileType() == ImodelNoError && file->IsAwayOrHidden();
+    });
+}
+
+bool IfileAnyMemberOutOfReach(IfileManager& files)
+{
+    std::vector<Entry> members;
+    files.GetFiles(members, 0, nullptr);
+    return std::any_of(members.begin(), members.end(), [](const Entry& member) {
+        return member && (member->IsAwayOrHidden() || (!member->IsLocalFile() && !member->IsFoundOnDisk()));
+    });
+}
+
 std::vector<std::string>& IfileMembersNotRead()
 {
     static std::vector<std::string> members;

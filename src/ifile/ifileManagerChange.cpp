@@ -411,6 +411,13 @@ void ifileManagerImpl::LeaveErrorGroups(const Entry& removed)
         ErrorFiles& files = *group->second;
         const auto member = std::find_if(files.begin(), files.end(),
                                          [&removed](const IfileErrorFile& file) { return Refers(file, removed); });
+        // A group the file is not in stays as it is (the choice a group of
+        // one keeps for a member away waits for it), unless the file was
+        // away or not read itself: it may have been the unit's other file.
+        if (member == files.end() && !removed->IsAwayOrHidden()) {
+            ++group;
+            continue;
+        }
         if (member != files.end()) files.erase(member);
         PruneErrorGroup(files);
         // A file that uses its module anyway is in error only beside another.

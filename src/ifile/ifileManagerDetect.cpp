@@ -226,9 +226,7 @@ void ifileManagerImpl::DetectLinkChange(ChangedFile& file, DetectedChanges& chan
     }
     // A link that broke leaves the design once; its entry stays.
     if (link->IsBrokenLink() && !file.wasBroken && !changes.changedCores.Holds(link)) {
-        changes.model.SendEvent(boost::make_shared<IeventFilePreRemove>(link), true);
-        ImodelRemoveModulesOfFile(link, nullptr, false, true, false, nullptr, nullptr);
-        changes.model.SendEvent(boost::make_shared<IeventFilePostRemove>(link), true);
+        LeaveDesignOutOfReach(link, changes);
         // A core's source goes to the update, which reads its core again as
         // an open of the project would read it now: the unit the core
         // stands for is then the description's.
@@ -269,9 +267,27 @@ void ifileManagerImpl::DetectMemberAway(ChangedFile& file, DetectedChanges& chan
     if (!file.statRead || !file.wasFound || member->IsFoundOnDisk() || !member->IsLocalFile() ||
         !member->HasSourceFileType() || changes.changedCores.Holds(member))
         return;
-    changes.model.SendEvent(boost::make_shared<IeventFilePreRemove>(member), true);
-    ImodelRemoveModulesOfFile(member, nullptr, false, true, false, nullptr, nullptr);
-    changes.model.SendEvent(boost::make_shared<IeventFilePostRemove>(member), true);
+    LeaveDesignOutOfReach(member, changes);
+}
+
+void ifileManagerImpl::LeaveDesignOutOfReach(const Entry& file, DetectedChanges& changes)
+{
+    changes.model.SendEvent(boost::make_shared<IeventFilePreRemove>(file), true);
+    ImodelRemoveModulesOfFile(file, nullptr, false, true, false, nullptr, nullptr);
+    // Nor do the packages it declared reach the tools' lists: an open that
+    // cannot read the file knows none of them.
+    file->ForgetParsedContents();
+    changes.model.SendEvent(boost::make_shared<IeventFilePostRemove>(file), true);
+    // The file chosen for a unit that other files define too: the choice
+    // waits for it, and meanwhile the others are read again, to define the
+    // unit as an open lets them.
+    const std::string& chosenFor = file->GetModuleAlreadyDefined();
+    IfileManager* files = changes.model.GetFileManager();
+    if (file->GetErrorFileType() != ImodelNoError || chosenFor.empty() || files == nullptr) return;
+    if (const ErrorFiles* group = files->FindErrorFileGroup(chosenFor))
+        for (const IfileErrorFile& member : *group)
+            if (const Entry other = member.file.lock(); other && other != file && !other->IsAwayOrHidden())
+                changes.changedFiles.Add(other);
 }
 
 void ifileManagerImpl::NotifyWorkspaceOfChanges(DetectedChanges& changes)

@@ -347,6 +347,9 @@ private:
     static void DetectWatchedFileChange(ChangedFile& file, DetectedChanges& changes);
     // A source of the project folder that left the disk: its units wait.
     static void DetectMemberAway(ChangedFile& file, DetectedChanges& changes);
+    // A file out of reach (gone from disk, a link that broke): its units
+    // leave the design, and what its parse found goes with them.
+    static void LeaveDesignOutOfReach(const Entry& file, DetectedChanges& changes);
     static void NotifyWorkspaceOfChanges(DetectedChanges& changes);
     static void UpdateProjectWithChanges(DetectedChanges& changes);
     // Removes one element: its error, its place as a parent of other files,

@@ -67,12 +67,14 @@ void FollowRootThatWent(const VyIfaces::ComponentID& before)
         design.SetRootThatWent(before);
     const VyIfaces::ComponentID wanted = design.GetRootThatWent();
     if (wanted.IsDefault()) return;
+    // The root keeps its id while its unit is away (a refresh leaves it so):
+    // the id alone does not tell that the unit is back.
+    ImodelModule* back = ImodelStandingRoot(wanted);
+    if (!back) return;
     if (root == wanted) {
         design.SetRootThatWent(VyIfaces::ComponentID());
         return;
     }
-    ImodelModule* back = ImodelStandingRoot(wanted);
-    if (!back) return;
     design.SetRootThatWent(VyIfaces::ComponentID());
     if (ImodelCommandServices* commands = ImodelCommandServices::Get()) commands->SetRoot(back);
 }

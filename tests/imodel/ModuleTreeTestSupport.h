@@ -52,13 +52,15 @@ private:
 };
 
 // Units owned by a test and linked by name: Link("a", "b") makes b a
-// sub-block of a, each made (VHDL, library "work", no file) when missing.
+// sub-block of a, each made (VHDL, library "work", no file unless given)
+// when missing.
 class Hierarchy {
 public:
-    ImodelModule* Unit(const std::string& name, zorpaModuleTypes kind = zorpaMODULE_VHDL, bool isPackage = false)
+    ImodelModule* Unit(const std::string& name, zorpaModuleTypes kind = zorpaMODULE_VHDL, bool isPackage = false,
+                       boost::shared_ptr<IfileObjectEx> file = nullptr)
     {
         std::unique_ptr<ImodelModule>& unit = m_units[name];
-        if (!unit) unit = MakeModule(name, nullptr, kind, isPackage);
+        if (!unit) unit = MakeModule(name, file, kind, isPackage);
         return unit.get();
     }
     Hierarchy& Link(const std::string& parent, const std::string& sub)

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <string>
+
 namespace {
 
 class ImodelRootTest : public DesignFixture {
@@ -14,6 +17,11 @@ protected:
         ImodelModule::CannotBeSetAsRootList().clear();
         DesignFixture::TearDown();
     }
+    // Each unit named a unit that a file defines.
+    void Defined(Hierarchy& units, std::initializer_list<const char*> names)
+    {
+        for (const char* name : names) units.Unit(name, zorpaMODULE_VHDL, false, File(std::string(name) + ".vhd"));
+    }
 };
 
 }  // namespace
@@ -22,6 +30,7 @@ TEST_F(ImodelRootTest, AWholeLevelIsTriedBeforeTheSubTreesOneAfterTheOther)
 {
     Hierarchy units;
     for (const char* package : {"p1", "p2", "p3"}) units.Unit(package, zorpaMODULE_VHDL, true);
+    Defined(units, {"deep", "mid", "shallow"});
     units.Link("p1", "p3").Link("p3", "deep").Link("p2", "shallow");
 
     // p1's sub-tree is searched whole before p2's, however deep it goes.
@@ -44,10 +53,15 @@ TEST_F(ImodelRootTest, TheSearchEndsOnACyclicHierarchyOfPackages)
 {
     Hierarchy units;
     for (const char* package : {"a", "b", "c"}) units.Unit(package, zorpaMODULE_VHDL, true);
+    Defined(units, {"unit"});
     units.Link("a", "b").Link("b", "a").Link("b", "b");
     const std::deque<ImodelModule*> top = units.List({"a"});
     EXPECT_EQ(ImodelGetFirstValidRoot(&top), nullptr);
 
-    units.Link("b", "c").Link("c", "a").Link("c", "unit");
+    // A unit no file defines (one that stands for an instance) is passed
+    // over, also on a level above the unit found.
+    units.Link("b", "placeholder").Link("b", "c").Link("c", "a").Link("c", "unit");
     EXPECT_EQ(ImodelGetFirstValidRoot(&top), units.Unit("unit"));
+    EXPECT_FALSE(ImodelCanBeRoot(units.Unit("placeholder")));
+    EXPECT_TRUE(ImodelCanBeRoot(units.Unit("unit")));
 }

@@ -5,10 +5,12 @@
 
 #include <ndb/NdbWorld.h>
 
+#include <algorithm>
 #include <cctype>
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -75,6 +77,43 @@ TEST_F(VhdlScan, ASecondDeclarationInTheLibraryIsReportedAndTheFirstFileKeepsThe
     Clear();
     EXPECT_EQ(Vhdl("x.vhd", "entity x is end;", "work", false, {"y", "x"}).alreadyDefined, "x");
     EXPECT_EQ(Vhdl("z.vhd", "entity z is end;", "work", false, {"Z"}).alreadyDefined, "");
+}
+
+TEST_F(VhdlScan, AUnitIsKnownWithThePackageOfItsComponentWhicheverFileIsReadFirst)
+{
+    // Two packages declare components of entities of other files; a user
+    // instantiates them. Every order in which the files are read gives each
+    // entity the same identity: a unit read before the package takes the
+    // package's name as one read after it does.
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"p.vhd", "package p is\n  component a port (x : in bit); end component;\n"
+                  "  component s port (x : in bit); end component;\nend;\n"},
+        {"q.vhd", "package q is\n  component b port (x : in bit); end component;\nend;\n"},
+        {"as.vhd", "entity a is end;\narchitecture rtl of a is begin end;\n"
+                   "entity s is end;\narchitecture rtl of s is begin end;\n"},
+        {"b.vhd", "entity b is end;\narchitecture rtl of b is begin end;\n"},
+        {"u.vhd", "use work.p.all;\nuse work.q.all;\nentity u is end;\narchitecture rtl of u is begin\n"
+                  "  i : a port map (x);\n  j : b port map (x);\n  k : s port map (x);\nend;\n"}};
+    const auto identities = [] {
+        std::string text;
+        for (const char* name : {"a", "b", "s", "u"}) {
+            const ImodelModule* unit = Unit(name);
+            text += unit ? unit->GetName() + "::" + unit->GetDefinedInPackage() + " " : std::string("none ");
+        }
+        return text;
+    };
+    std::vector<std::size_t> order(files.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::string first;
+    do {
+        Clear();
+        for (const std::size_t at : order) Vhdl(files[at].first, files[at].second);
+        const std::string now = identities();
+        if (first.empty()) first = now;
+        EXPECT_EQ(now, first);
+        EXPECT_EQ(Placeholders(), 0);
+    } while (std::next_permutation(order.begin(), order.end()));
+    EXPECT_EQ(first, "a::p b::q s::p u:: ");
 }
 
 TEST_F(VhdlScan, ComponentsOfAPackageAndUseClauses)
@@ -237,6 +276,31 @@ TEST_F(VhdlScan, CommentsAndCellsOfTheMakersLibraryDeclareNothing)
     EXPECT_TRUE(debug.Holds("ERROR: and2 is already defined in the Brennic library.\n"));
     EXPECT_EQ(result.found, (Strings{"user"}));
     EXPECT_EQ(Tree(), "user\n");
+
+    // Nor does the cell's architecture, nor a component of the cell in a
+    // package: what the body instantiates belongs to no unit, and nothing
+    // stands for the cell, whichever file comes first.
+    const std::string cellBody = "entity AND2 is end;\n"
+                                 "architecture rtl of and2 is begin u : entity work.leaf port map (a); end;\n";
+    const std::string package = "package gates is\n"
+                                "  component and2 port (a : in bit); end component and2;\n"
+                                "  component leaf port (a : in bit); end component leaf;\n"
+                                "end;\n";
+    const std::string bodyAlone = "architecture other of And2 is begin v : entity work.leaf2 port map (a); end;\n";
+    for (const bool bodyFirst : {true, false}) {
+        Clear();
+        DefSetFL("VERILOGLIB", cells.c_str());
+        if (bodyFirst) Vhdl("and2_rtl.vhd", bodyAlone);
+        EXPECT_TRUE(Vhdl("and2.vhd", cellBody).found.empty());
+        EXPECT_EQ(Vhdl("gates.vhd", package).found, (Strings{"gates", "leaf"}));
+        if (!bodyFirst) {
+            EXPECT_TRUE(Vhdl("and2_rtl.vhd", bodyAlone).found.empty());
+        }
+        Vhdl("leaf.vhd", kLeaf);
+        EXPECT_EQ(Tree(), "gates (package)\n"
+                          "  leaf\n");
+        EXPECT_EQ(Placeholders(), 0);
+    }
 }
 
 TEST_F(VhdlScan, OnlyInstantiationsKeepAFileStructural)

@@ -188,7 +188,9 @@ protected:
     void setInstanceLibrary(std::string_view library) { m_instanceLibrary = library; }
     // Makes the named unit of the target library the current unit, as the
     // body of an architecture does: the unit declared in the file or
-    // elsewhere, or a placeholder until its declaration is scanned.
+    // elsewhere, or a placeholder until its declaration is scanned. The body
+    // of a cell of the maker's library leaves no unit current (the null
+    // module is the answer).
     T enterUnitBody(const std::string& name);
     // Records a use clause (moved to the back when already there).
     void addUseClause(std::string text);

@@ -661,7 +661,9 @@ private:
     // changed signal it.
     void Unlink(bool signal);
     // Take `module` out of this unit's parent list (its one entry) or
-    // sub-block list (every entry); whether it was there.
+    // sub-block list (every entry); whether it was there. A unit that leaves
+    // the package it took its package from takes that of its next parent
+    // that is a package, or none.
     bool ForgetParent(const ImodelModule* module);
     bool ForgetSubBlock(const ImodelModule* module);
     // Appends the files the project holds that the associated list lacks.

@@ -9,7 +9,9 @@
 
 class ImodelModule;
 
-// Whether the unit may be the root: never null, never a package, and, while
+// Whether the unit may be the root: never null, never a package, never a
+// unit no file defines (one that only stands for an instance: no flow can
+// be built from it, and an open or a refresh would not keep it), and, while
 // tests run, never a unit of ImodelModule::CannotBeSetAsRootList().
 bool ImodelCanBeRoot(const ImodelModule* module);
 

@@ -13,6 +13,7 @@
 #include "ifile/IfileManager.h"
 #include "ifile/IfileManagerFunctions.h"
 #include "ifile/IfilePredecessorObject.h"
+#include "ifile/IfileProjectOpening.h"
 #include "imodel/design/ImodelDesignManager.h"
 #include "imodel/design/ImodelFindModule.h"
 #include "imodel/design/ImodelModule.h"
@@ -83,6 +84,9 @@ Entry FirstOfLeftDuplicates(const std::string& name, const IfileManager::ErrorFi
 bool FreeDefinition(IfileManager& files, const std::string& name, const IfileManager::ErrorFiles& group)
 {
     if (group.empty()) return false;
+    // The definition chosen among them is a member away or of the language
+    // the project does not read: the choice waits for it, as an open keeps it.
+    if (IfileChoiceWaitsForMemberAway(group)) return false;
     if (group.size() > 1) {
         // Without it the design would change at every reopen.
         const Entry first = FirstOfLeftDuplicates(name, group);
@@ -189,8 +193,17 @@ void IcmdAddFileToModel::AddSourceFile()
     const std::string previousText = m_added ? m_added->GetModuleAlreadyDefined() : std::string();
     const bool wasUsedDuplicate = previousKind == ImodelNoError && !previousText.empty();
     if (wasUsedDuplicate) m_useEvenIfDefined = true;
-    // A file that is not parsed keeps what its last parse found.
-    const bool parsing = m_parse && m_added && !m_added->IsBrokenLink();
+    // A file that is not parsed keeps what its last parse found. A source
+    // of the language the project does not read is not parsed: its scan
+    // would find the units of another language's words.
+    const bool otherLanguage = m_added && m_added->IsOfOtherLanguage();
+    const bool parsing = m_parse && m_added && !m_added->IsBrokenLink() && !otherLanguage;
+    // Its library is the design's all the same, as its parse would make it,
+    // and it defines, uses and includes nothing the tools would receive.
+    if (otherLanguage && m_parse) {
+        icmdDesign().AddLibrary(m_added->GetLibraryName(), true);
+        m_added->ForgetParsedContents();
+    }
     if (parsing)
         m_file->SetErrorFile(ImodelNoError, "");
     else if (m_added)
@@ -286,7 +299,8 @@ void IcmdAddFileToModel::ChooseRoot(bool parseFailed, const VyIfaces::ComponentI
     if (Imodel::GetUpdateTree()) {
         VyIfaces::ComponentID id = design.GetRootId();
         if (ImodelModule* back = nullptr; ImodelWaitsForRootThatWent(back)) {
-            if (back != nullptr) id = back->GetComponentID();
+            // A root that waits for its unit is not set meanwhile.
+            id = back != nullptr ? back->GetComponentID() : VyIfaces::ComponentID();
         } else if (id.IsDefault()) {
             if (const ImodelModule* first = ImodelGetFirstValidRoot()) id = first->GetComponentID();
         }

@@ -11,6 +11,7 @@
 #include "ievent/IeventClasses.h"
 #include "ifile/IfileManager.h"
 #include "ifile/IfileManagerFunctions.h"
+#include "ifile/IfileProjectOpening.h"
 #include "imodel/design/ImodelDesignManager.h"
 #include "imodel/design/ImodelModule.h"
 #include "imodel/design/ImodelRemoveModules.h"
@@ -44,6 +45,28 @@ void ForgetInLists(const Entry& file)
     if (file->GetFileSpecificType() == zorpaFT_TB_HDL && !ImodelStimulusBatch::Keep(*file))
         ImodelUpdateStimulusAssociation(*file, icmdDesign().GetModuleTree());
     IcmdUseFile::FileRemoved(file);
+}
+
+// Whether a root kept by name waits for its unit (no unit stands for it).
+bool RootWaits()
+{
+    ImodelModule* back = nullptr;
+    return ImodelWaitsForRootThatWent(back) && back == nullptr;
+}
+
+// After a removal: a root unit that went leaves no root id, and a design
+// without one takes its first unit that may be the root.
+void ChooseRootAfterRemoval()
+{
+    ImodelDesignManager& design = icmdDesign();
+    ImodelModule* back = nullptr;
+    if (ImodelWaitsForRootThatWent(back) && back != nullptr) {
+        design.SetRootId(back->GetComponentID());
+        design.SetRootThatWent(VyIfaces::ComponentID());
+    }
+    if (design.GetRootModule() == nullptr) design.SetRootId(VyIfaces::ComponentID());
+    if (design.GetRootId().IsDefault())
+        if (const ImodelModule* first = ImodelGetFirstValidRoot()) design.SetRootId(first->GetComponentID());
 }
 
 }  // namespace
@@ -102,6 +125,13 @@ AcmdEnum::Result IcmdDeleteFilesFromModel::execDo()
         ImodelContextToolStatesManager::FileNotHeld(*m_notHeld);
     }
     if (librariesSaved) model.RestoreLibraries(true, zorpaSaveRestoreParams{false, true, false});
+    // With no member out of reach any more, a root that waited is chosen
+    // anew, unless the files are being read (their units may be to come).
+    if (RootWaits() && !Imodel::GetIsReadingProject() && !IfileAnyMemberAwayOrHidden(icmdFiles())) {
+        icmdDesign().SetRootThatWent(VyIfaces::ComponentID());
+        ChooseRootAfterRemoval();
+        if (!icmdDesign().GetRootId().IsDefault()) IcmdDoSetRoot(false, icmdDesign().GetRootId());
+    }
 
     IfileManager& files = icmdFiles();
     if (!files.HasFileOfSpecificType(zorpaFT_HDL, 0, nullptr)) {
@@ -137,9 +167,12 @@ void IcmdDeleteFilesFromModel::DeleteOne(const Entry& file, bool& librariesSaved
         design.UpdateTopModules(library);
     ImodelEndLongProcess(started);
 
-    if (design.GetRootModule() == nullptr) design.SetRootId(VyIfaces::ComponentID());
-    if (design.GetRootId().IsDefault())
-        if (const ImodelModule* first = ImodelGetFirstValidRoot()) design.SetRootId(first->GetComponentID());
+    // A root kept by name while a member is away (or of the language the
+    // project does not read) stays the root, as an open keeps it: no other
+    // unit takes its place (once the files are removed, the command sees
+    // whether any member is still out of reach).
+    const bool waits = RootWaits();
+    if (!waits) ChooseRootAfterRemoval();
 
     if (m_removeFromFileManager) {
         file->SetAbsent();
@@ -152,7 +185,7 @@ void IcmdDeleteFilesFromModel::DeleteOne(const Entry& file, bool& librariesSaved
     if (m_readdFreedDefinitions) IcmdAddFileToModel::AddFileIfItIsTheOnlyOneToDefinedAModule();
     const zorpaFileManagerTypes type = file->GetFileSpecificType();
     // The design tree is built again from the root.
-    if ((type == zorpaFT_SCH || type == zorpaFT_HDL) && !design.GetRootId().IsDefault())
+    if ((type == zorpaFT_SCH || type == zorpaFT_HDL) && !waits && !design.GetRootId().IsDefault())
         IcmdDoSetRoot(false, design.GetRootId());
     ForgetInLists(file);
 }

@@ -276,6 +276,12 @@ AcmdEnum::Result IcmdRefresh::execDo()
         if (ImodelModule* back = ImodelStandingRoot(design.GetRootThatWent())) {
             design.SetRootThatWent(VyIfaces::ComponentID());
             IcmdDoSetRoot(false, back);
+        } else if (!design.GetRootId().IsDefault() && !ImodelStandingRoot(design.GetRootId())) {
+            // A root whose unit no file defines now (its file defines another,
+            // a unit stands for its instances) gives way to the first unit
+            // that may be the root, as an open of the project chooses it; one
+            // that waits for a member away stays.
+            IcmdSetRootAgain();
         }
         Imodel::BlockDesignHierarchyDisplay(hierarchyWasBlocked, true);
         Imodel::BlockProcessDisplay(processWasBlocked, true);

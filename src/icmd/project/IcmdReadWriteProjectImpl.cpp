@@ -6,6 +6,7 @@
 #include "src/icmd/icmdManagers.h"
 
 #include "icmd/args/IcmdComponentIDText.h"
+#include "icmd/design/IcmdSetRoot.h"
 #include "ifile/IfileFunctions.h"
 #include "ifile/IfileManager.h"
 #include "ifile/IfileManagerFilterParent.h"
@@ -14,6 +15,7 @@
 #include "imodel/design/ImodelDesignManager.h"
 #include "imodel/design/ImodelFindModule.h"
 #include "imodel/design/ImodelModule.h"
+#include "imodel/design/ImodelRoot.h"
 #include "imodel/device/ImodelDevice.h"
 #include "imodel/device/ImodelDeviceManager.h"
 #include "imodel/model/Imodel.h"
@@ -501,11 +503,16 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_ActiveRoot(double)
         if (found) m_activeRoot = root;
     } else if (Writing()) {
         ImodelDesignManager& design = icmdDesign();
-        if (ImodelModule* root = design.GetRootModule()) {
+        // A unit no file defines (its file left, a placeholder stands in its
+        // place) is no root an open would keep.
+        if (const ImodelModule* root = design.GetRootModule(); root && root->GetModuleFile()) {
             WriteKey("ActiveRoot", IcmdWriteComponentID(root->GetComponentID()));
-        } else if (!design.GetRootThatWent().IsDefault()) {
+        } else if (!design.GetRootThatWent().IsDefault() &&
+                   (IfileAnyMemberOutOfReach(icmdFiles()) || ImodelGetFirstValidRoot() == nullptr)) {
             // No unit stands in for a root whose unit went: the project
-            // keeps it by name, for when its unit is back.
+            // keeps it by name, for when its unit is back, as an open keeps
+            // it (while a member is out of reach, or no unit could stand
+            // in). A root that only the session waits for is not written.
             WriteKey("ActiveRoot", IcmdWriteComponentID(design.GetRootThatWent()));
         }
     }
@@ -606,11 +613,20 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_Step3(double)
 void IcmdReadWriteProjectImpl::RestoreActiveRoot()
 {
     const VyIfaces::ComponentID root = IcmdReadComponentID(m_activeRoot);
-    if (ImodelFindModule(root) == nullptr && AnyMemberAway()) {
-        // Its unit may be in a file that is away: it stays the root by name,
-        // and is the root again once its unit is back.
-        icmdDesign().SetRootThatWent(root);
-        return;
+    // Its unit may be in a file that is away: it stays the root by name, and
+    // is the root again once its unit is back. So does a root that no unit
+    // could stand in for (its file no longer defines it, as when the file
+    // watcher saw it go): the project saved it so.
+    if (const ImodelModule* unit = ImodelFindModule(root); unit == nullptr || !unit->GetModuleFile()) {
+        IfileManager* files = Imodel::GetInstance().GetFileManager();
+        const bool away = files != nullptr && IfileAnyMemberOutOfReach(*files);
+        if (away || ImodelGetFirstValidRoot() == nullptr) {
+            // A unit the read made the root meanwhile does not stand in.
+            if (icmdDesign().GetRootModule() != nullptr) IcmdDoSetRoot(false, static_cast<ImodelModule*>(nullptr));
+            icmdDesign().SetRootThatWent(root);
+            if (!away) ImodelDisplayROOT_KEPT_BY_NAME_MSG(m_activeRoot.c_str());
+            return;
+        }
     }
     IcmdRestoreActiveRoot(m_activeRoot);
 }

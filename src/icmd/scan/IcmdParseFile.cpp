@@ -54,7 +54,11 @@ ZorpaParser<ImodelModule*>::MarkedNames MarkedNamesIn(const std::string& library
         const IfileManager::ErrorFiles* group = files->FindErrorFileGroup(name);
         if (group == nullptr || group->empty()) return false;
         const boost::shared_ptr<IfileObjectEx> defining = group->begin()->file.lock();
-        return defining && ZorpaCompareNoCase(defining->GetLibraryName(), *library) == 0;
+        if (!defining || ZorpaCompareNoCase(defining->GetLibraryName(), *library) != 0) return false;
+        // While the definition chosen among them is away (or of the language
+        // the project does not read), another file defines the unit
+        // meanwhile: the choice waits for its file.
+        return !IfileChoiceWaitsForMemberAway(*group);
     };
 }
 
@@ -380,6 +384,9 @@ AcmdEnum::Result IcmdParseFile::parseFile(boost::shared_ptr<IfileObjectEx>& file
     if (!library) library = design.AddLibrary(libraryName, true);
     // Everything that can refuse the file is asked before its units go.
     if (!library || library->GetModuleList() == nullptr) return AcmdEnum::Failure;
+    // The project's language has no scanner for a source of the other one:
+    // the file defines no unit while the project is switched.
+    if (file->IsOfOtherLanguage()) return AcmdEnum::Success;
     ImodelModule prototype("prototype", file, zorpaMODULE_UNKNOWN, false, "work", "", false);
     zorpaCreateParser<ImodelModule*> create(&prototype, nullptr);
     create.Visit(file->GetModuleType());
@@ -445,11 +452,19 @@ AcmdEnum::Result IcmdParseFile::parseFile(boost::shared_ptr<IfileObjectEx>& file
         rootAnnounced = AddModuleAddedEventRec(file, true, parser.get(), rootId,
                                                m_moveFileToLibrary ? m_components : &components, removed);
         ImodelEndLongProcess(start);
-    } else if (ImodelModuleNoticeBatch* batch = fromEmpty ? ImodelModuleNoticeBatch::Current() : nullptr) {
-        // The refused file's units keep the sub-blocks the parse gave them
-        // and are told of only when a later walk reaches them.
-        const auto [first, last] = parser->GetModuleRange();
-        for (auto at = first; at != last; ++at) batch->Changed(*at);
+    } else {
+        if (ImodelModuleNoticeBatch* batch = fromEmpty ? ImodelModuleNoticeBatch::Current() : nullptr) {
+            // The units the refused file's parse touched are told of only
+            // when a later walk reaches them (those that go are not).
+            const auto [first, last] = parser->GetModuleRange();
+            for (auto at = first; at != last; ++at) batch->Changed(*at);
+        }
+        // A file refused for a unit that another file defines first defines
+        // none of its units, as the file use_source_file does not choose and
+        // as an open leaves it: the units its parse declared go again, never
+        // told of, and so do the units only they used.
+        ImodelRemoveModulesOfFile(file, nullptr, false, false, false, nullptr, nullptr);
+        design.UpdateTopModules(library);
     }
     NotifyAllViews();
 

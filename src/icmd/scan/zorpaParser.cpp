@@ -601,6 +601,13 @@ bool ZorpaParser<T>::seesUnit(T parent, T unit) const
 template <class T>
 T ZorpaParser<T>::enterUnitBody(const std::string& name)
 {
+    // The body of a cell of the maker's library belongs to no unit of the
+    // design, as the cell's declaration makes none: no placeholder stands
+    // for it, and what the body instantiates is no unit's sub-block.
+    if (!isUserUnit(name, m_world)) {
+        setCurrentUnit(m_nullModule);
+        return m_nullModule;
+    }
     T unit = findInSet(*targetModules(), name);
     if (unit == m_nullModule) unit = makePlaceholder(name).first;
     m_found.Add(unit);
@@ -788,12 +795,18 @@ T ZorpaParser<T>::addInstance(const std::string& name, const ZorpaHashedName& ha
     if (found->IsPackage()) {
         found->SetDefinedInPackage(found->GetName());
         replacePlaceholders(found);
-    } else if (m_currentUnit->IsPackage() && found->GetModuleFile() &&
-               SameLibrary(found->GetDefinedInLibrary(), m_libraryName)) {
+    } else if (m_currentUnit->IsPackage() && found->GetModuleFile()) {
+        // A unit declared before the package that declares its component
+        // takes the package's name, as one declared after it does (from its
+        // first parent that is a package): the unit is the same whichever
+        // file was read first. (A core's unit keeps the package its core
+        // knows it by.)
+        if (found->GetDefinedInPackage().empty() && found->GetComponent() == nullptr)
+            found->SetDefinedInPackage(m_currentUnit->GetName());
         // A package that declares the component of a unit of its library:
         // a unit that reaches the name through the package, and was given a
         // placeholder meanwhile, takes the unit now, as its parse would.
-        replacePlaceholders(found);
+        if (SameLibrary(found->GetDefinedInLibrary(), m_libraryName)) replacePlaceholders(found);
     }
     return found;
 }

@@ -608,12 +608,12 @@ bool zorpaVHDLParser<T>::endOfComponent(const char* start, const char* end)
     const std::string_view name = ReadName(pos, end);
     if (name.empty()) {
         pos = afterKeyword;
-    } else if (this->m_currentComponent == this->nullModule() ||
-               !IsWord(name, Lowered(this->m_currentComponent->GetName()))) {
+    } else if (!m_inComponent || !IsWord(name, m_componentName)) {
         return false;
     }
     if (!AtClosingSemicolon(pos, end)) return false;
     m_inComponent = false;
+    m_componentName.clear();
     this->m_currentComponent = this->nullModule();
     return true;
 }
@@ -627,7 +627,11 @@ bool zorpaVHDLParser<T>::componentDeclaration(const char* start, const char* end
     const std::string_view name = ReadName(pos, end);
     if (name.empty()) return false;
     m_inComponent = true;
-    this->m_currentComponent = this->addInstance(std::string(name));
+    m_componentName = Lowered(name);
+    // A component of a cell of the maker's library is no unit of the design,
+    // as an instance of the cell is none.
+    this->m_currentComponent =
+        this->isUserUnit(name, this->world()) ? this->addInstance(std::string(name)) : this->nullModule();
     return true;
 }
 

@@ -69,6 +69,8 @@ private:
     bool m_inEntity = false;
     bool m_inComponent = false;
     std::string m_packageName;
+    // The name of the component being declared, lower-cased.
+    std::string m_componentName;
     zorpaScan::StatementMemo m_memo;
 };
 

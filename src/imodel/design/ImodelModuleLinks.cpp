@@ -28,7 +28,25 @@
 
 // --- links -----------------------------------------------------------------------------
 
-bool ImodelModule::ForgetParent(const ImodelModule* module) { return m_parents && m_parents->EraseFirst(module); }
+bool ImodelModule::ForgetParent(const ImodelModule* module)
+{
+    if (!m_parents || !m_parents->EraseFirst(module)) return false;
+    // A unit's package is the package that declares its component: with that
+    // package gone, it is the next one that declares it, or none, as when
+    // the design is read without the package. (A core's unit keeps the
+    // package its core knows it by.)
+    if (module->IsPackage() && !m_key.package.empty() && m_key.package == module->GetName() &&
+        !m_parents->Contains(module) && GetComponent() == nullptr) {
+        std::string package;
+        for (const ImodelModule* parent : *m_parents)
+            if (parent->IsPackage()) {
+                package = parent->GetName();
+                break;
+            }
+        m_key.package = package;
+    }
+    return true;
+}
 
 bool ImodelModule::ForgetSubBlock(const ImodelModule* module)
 {

@@ -38,8 +38,10 @@ using ModuleList = ImodelModule::ModuleList;
 using UnitSet = ImodelModule::UnitSet;
 using Owned = ImodelModule::Owned;
 
-// The identity the root id takes when the root goes.
-const VyIfaces::ComponentID kNoRoot("", "", "");
+// The identity the root id takes when the root goes: the default id, which
+// every check of "no root" knows (an id of no name but another library is
+// taken for a root, and a root that went would be remembered as one).
+const VyIfaces::ComponentID kNoRoot;
 
 bool IsDefinedByFile(const ImodelModule* module, const IfileObject& file)
 {

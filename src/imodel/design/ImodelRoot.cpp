@@ -66,7 +66,7 @@ ImodelModule* FirstValidRoot(const List* modules)
 // Schematics may be the root: the flow hides no PC-only tools here.
 bool ImodelCanBeRoot(const ImodelModule* module)
 {
-    return module != nullptr && !module->IsPackage() && !IsKeptFromRootInTests(module);
+    return module != nullptr && !module->IsPackage() && module->GetModuleFile() && !IsKeptFromRootInTests(module);
 }
 
 ImodelModule* ImodelGetFirstValidRoot(ImodelUnitListRef modules)

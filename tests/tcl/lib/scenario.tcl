@@ -224,6 +224,11 @@ proc drop_project {} {
 # saved, the definitions chosen for units that several files define.
 proc show_design_and_chosen {} {
     puts [dump_all_modules -tree true]
+    show_chosen
+}
+# Prints, from the project alu.prj of the current folder saved, the
+# definitions chosen for units that several files define.
+proc show_chosen {} {
     save_project
     set lines [split [read_file alu.prj] \n]
     set first [lsearch $lines "LIST UsedFile"]
