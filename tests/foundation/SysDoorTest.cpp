@@ -1,10 +1,10 @@
 // The door of the file system: every step the system takes on its own
 // account inside the project (write, copy, new file, folder, move, delete,
-// removal) reaches its name from the project folder's handle, beneath it. A
-// link on the way that stays inside works, absolute or relative; one that
-// leads out, or nowhere, refuses the step, leaves the user's files as they
-// were and is said once. Both ways of resolving (openat2, and the walk of a
-// kernel without it) answer alike.
+// removal) takes a place, reached from the project folder's handle,
+// beneath it. A link on the way that stays inside works, absolute or
+// relative; one that leads out, or nowhere, refuses the step, leaves the
+// user's files as they were and is said once. Both ways of resolving
+// (openat2, and the walk of a kernel without it) answer alike.
 #include "ProjectBoundary.h"
 #include "FileLinks.h"
 #include "TempFolder.h"
@@ -60,26 +60,37 @@ using Step = std::function<bool(const TempFolder&, const std::string& at)>;
 std::vector<std::pair<std::string, Step>> Steps()
 {
     return {
-        {"atomic write", [](const TempFolder&, const std::string& at) { return SysWriteFileAtomically(at, "x\n"); }},
-        {"new file", [](const TempFolder&, const std::string& at) { return SysWriteNewFile(at, "x\n"); }},
-        {"copy", [](const TempFolder& temp,
-                    const std::string& at) { return SysCopy(temp.Write("source/c", "x\n"), at) == 0; }},
+        {"atomic write",
+         [](const TempFolder&, const std::string& at) { return SysWriteFileAtomically(SysPlaceOf(at), "x\n"); }},
+        {"new file", [](const TempFolder&, const std::string& at) { return SysWriteNewFile(SysPlaceOf(at), "x\n"); }},
+        {"copy",
+         [](const TempFolder& temp, const std::string& at) {
+             return SysCopy(SysUserPath(temp.Write("source/c", "x\n")), SysPlaceOf(at)) == 0;
+         }},
+        {"copy of the project's own",
+         [](const TempFolder& temp, const std::string& at) {
+             return SysCopy(SysPlaceOf(temp.Write("alu/src/o", "x\n")), SysPlaceOf(at), SysSourceLink::Refuse) == 0;
+         }},
         {"copy batch",
          [](const TempFolder& temp, const std::string& at) {
              SysCopyBatch batch;
-             return batch.Add(temp.Write("source/b", "x\n"), at) == 0 && batch.Commit() == std::vector<int>{0};
+             return batch.Add(SysUserPath(temp.Write("source/b", "x\n")), SysPlaceOf(at)) == 0 &&
+                    batch.Commit() == std::vector<int>{0};
          }},
-        {"folder", [](const TempFolder&, const std::string& at) { return SysMkdir(at) == 0; }},
-        {"folders", [](const TempFolder&, const std::string& at) { return UtlValidateOrCreateFolder(at + "/a/b"); }},
-        {"move in", [](const TempFolder& temp,
-                       const std::string& at) { return SysRename(temp.Write("alu/src/m", "x\n"), at) == 0; }},
+        {"folder", [](const TempFolder&, const std::string& at) { return SysMkdir(SysPlaceOf(at)) == 0; }},
+        {"folders",
+         [](const TempFolder&, const std::string& at) { return UtlValidateOrCreateFolder(SysPlaceOf(at + "/a/b")); }},
+        {"move in",
+         [](const TempFolder& temp, const std::string& at) {
+             return SysRename(SysPlaceOf(temp.Write("alu/src/m", "x\n")), SysPlaceOf(at)) == 0;
+         }},
         {"kept under a second name",
          [](const TempFolder& temp, const std::string& at) {
-             return SysKeepFileAs(temp.Write("alu/src/k", "x\n"), at);
+             return SysKeepFileAs(SysPlaceOf(temp.Write("alu/src/k", "x\n")), SysPlaceOf(at));
          }},
         {"move in without replacing",
          [](const TempFolder& temp, const std::string& at) {
-             return SysRenameNew(temp.Write("alu/src/n", "x\n"), at) == 0;
+             return SysRenameNew(SysPlaceOf(temp.Write("alu/src/n", "x\n")), SysPlaceOf(at)) == 0;
          }},
     };
 }
@@ -88,13 +99,28 @@ std::vector<std::pair<std::string, Step>> Steps()
 std::vector<std::pair<std::string, Step>> StepsOnWhatIsThere()
 {
     return {
-        {"delete", [](const TempFolder&, const std::string& at) { return SysDelete(at) == 0; }},
+        {"delete",
+         [](const TempFolder&, const std::string& at) { return SysDelete(SysPlaceOf(at)) == SysRemoval::Removed; }},
         {"delete in project",
-         [](const TempFolder&, const std::string& at) { return SysDeleteInProject(at) == SysRemoval::Removed; }},
-        {"overwrite", [](const TempFolder&, const std::string& at) { return SysWriteFileAtomically(at, "new\n"); }},
-        {"move out", [](const TempFolder& temp,
-                        const std::string& at) { return SysRename(at, temp / "alu/src/taken") == 0; }},
-        {"read-only", [](const TempFolder&, const std::string& at) { return SysSetReadOnlyAttr(at, true) == 0; }},
+         [](const TempFolder&, const std::string& at) {
+             return SysDelete(SysProjectPlace(at)) == SysRemoval::Removed;
+         }},
+        {"overwrite",
+         [](const TempFolder&, const std::string& at) { return SysWriteFileAtomically(SysPlaceOf(at), "new\n"); }},
+        {"move out",
+         [](const TempFolder& temp, const std::string& at) {
+             return SysRename(SysPlaceOf(at), SysPlaceOf(temp / "alu/src/taken")) == 0;
+         }},
+        {"read-only",
+         [](const TempFolder&, const std::string& at) { return SysSetReadOnlyAttr(SysPlaceOf(at), true) == 0; }},
+        {"kept",
+         [](const TempFolder& temp, const std::string& at) {
+             return SysKeepFileAs(SysPlaceOf(at), SysPlaceOf(temp / "alu/src/kept"));
+         }},
+        {"copied in",
+         [](const TempFolder& temp, const std::string& at) {
+             return SysCopy(SysPlaceOf(at), SysPlaceOf(temp / "alu/src/copied"), SysSourceLink::Refuse) == 0;
+         }},
     };
 }
 
@@ -185,10 +211,10 @@ TEST_P(SysDoor, WhatIsThereBeyondALinkThatLeadsOutIsNeitherChangedNorDeleted)
     }
 }
 
-// A lock, its takers' turn and a claimed folder are files and folders
-// the system makes too: beyond a link that leads out none is made, and the
-// refusal names the link; inside, each works and goes with its writer.
-TEST_P(SysDoor, LocksAndClaimsBeyondALinkThatLeadsOutAreRefused)
+// A lock, its takers' turn and a folder are files and folders the system
+// makes too: beyond a link that leads out none is made, and the refusal
+// names the link; inside, each works and goes with its writer.
+TEST_P(SysDoor, LocksAndFoldersBeyondALinkThatLeadsOutAreRefused)
 {
     TempFolder temp;
     const std::string project = temp / "alu";
@@ -198,21 +224,19 @@ TEST_P(SysDoor, LocksAndClaimsBeyondALinkThatLeadsOutAreRefused)
     const ProjectBoundary folder(project);
     const DoorScope door(GetParam());
     {
-        const SysLockFile lock(project + "/hdl/alu.prj.lock", 0);
+        const SysLockFile lock(SysPlaceOf(project + "/hdl/alu.prj.lock"), 0);
         EXPECT_FALSE(lock.Held());
         EXPECT_NE(lock.Reason().find("the symbolic link " + project + "/hdl leads out of the folder"),
                   std::string::npos)
             << lock.Reason();
-        std::string error;
-        EXPECT_EQ(SysClaimFolder(project + "/hdl/copy", &error), -1);
-        EXPECT_NE(error.find(project + "/hdl leads out"), std::string::npos) << error;
+        EXPECT_EQ(SysMkdir(SysPlaceOf(project + "/hdl/copy")), -1);
     }
     EXPECT_EQ(temp.List("home/shared"), std::vector<std::string>{"notes"});
     EXPECT_EQ(Heard().size(), 1u);
     {
-        const SysLockFile lock(project + "/src/alu.prj.lock", 0);
+        const SysLockFile lock(SysPlaceOf(project + "/src/alu.prj.lock"), 0);
         EXPECT_TRUE(lock.Held()) << lock.Reason();
-        EXPECT_EQ(SysClaimFolder(project + "/src/copy"), 0);
+        EXPECT_EQ(SysMkdir(SysPlaceOf(project + "/src/copy")), 0);
     }
     EXPECT_EQ(temp.List("alu/src"), (std::vector<std::string>{"copy", "keep"}));
 }
@@ -229,10 +253,11 @@ TEST_P(SysDoor, RemovalsTakeLinksThemselvesAndRefuseAFolderOnTheWayThatLeadsOut)
     Link(temp / "home", project + "/out");
     const ProjectBoundary folder(project);
     const DoorScope door(GetParam());
-    EXPECT_NE(SysRemoveFolderRecursively(project + "/out/d"), 0);
-    EXPECT_EQ(SysRemoveFolderInProject(project + "/out/d"), SysRemoval::Outside);
-    EXPECT_NE(SysRemoveEmptyFolder(project + "/out/d"), 0);
-    EXPECT_EQ(SysRemoveFolderRecursively(project + "/views"), 0);
+    EXPECT_EQ(SysRemoveFolder(SysPlaceOf(project + "/out/d")), SysRemoval::Outside);
+    EXPECT_EQ(SysRemoveFolder(SysProjectPlace(project + "/out/d")), SysRemoval::Outside);
+    EXPECT_NE(SysRemoveEmptyFolder(SysPlaceOf(project + "/out/d")), 0);
+    EXPECT_EQ(SysRemoveFolder(SysPlaceOf(project)), SysRemoval::Outside) << "never the held folder itself";
+    EXPECT_EQ(SysRemoveFolder(SysPlaceOf(project + "/views")), SysRemoval::Removed);
     EXPECT_FALSE(UtlDoesDiskObjectExist(project + "/views"));
     EXPECT_EQ(temp.Read("home/d/precious"), "the user's own\n");
     EXPECT_EQ(temp.List("home"), std::vector<std::string>{"d"});
@@ -268,7 +293,7 @@ TEST_P(SysDoor, ADeleteRacingAFolderSwappedForALinkNeverDeletesOutside)
                 std::this_thread::yield();
             }
         });
-        for (int i = 0; i < kFiles; ++i) SysDeleteInProject(project + "/sub/f" + std::to_string(i));
+        for (int i = 0; i < kFiles; ++i) SysDelete(SysProjectPlace(project + "/sub/f" + std::to_string(i)));
         stop = true;
         swapper.join();
         EXPECT_EQ(temp.List("home/d").size(), static_cast<std::size_t>(kFiles)) << "round " << round;
@@ -285,19 +310,22 @@ TEST_P(SysDoor, AHeldFolderIsReachedBeneathItsHandleAsTheProjectIs)
     std::filesystem::create_directories(copy);
     Link(temp / "home", copy + "/hdl");
     const DoorScope door(GetParam());
-    EXPECT_FALSE(SysHeldFolder(copy + "/hdl").Held()) << "a link is held as no folder";
+    EXPECT_FALSE(SysHeldFolder(SysUserPath(copy + "/hdl")).Held()) << "a link is held as no folder";
     {
-        const SysHeldFolder held(copy);
+        const SysHeldFolder held{SysUserPath(copy)};
         ASSERT_TRUE(held.Held()) << held.Error();
-        EXPECT_FALSE(SysWriteFileAtomically(copy + "/hdl/.bashrc", "copied\n"));
-        EXPECT_NE(SysDelete(copy + "/hdl/.bashrc"), 0);
-        EXPECT_TRUE(SysWriteFileAtomically(copy + "/copy.prj", "project\n"));
-        EXPECT_EQ(SysDeleteInProject(copy + "/copy.prj"), SysRemoval::Outside) << "no project of its own";
+        EXPECT_FALSE(SysWriteFileAtomically(SysPlaceOf(copy + "/hdl/.bashrc"), "copied\n"));
+        EXPECT_NE(SysDelete(held.Place(copy + "/hdl/.bashrc")), SysRemoval::Removed);
+        EXPECT_TRUE(SysWriteFileAtomically(held.Place(copy + "/copy.prj"), "project\n"));
+        EXPECT_FALSE(SysPlaceOf(copy + "/copy.prj").InProject());
+        EXPECT_EQ(SysDelete(SysProjectPlace(copy + "/copy.prj")), SysRemoval::Outside) << "no project of its own";
     }
     EXPECT_EQ(temp.Read("home/.bashrc"), "the user's own\n");
     EXPECT_EQ(Heard(), std::vector<std::string>{copy + "/hdl -> " + SysGetRealPath(temp / "home")});
-    // Once let go, its names are the user's again, taken as they stand.
-    EXPECT_TRUE(SysWriteFileAtomically(copy + "/hdl/.bashrc", "the user's choice\n"));
+    // Once let go, its names are places no more: only the user's own path
+    // is written, as it stands.
+    EXPECT_FALSE(SysWriteFileAtomically(SysPlaceOf(copy + "/hdl/.bashrc"), "the system's\n"));
+    EXPECT_TRUE(SysWriteFileAtomically(SysUserPath(copy + "/hdl/.bashrc"), "the user's choice\n"));
     EXPECT_EQ(temp.Read("home/.bashrc"), "the user's choice\n");
 }
 
@@ -315,24 +343,33 @@ TEST_P(SysDoor, ACopyOutOfAFolderCarriesOrRefusesALinkThatLeadsOut)
     std::filesystem::create_directories(temp / "copy");
     const DoorScope door(GetParam());
     const std::string source = temp / "alu";
+    const SysHeldFolder from(SysUserPath(source), SysHold::Step);
+    const SysHeldFolder to(SysUserPath(temp / "copy"));
     std::string error;
-    EXPECT_EQ(SysCopyWithin(source, source + "/hdl/notes.txt", temp / "copy/notes.txt", SysSourceLink::Carry, &error),
+    EXPECT_EQ(SysCopy(from.Place(source + "/hdl/notes.txt"), to.Place(temp / "copy/notes.txt"), SysSourceLink::Carry,
+                      &error),
               0)
         << error;
     EXPECT_TRUE(IsLink(temp / "copy/notes.txt"));
     EXPECT_EQ(std::filesystem::read_symlink(temp / "copy/notes.txt").string(), temp / "home/.ssh/id_rsa");
-    EXPECT_EQ(SysCopyWithin(source, source + "/hdl/same.vhd", temp / "copy/same.vhd", SysSourceLink::Carry, &error),
+    EXPECT_EQ(SysCopy(from.Place(source + "/hdl/same.vhd"), to.Place(temp / "copy/same.vhd"), SysSourceLink::Carry,
+                      &error),
               0);
     EXPECT_FALSE(IsLink(temp / "copy/same.vhd"));
     EXPECT_EQ(temp.Read("copy/same.vhd"), "entity real is end;\n");
-    EXPECT_NE(SysCopyWithin(source, source + "/hdl/notes.txt", temp / "copy/key.dat", SysSourceLink::Refuse, &error),
+    bool outside = false;
+    EXPECT_NE(SysCopy(from.Place(source + "/hdl/notes.txt"), to.Place(temp / "copy/key.dat"), SysSourceLink::Refuse,
+                      &error, &outside),
               0);
+    EXPECT_TRUE(outside);
     EXPECT_NE(error.find("leads out of " + source), std::string::npos) << error;
     EXPECT_FALSE(UtlDoesDiskObjectExist(temp / "copy/key.dat"));
 
     SysCopyBatch batch;
-    EXPECT_EQ(batch.AddWithin(source, source + "/hdl/gone.txt", temp / "copy/gone.txt", SysSourceLink::Carry), 0);
-    EXPECT_EQ(batch.AddWithin(source, source + "/hdl/real.vhd", temp / "copy/real.vhd", SysSourceLink::Carry), 0);
+    EXPECT_EQ(batch.Add(from.Place(source + "/hdl/gone.txt"), to.Place(temp / "copy/gone.txt"), SysSourceLink::Carry),
+              0);
+    EXPECT_EQ(batch.Add(from.Place(source + "/hdl/real.vhd"), to.Place(temp / "copy/real.vhd"), SysSourceLink::Carry),
+              0);
     EXPECT_FALSE(UtlDoesDiskObjectExist(temp / "copy/gone.txt")) << "waits for the commit";
     EXPECT_EQ(batch.Commit(), (std::vector<int>{0, 0}));
     EXPECT_EQ(std::filesystem::read_symlink(temp / "copy/gone.txt").string(), "../../nowhere");
