@@ -18,6 +18,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -375,4 +379,200 @@ TEST_P(SysDoor, ACopyOutOfAFolderCarriesOrRefusesALinkThatLeadsOut)
     EXPECT_EQ(std::filesystem::read_symlink(temp / "copy/gone.txt").string(), "../../nowhere");
     EXPECT_EQ(temp.List("copy"), (std::vector<std::string>{"gone.txt", "notes.txt", "real.vhd", "same.vhd"}));
     EXPECT_EQ(temp.Read("home/.ssh/id_rsa"), "secret\n");
+}
+
+namespace {
+
+// Swaps the name `name` again and again, until stopped, with a symbolic
+// link to `victim`, in one step each time (the name is never missing):
+// whatever looks at the name twice sees the file once and the link next.
+class NameSwapper {
+public:
+    NameSwapper(std::string name, const std::string& victim) : m_name(std::move(name)), m_link(m_name + ".link")
+    {
+        ::symlink(victim.c_str(), m_link.c_str());
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~NameSwapper()
+    {
+        m_stop = true;
+        m_thread.join();
+        struct stat st {};
+        if (::lstat(m_name.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) Exchange();
+        ::unlink(m_link.c_str());
+    }
+    NameSwapper(const NameSwapper&) = delete;
+    NameSwapper& operator=(const NameSwapper&) = delete;
+
+private:
+    void Exchange() { ::renameat2(AT_FDCWD, m_name.c_str(), AT_FDCWD, m_link.c_str(), RENAME_EXCHANGE); }
+    void Run()
+    {
+        while (!m_stop.load()) Exchange();
+    }
+
+    std::string m_name;
+    std::string m_link;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// Whether `path` is a regular file (not a link) that holds `text`.
+bool IsFileHolding(const std::string& path, const std::string& text)
+{
+    struct stat st {};
+    std::string held;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && SysReadFile(path, held) && held == text;
+}
+
+}  // namespace
+
+// The copy the system makes of a file of its own opens the source once,
+// beneath the folder, never through a link at its name that leads out, and
+// reads what it opened: a name swapped meanwhile for a link to the user's
+// key gives the project no copy of the key, whichever copy it is.
+TEST_P(SysDoor, ACopyRacingItsSourceSwappedForALinkNeverCopiesWhatTheLinkLeadsTo)
+{
+    TempFolder temp;
+    const std::string key = temp.Write("home/.ssh/id_rsa", "secret\n");
+    const std::string source = temp.Write("alu/hdl/notes.txt", "own\n");
+    std::filesystem::create_directories(temp / "alu/copies");
+    const ProjectBoundary folder(temp / "alu");
+    const DoorScope door(GetParam());
+    constexpr int kCopies = 1500;
+    {
+        NameSwapper swapper(source, key);
+        SysCopyBatch batch;
+        for (int i = 0; i < kCopies; ++i) {
+            const std::string n = std::to_string(i);
+            SysCopy(SysPlaceOf(source), SysPlaceOf(temp / ("alu/copies/single" + n)), SysSourceLink::Refuse);
+            batch.Add(SysPlaceOf(source), SysPlaceOf(temp / ("alu/copies/batch" + n)), SysSourceLink::Carry);
+            if (batch.IsFull() || i % 50 == 49) batch.Commit();
+        }
+        batch.Commit();
+    }
+    int copied = 0;
+    for (const std::string& name : temp.List("alu/copies")) {
+        const std::string path = temp / ("alu/copies/" + name);
+        EXPECT_FALSE(IsFileHolding(path, "secret\n")) << name;
+        copied += IsFileHolding(path, "own\n");
+    }
+    EXPECT_GT(copied, 0) << "the copies the swap let through were made";
+    EXPECT_EQ(temp.Read("home/.ssh/id_rsa"), "secret\n");
+}
+
+// A mode change opens the file once beneath the folder and changes the
+// mode of what it opened: never of a file a link swapped in meanwhile
+// leads out to.
+TEST_P(SysDoor, AModeChangeRacingTheNameSwappedForALinkNeverChangesTheFileOutside)
+{
+    TempFolder temp;
+    const std::string victim = temp.Write("home/.bashrc", "the user's own\n");
+    ASSERT_EQ(::chmod(victim.c_str(), 0644), 0);
+    const std::string file = temp.Write("alu/hdl/top.ide_pld", "own\n");
+    const ProjectBoundary folder(temp / "alu");
+    const DoorScope door(GetParam());
+    int changed = 0;
+    {
+        NameSwapper swapper(file, victim);
+        for (int i = 0; i < 5000; ++i) changed += SysSetReadOnlyAttr(SysPlaceOf(file), i % 2 == 0) == 0;
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(victim.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    EXPECT_GT(changed, 0);
+}
+
+// The file kept before an import replaces it is the file opened beneath
+// the folder: a name swapped meanwhile for a link to the user's key never
+// gives the key a second name, nor a copy, inside the project.
+TEST_P(SysDoor, AKeptFileRacingTheNameSwappedForALinkIsNeverTheFileOutside)
+{
+    TempFolder temp;
+    const std::string key = temp.Write("home/.ssh/id_rsa", "secret\n");
+    const std::string file = temp.Write("alu/hdl/top.vhd", "own\n");
+    const ProjectBoundary folder(temp / "alu");
+    const DoorScope door(GetParam());
+    int kept = 0;
+    {
+        NameSwapper swapper(file, key);
+        for (int i = 0; i < 800; ++i) {
+            const std::string n = std::to_string(i);
+            kept += SysKeepFileAsNew(SysPlaceOf(file), SysPlaceOf(temp / ("alu/hdl/top.vhd." + n + ".bak")));
+            SysKeepFileAs(SysPlaceOf(file), SysPlaceOf(temp / ("alu/hdl/top.vhd.open" + n + ".bak")));
+        }
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(key.c_str(), &st), 0);
+    EXPECT_EQ(st.st_nlink, 1u) << "no second name of the key";
+    for (const std::string& name : temp.List("alu/hdl")) {
+        EXPECT_FALSE(IsFileHolding(temp / ("alu/hdl/" + name), "secret\n")) << name;
+        EXPECT_FALSE(IsLink(temp / ("alu/hdl/" + name))) << name;
+    }
+    EXPECT_GT(kept, 0);
+}
+
+// The held folder is known by its handle and identity, never by a text
+// that names it: a folder whose name ends like a removed one's is held
+// all the same, and one renamed while held is reached where it went. Every
+// step refuses a link that leads out of it, and the user's files are as
+// they were.
+TEST_P(SysDoor, AHeldFolderIsKnownByItsHandleWhateverItsNameSays)
+{
+    TempFolder temp;
+    const std::string project = temp / "alu (deleted)";
+    temp.Write("home/.bashrc", "the user's own\n");
+    temp.Write("alu (deleted)/hdl/top.vhd", "own\n");
+    Link(temp / "home", project + "/package");
+    const ProjectBoundary folder(project);
+    const DoorScope door(GetParam());
+    EXPECT_FALSE(SysWriteFileAtomically(SysPlaceOf(project + "/package/.bashrc"), "evil\n"));
+    EXPECT_TRUE(SysWriteFileAtomically(SysPlaceOf(project + "/hdl/top.vhd"), "written\n"));
+    EXPECT_EQ(temp.Read("home/.bashrc"), "the user's own\n");
+    EXPECT_EQ(Heard(), std::vector<std::string>{project + "/package -> " + SysGetRealPath(temp / "home")});
+    // Moved away while held: a place made by the old name is reached where
+    // the folder went, and nothing is made at the old name.
+    ASSERT_EQ(::rename(project.c_str(), (temp / "moved").c_str()), 0);
+    EXPECT_TRUE(SysWriteFileAtomically(SysPlaceOf(project + "/hdl/later.vhd"), "later\n"));
+    EXPECT_EQ(temp.Read("moved/hdl/later.vhd"), "later\n");
+    EXPECT_FALSE(UtlDoesDiskObjectExist(project));
+    EXPECT_FALSE(SysWriteFileAtomically(SysPlaceOf(project + "/package/.bashrc"), "evil\n"));
+    EXPECT_EQ(temp.Read("home/.bashrc"), "the user's own\n");
+}
+
+// Without /proc (a container, a chroot) the door reaches and refuses as
+// with it: in a child given a mount of its own with an empty /proc, every
+// step through a link that leads out is refused, and steps inside work.
+TEST_P(SysDoor, TheDoorNeedsNoProc)
+{
+    TempFolder temp;
+    const std::string project = temp / "alu";
+    temp.Write("home/.bashrc", "the user's own\n");
+    temp.Write("alu/hdl/top.vhd", "own\n");
+    Link(temp / "home", project + "/package");
+    Link(project + "/hdl", project + "/inside");
+    const bool walk = GetParam();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0)
+            ::_exit(77);
+        if (UtlDoesDiskObjectExist("/proc/self")) ::_exit(3);
+        SysDoorUseWalkOnly(walk);
+        SysSetProjectFolder(project);
+        int failed = 0;
+        for (const auto& [what, step] : Steps()) failed += step(temp, project + "/package/.bashrc");
+        for (const auto& [what, step] : Steps()) failed += !step(temp, project + "/inside/" + what + ".new");
+        std::string text;
+        failed += !SysReadFile(temp / "home/.bashrc", text) || text != "the user's own\n";
+        ::_exit(failed == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace of its own for this user";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(temp.Read("home/.bashrc"), "the user's own\n");
+    EXPECT_GE(temp.List("alu/hdl").size(), Steps().size());
 }
