@@ -441,25 +441,33 @@ bool SysHasReadOnlyAttr(const std::string& path)
 
 int SysSetReadOnlyAttr(const SysPlace& place, bool readOnly)
 {
-    // The file a link inside leads to, never one a link leads out to:
-    // opened once beneath the folder, and its mode changed on what was
-    // opened. A file its owner may not read is opened for writing.
+    // The file a link inside leads to, never one a link leads out to: its
+    // kind told without opening it for reading (a device is not opened),
+    // then the file opened beneath the folder and taken only when it is
+    // that very file, and its mode changed on what was opened. A file its
+    // owner may not read is opened for writing.
     SysReachFailure failure;
+    const SysHandle probe(SysOpenWhere(place, O_PATH, true, &failure));
+    struct stat seen;
+    if (probe.Descriptor() < 0 || ::fstat(probe.Descriptor(), &seen) != 0) return -1;
+    if (!S_ISREG(seen.st_mode)) {
+        errno = EINVAL;
+        return -1;
+    }
     int fd = SysOpenWhere(place, O_RDONLY | O_NONBLOCK | O_NOCTTY, true, &failure);
     if (fd < 0 && failure.code == EACCES && failure.refusal.empty())
         fd = SysOpenWhere(place, O_WRONLY | O_NONBLOCK | O_NOCTTY, true, &failure);
     if (fd < 0) return -1;
+    const SysHandle opened(fd);
     struct stat st;
-    int result = -1;
-    if (::fstat(fd, &st) == 0) {
-        const mode_t bits = st.st_mode & 07777;
-        const mode_t mode = readOnly ? (bits & ~(S_IWUSR | S_IWGRP | S_IWOTH)) : (bits | S_IWUSR);
-        result = mode == bits || ::fchmod(fd, mode) == 0 ? 0 : -1;
+    if (::fstat(fd, &st) != 0) return -1;
+    if (SysIdentityOf(st) != SysIdentityOf(seen)) {
+        errno = EAGAIN;  // swapped meanwhile: nothing changed
+        return -1;
     }
-    const int code = errno;
-    ::close(fd);
-    errno = code;
-    return result;
+    const mode_t bits = st.st_mode & 07777;
+    const mode_t mode = readOnly ? (bits & ~(S_IWUSR | S_IWGRP | S_IWOTH)) : (bits | S_IWUSR);
+    return mode == bits || ::fchmod(fd, mode) == 0 ? 0 : -1;
 }
 
 namespace {
@@ -954,7 +962,7 @@ bool SysListPlace(const SysPlace& place, std::vector<SysPlaceEntry>& entries)
 {
     const SysQuietDoor quiet;
     SysReachFailure failure;
-    const SysFolderHandle folder(SysOpenWhere(place, O_RDONLY | O_DIRECTORY | O_NONBLOCK, true, &failure));
+    const SysHandle folder(SysOpenWhere(place, O_RDONLY | O_DIRECTORY | O_NONBLOCK, true, &failure));
     std::vector<SysListedName> listed;
     struct stat self;
     const bool read = folder.Descriptor() >= 0 && SysReadSortedNames(folder.Descriptor(), listed);
