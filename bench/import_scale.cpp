@@ -144,7 +144,8 @@ std::vector<std::string> WriteNewUnits(const std::string& folder, const std::str
         // A file already there as it should be stays: replacing it frees
         // its inode, which the runs that follow would pay for (see below).
         std::string there;
-        if ((!SysReadFile(path, there) || there != text) && !SysWriteFileAtomically(SysUserPath(path), text)) std::abort();
+        if ((!SysReadFile(path, there) || there != text) && !SysWriteFileAtomically(SysUserPath(path), text))
+            std::abort();
         files.push_back(path);
     }
     return files;

@@ -118,7 +118,8 @@ Project MakeProject(int files)
         const std::string name = "linked_" + std::to_string(i);
         const std::string link = outside + "/a/" + name + ".vhd";
         const std::string target = outside + "/b/" + name + ".vhd";
-        if (!SysWriteFileAtomically(SysUserPath(link), LeafText(name)) || !SysWriteFileAtomically(SysUserPath(target), LeafText(name)))
+        if (!SysWriteFileAtomically(SysUserPath(link), LeafText(name)) ||
+            !SysWriteFileAtomically(SysUserPath(target), LeafText(name)))
             std::abort();
         struct stat status {};
         ::stat(link.c_str(), &status);

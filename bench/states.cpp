@@ -135,7 +135,8 @@ class Design_ {
 public:
     Design_(int units, int views) : m_folder("quorlane_bench_states_design", views)
     {
-        for (const char* sub : {"hdl", "synthesis"}) UtlValidateOrCreateFolder(SysUserPath(m_folder.Path() + "/" + sub));
+        for (const char* sub : {"hdl", "synthesis"})
+            UtlValidateOrCreateFolder(SysUserPath(m_folder.Path() + "/" + sub));
         IprocessToolObject* synthesis = Flow().GetToolObject(ideSYNTHESIS);
         for (int i = 0; i < units; ++i) {
             const std::string name = "u" + std::to_string(i);

@@ -127,9 +127,9 @@ bool CopyFolderLevel(FolderWalk& walk, const SysPlace& source)
     }
     const SysPlace targetPlace = SysPlaceOf(target);
     if (!UtlValidateOrCreateFolder(targetPlace)) {
-        const std::string reason =
-            targetPlace.Made() ? ReasonNow("Cannot make the folder", target) : "Cannot make the folder " + target +
-                                                                                   ": " + targetPlace.Refusal();
+        const std::string reason = targetPlace.Made()
+                                       ? ReasonNow("Cannot make the folder", target)
+                                       : "Cannot make the folder " + target + ": " + targetPlace.Refusal();
         ImodelDisplayUNABLE_TO_CREATE_DIR_MSG(target.c_str());
         ImodelDisplaySAVE_FAILED_REASON_MSG(reason.c_str());
         return false;
@@ -168,7 +168,8 @@ bool CopyFolderLevel(FolderWalk& walk, const SysPlace& source)
                     return false;
                 continue;
             }
-            if (identity == walk.root || walk.entered.count(identity) != 0 || !tool.NeedToCopyFolder(path, folderTarget))
+            if (identity == walk.root || walk.entered.count(identity) != 0 ||
+                !tool.NeedToCopyFolder(path, folderTarget))
                 continue;
             walk.entered.insert(identity);
             tool.ChangeFoldersForRecurseCall(path, folderTarget);

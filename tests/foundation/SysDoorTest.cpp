@@ -19,13 +19,13 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/wait.h>
 #include <filesystem>
 #include <functional>
+#include <sched.h>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -350,15 +350,15 @@ TEST_P(SysDoor, ACopyOutOfAFolderCarriesOrRefusesALinkThatLeadsOut)
     const SysHeldFolder from(SysUserPath(source), SysHold::Step);
     const SysHeldFolder to(SysUserPath(temp / "copy"));
     std::string error;
-    EXPECT_EQ(SysCopy(from.Place(source + "/hdl/notes.txt"), to.Place(temp / "copy/notes.txt"), SysSourceLink::Carry,
-                      &error),
-              0)
+    EXPECT_EQ(
+        SysCopy(from.Place(source + "/hdl/notes.txt"), to.Place(temp / "copy/notes.txt"), SysSourceLink::Carry, &error),
+        0)
         << error;
     EXPECT_TRUE(IsLink(temp / "copy/notes.txt"));
     EXPECT_EQ(std::filesystem::read_symlink(temp / "copy/notes.txt").string(), temp / "home/.ssh/id_rsa");
-    EXPECT_EQ(SysCopy(from.Place(source + "/hdl/same.vhd"), to.Place(temp / "copy/same.vhd"), SysSourceLink::Carry,
-                      &error),
-              0);
+    EXPECT_EQ(
+        SysCopy(from.Place(source + "/hdl/same.vhd"), to.Place(temp / "copy/same.vhd"), SysSourceLink::Carry, &error),
+        0);
     EXPECT_FALSE(IsLink(temp / "copy/same.vhd"));
     EXPECT_EQ(temp.Read("copy/same.vhd"), "entity real is end;\n");
     bool outside = false;

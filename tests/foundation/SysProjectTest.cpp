@@ -187,7 +187,8 @@ TEST(SysProjectFolder, DeletesAndRemovalsTakeOnlyWhatTheDoorReachesBeneathTheFol
     Link(home + "/keys", project + "/prog/sub/keys");
     Link(home + "/ip", project + "/linked");
 
-    EXPECT_EQ(SysDelete(SysProjectPlace(project + "/hdl/top.vhd")), SysRemoval::Outside) << "no project folder: nothing";
+    EXPECT_EQ(SysDelete(SysProjectPlace(project + "/hdl/top.vhd")), SysRemoval::Outside)
+        << "no project folder: nothing";
     const ProjectBoundary folder(project);
     EXPECT_EQ(SysDelete(SysProjectPlace(project + "/hdl/top.vhd")), SysRemoval::Removed);
     EXPECT_EQ(SysDelete(SysProjectPlace(project + "/hdl/top.vhd")), SysRemoval::Missing);
@@ -258,12 +259,10 @@ TEST(SysProjectFolder, APlaceIsMadeOfNamesAndReachedOnlyBeneathTheFolder)
     EXPECT_FALSE(SysReaches(SysProjectPlace(project + "/out"))) << "a link at its name that leads out";
     EXPECT_FALSE(SysReaches(SysProjectPlace(project + "/out/x")));
     EXPECT_FALSE(SysReaches(SysProjectPlace(project + "/broken/x"))) << "a folder that leads nowhere";
-    EXPECT_EQ(SysNestingOf(SysProjectPlace(project + "/inner"), SysProjectPlace(project + "/hdl")),
-              SysNesting::Below);
+    EXPECT_EQ(SysNestingOf(SysProjectPlace(project + "/inner"), SysProjectPlace(project + "/hdl")), SysNesting::Below);
     EXPECT_EQ(SysNestingOf(SysProjectPlace(project + "/inner"), SysProjectPlace(project + "/hdl/sub")),
               SysNesting::Same);
-    EXPECT_EQ(SysNestingOf(SysProjectPlace(project + "/hdl"), SysProjectPlace(project + "/inner")),
-              SysNesting::Apart);
+    EXPECT_EQ(SysNestingOf(SysProjectPlace(project + "/hdl"), SysProjectPlace(project + "/inner")), SysNesting::Apart);
     EXPECT_EQ(SysNestingOf(SysProjectPlace(project + "/out"), SysProjectPlace(project + "/hdl")), SysNesting::Apart);
 }
 

@@ -4,8 +4,8 @@
 // create_design and its choice of creator, the in-process generate_core,
 // and the lifetime of the constraints editors' registry.
 #include "IcmdTestSupport.h"
-#include "RecordingHost.h"
 #include "ProjectBoundary.h"
+#include "RecordingHost.h"
 #include "TempFolder.h"
 
 #include "icmd/cores/IcmdCreateCore.h"

@@ -93,7 +93,8 @@ TEST_F(ProjectFileLock, AnotherProgramsSaveDuringTheSyncIsNotRenamedOver)
     ASSERT_TRUE(Import("second"));
     const std::string before = OnDisk();
     const std::string lock = ProjectFile() + ".lock";
-    IcmdSetProjectFileWriteHooks([&] { ASSERT_TRUE(SysWriteFileAtomically(SysUserPath(lock), "quorlane-lock of another\n")); }, {});
+    IcmdSetProjectFileWriteHooks(
+        [&] { ASSERT_TRUE(SysWriteFileAtomically(SysUserPath(lock), "quorlane-lock of another\n")); }, {});
     EXPECT_NE(Eval("save_project"), TCL_OK);
     EXPECT_EQ(result, "Failed to save 'alu'. Please check the write permissions.\nCannot replace " + ProjectFile() +
                           ": another writer took its lock '" + lock + "' meanwhile.");

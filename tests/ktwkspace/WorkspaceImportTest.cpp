@@ -4,8 +4,8 @@
 #include <ktwkspace/Catalog.h>
 #include <ktwkspace/Workspace.h>
 
-#include "SpiritCoreWriter.h"
 #include "ProjectBoundary.h"
+#include "SpiritCoreWriter.h"
 #include "TempFolder.h"
 
 #include <foundation/Sys.h>

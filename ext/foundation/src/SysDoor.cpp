@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <dirent.h>
 #include <linux/openat2.h>
 #include <sys/stat.h>
@@ -92,41 +93,51 @@ std::string WhyNoNames(std::string_view relative)
     }
 }
 
-// The place of the path text `path` beneath `root` alone, or beneath the
-// deepest of the roots given.
-SysPlace PlaceBeneath(const std::string& path, const std::vector<std::shared_ptr<SysHeldRoot>>& roots,
-                      const std::string& outside)
+// The path text `path` as a place looks for its folder: absolute, "/"
+// between its names, no trailing "/". Nothing is resolved.
+std::string PlaceText(const std::string& path)
 {
     std::string text = SysNativePath(path);
-    if (text.empty()) return SysPlace::Refused(path, "no name was given");
-    if (text.front() != '/') {
-        const std::string here = CwdirGetCurrentDirectory();
-        text = here == "/" ? "/" + text : here + "/" + text;
-    }
-    text = Trimmed(std::move(text));
-    std::shared_ptr<SysHeldRoot> found;
-    std::string_view relative;
-    std::size_t depth = 0;
-    for (const std::shared_ptr<SysHeldRoot>& root : roots) {
-        if (!root) continue;
-        std::string real;
-        {
-            const std::lock_guard<std::mutex> hold(root->holding);
-            real = root->real;
-        }
-        for (const std::string* name : {&root->named, &real}) {
-            std::string_view rest;
-            if (!Below(text, *name, rest) || (found && name->size() <= depth)) continue;
-            found = root;
-            depth = name->size();
-            relative = rest;
-        }
-    }
-    if (!found) return SysPlace::Refused(path, outside);
-    if (!relative.empty())
-        if (std::string why = WhyNoNames(relative); !why.empty()) return SysPlace::Refused(path, why);
-    return SysPlace(found, std::string(relative));
+    if (text.empty() || text.front() == '/') return Trimmed(std::move(text));
+    const std::string here = CwdirGetCurrentDirectory();
+    return Trimmed(here == "/" ? "/" + text : here + "/" + text);
 }
+
+// Finds the deepest of the held folders `roots` (and `extra`) that `text`
+// lies below by its name, or the real path the folder had when it was held.
+class DeepestRoot {
+public:
+    explicit DeepestRoot(std::string_view text) : m_text(text) {}
+    void Consider(const std::shared_ptr<SysHeldRoot>& root)
+    {
+        if (!root) return;
+        static const std::string none;
+        const std::string& named = root->named;
+        const std::string& real = root->held.load(std::memory_order_acquire) ? root->real : none;
+        for (const std::string* name : {&named, &real}) {
+            std::string_view rest;
+            if (!Below(m_text, *name, rest) || (m_found && name->size() <= m_depth)) continue;
+            m_found = root;
+            m_depth = name->size();
+            m_relative = rest;
+        }
+    }
+    // The place found, refused when a name below the folder is no name; null
+    // when the text lies below no folder.
+    std::optional<SysPlace> Place(const std::string& path) const
+    {
+        if (!m_found) return std::nullopt;
+        if (!m_relative.empty())
+            if (std::string why = WhyNoNames(m_relative); !why.empty()) return SysPlace::Refused(path, why);
+        return SysPlace(m_found, std::string(m_relative));
+    }
+
+private:
+    std::string_view m_text;
+    std::shared_ptr<SysHeldRoot> m_found;
+    std::string_view m_relative;
+    std::size_t m_depth = 0;
+};
 
 std::string OutsideProject(const std::shared_ptr<SysHeldRoot>& project)
 {
@@ -214,8 +225,8 @@ void PushNames(std::deque<Pending>& pending, std::string_view text, int link)
     std::vector<Pending> names;
     for (std::size_t start = 0;;) {
         const std::size_t slash = text.find('/', start);
-        names.push_back({std::string(text.substr(start, slash == std::string_view::npos ? slash : slash - start)),
-                         link});
+        names.push_back(
+            {std::string(text.substr(start, slash == std::string_view::npos ? slash : slash - start)), link});
         if (slash == std::string_view::npos) break;
         start = slash + 1;
     }
@@ -224,7 +235,7 @@ void PushNames(std::deque<Pending>& pending, std::string_view text, int link)
 
 // Where a walk ended: the folder holding the last name, and that name.
 struct WalkEnd {
-    std::shared_ptr<const SysFolderHandle> folder;
+    std::shared_ptr<const SysHandle> folder;
     std::string name;
     std::string path;  // for messages
 };
@@ -264,17 +275,13 @@ Walked WalkOnce(SysHeldRoot& root, int rootFd, const std::string& relative, int 
         std::string folder;
     };
     std::vector<Link> links;
-    std::string real;
-    SysFileIdentity self;
-    {
-        const std::lock_guard<std::mutex> hold(root.holding);
-        real = root.real;
-        self = root.identity;
-    }
+    // The walk runs beneath a folder held: its identity and real path are set.
+    const std::string& real = root.real;
+    const SysFileIdentity self = root.identity;
     // Above the held folder, on the way back: the folders passed, nearest
     // first, by their identities, and the handle of the one reached.
     std::vector<SysFileIdentity> above;
-    std::unique_ptr<SysFolderHandle> up;
+    std::unique_ptr<SysHandle> up;
     // A link's text that ends in the held folder itself: the folder is what
     // the walk reached.
     const auto heldFolder = [&] {
@@ -310,14 +317,14 @@ Walked WalkOnce(SysHeldRoot& root, int rootFd, const std::string& relative, int 
         if (name == "..") {
             if (steps.Get().size() == 1) {
                 if (last || next.link < 0) return refuse(next.link);
-                const int parent = ::openat(up ? up->Descriptor() : steps.Get().front().fd, "..",
-                                            O_PATH | O_DIRECTORY | O_CLOEXEC);
+                const int parent =
+                    ::openat(up ? up->Descriptor() : steps.Get().front().fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
                 struct stat st;
                 if (parent < 0 || ::fstat(parent, &st) != 0) {
                     if (parent >= 0) ::close(parent);
                     return refuse(next.link);
                 }
-                up = std::make_unique<SysFolderHandle>(parent);
+                up = std::make_unique<SysHandle>(parent);
                 above.push_back(SysIdentityOf(st));
                 continue;
             }
@@ -341,7 +348,7 @@ Walked WalkOnce(SysHeldRoot& root, int rootFd, const std::string& relative, int 
                 up.reset();
                 if (last) return heldFolder();
             } else {
-                up = std::make_unique<SysFolderHandle>(fd);
+                up = std::make_unique<SysHandle>(fd);
             }
             continue;
         }
@@ -352,14 +359,14 @@ Walked WalkOnce(SysHeldRoot& root, int rootFd, const std::string& relative, int 
             // A last name that is not there: where it would be.
             if (last && end && code == ENOENT) {
                 const int dup = ::fcntl(here.fd, F_DUPFD_CLOEXEC, 0);
-                if (dup >= 0) end->folder = std::make_shared<const SysFolderHandle>(dup);
+                if (dup >= 0) end->folder = std::make_shared<const SysHandle>(dup);
                 end->name = name;
                 end->path = Joined(here.path, name);
             }
             Fail(failure, code);
             return Walked::Failed;
         }
-        SysFolderHandle opened(fd);
+        SysHandle opened(fd);
         struct stat st;
         if (::fstat(fd, &st) != 0) {
             Fail(failure, errno);
@@ -398,13 +405,14 @@ Walked WalkOnce(SysHeldRoot& root, int rootFd, const std::string& relative, int 
         if (end) {
             const int dup = ::fcntl(here.fd, F_DUPFD_CLOEXEC, 0);
             if (dup < 0) return Fail(failure, errno), Walked::Failed;
-            end->folder = std::make_shared<const SysFolderHandle>(dup);
+            end->folder = std::make_shared<const SysHandle>(dup);
             end->name = name;
             end->path = Joined(here.path, name);
         }
         // The last name, as it was found: opened again with the flags asked,
         // and taken only when it is still the same.
-        if ((flags & O_DIRECTORY) && !S_ISDIR(st.st_mode)) return Fail(failure, S_ISLNK(st.st_mode) ? ELOOP : ENOTDIR), Walked::Failed;
+        if ((flags & O_DIRECTORY) && !S_ISDIR(st.st_mode))
+            return Fail(failure, S_ISLNK(st.st_mode) ? ELOOP : ENOTDIR), Walked::Failed;
         if (S_ISLNK(st.st_mode) && !(flags & O_PATH)) return Fail(failure, ELOOP), Walked::Failed;
         if ((flags & ~(O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)) == O_PATH) {
             result = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
@@ -430,8 +438,8 @@ Walked WalkOnce(SysHeldRoot& root, int rootFd, const std::string& relative, int 
 
 // Opens `relative` beneath the held folder by the walk; a walk that found
 // a name changed under it is taken again, a bounded number of times.
-int Walk(SysHeldRoot& root, int rootFd, const std::string& relative, int flags, bool follow,
-         SysReachFailure& failure, WalkEnd* end = nullptr)
+int Walk(SysHeldRoot& root, int rootFd, const std::string& relative, int flags, bool follow, SysReachFailure& failure,
+         WalkEnd* end = nullptr)
 {
     for (int attempt = 0; attempt < 8; ++attempt) {
         failure = SysReachFailure();
@@ -484,7 +492,7 @@ int OpenBeneath(SysHeldRoot& root, int rootFd, const std::string& relative, int 
 
 // The held folder and the relative path of `where`, held now; false with
 // `failure` saying why when it is refused or cannot be held.
-std::shared_ptr<const SysFolderHandle> HoldPlace(const SysPlace& place, SysReachFailure& failure)
+std::shared_ptr<const SysHandle> HoldPlace(const SysPlace& place, SysReachFailure& failure)
 {
     if (!place.Made()) {
         failure.refusal = place.Refusal();
@@ -559,28 +567,35 @@ SysPlace SysPlace::Below(std::string_view relative) const
 
 SysPlace SysPlaceOf(const std::string& path)
 {
-    std::vector<std::shared_ptr<SysHeldRoot>> roots;
+    const std::string text = PlaceText(path);
+    if (text.empty()) return SysPlace::Refused(path, "no name was given");
+    DeepestRoot deepest(text);
     std::shared_ptr<SysHeldRoot> project;
     {
         Roots& all = TheRoots();
         const std::lock_guard<std::mutex> lock(all.lock);
         project = all.project;
-        roots = all.held;
+        deepest.Consider(project);
+        for (const std::shared_ptr<SysHeldRoot>& root : all.held) deepest.Consider(root);
     }
-    roots.push_back(project);
-    return PlaceBeneath(path, roots,
-                        project ? OutsideProject(project) : std::string("it lies in no folder the system holds"));
+    if (std::optional<SysPlace> place = deepest.Place(path)) return std::move(*place);
+    return SysPlace::Refused(path, project ? OutsideProject(project) : "it lies in no folder the system holds");
 }
 
 SysPlace SysProjectPlace(const std::string& path)
 {
+    const std::string text = PlaceText(path);
+    if (text.empty()) return SysPlace::Refused(path, "no name was given");
     std::shared_ptr<SysHeldRoot> project;
     {
         Roots& all = TheRoots();
         const std::lock_guard<std::mutex> lock(all.lock);
         project = all.project;
     }
-    return PlaceBeneath(path, {project}, OutsideProject(project));
+    DeepestRoot deepest(text);
+    deepest.Consider(project);
+    if (std::optional<SysPlace> place = deepest.Place(path)) return std::move(*place);
+    return SysPlace::Refused(path, OutsideProject(project));
 }
 
 bool SysIsCarriedName(std::string_view name, std::string* why)
@@ -598,11 +613,12 @@ bool SysIsCarriedName(std::string_view name, std::string* why)
 
 // --- holding -------------------------------------------------------------------
 
-std::shared_ptr<const SysFolderHandle> SysHoldRoot(SysHeldRoot& root, SysReachFailure& failure)
+std::shared_ptr<const SysHandle> SysHoldRoot(SysHeldRoot& root, SysReachFailure& failure)
 {
+    if (root.held.load(std::memory_order_acquire)) return root.handle;
     const std::lock_guard<std::mutex> lock(root.holding);
     if (root.handle) return root.handle;
-    const auto refuse = [&](int code) -> std::shared_ptr<const SysFolderHandle> {
+    const auto refuse = [&](int code) -> std::shared_ptr<const SysHandle> {
         failure.code = code;
         failure.refusal = "its folder " + root.named + " cannot be held: " + std::strerror(code);
         errno = code;
@@ -613,7 +629,7 @@ std::shared_ptr<const SysFolderHandle> SysHoldRoot(SysHeldRoot& root, SysReachFa
     // (but at its own name for a folder the system fills).
     const int fd = ::open(root.named.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC | (root.noLinkAtName ? O_NOFOLLOW : 0));
     if (fd < 0) return refuse(errno);
-    auto handle = std::make_shared<const SysFolderHandle>(fd);
+    auto handle = std::make_shared<const SysHandle>(fd);
     struct stat st;
     struct stat top;
     if (::fstat(fd, &st) != 0) return refuse(errno);
@@ -627,12 +643,13 @@ std::shared_ptr<const SysFolderHandle> SysHoldRoot(SysHeldRoot& root, SysReachFa
         real.clear();
     root.real = std::move(real);
     root.handle = std::move(handle);
+    root.held.store(true, std::memory_order_release);
     return root.handle;
 }
 
 bool SysHeldFolderRemoved(SysHeldRoot& root)
 {
-    std::shared_ptr<const SysFolderHandle> handle;
+    std::shared_ptr<const SysHandle> handle;
     {
         const std::lock_guard<std::mutex> lock(root.holding);
         handle = root.handle;
@@ -668,7 +685,7 @@ bool SysReachParent(const SysWhere& where, SysReached& reached, SysReachFailure&
         return Fail(failure, ENOENT), false;
     }
     const SysPlace& place = where.Place();
-    const std::shared_ptr<const SysFolderHandle> root = HoldPlace(place, failure);
+    const std::shared_ptr<const SysHandle> root = HoldPlace(place, failure);
     if (!root) return false;
     if (place.IsHeldFolder()) {
         failure.refusal = "it is the folder held itself";
@@ -678,20 +695,20 @@ bool SysReachParent(const SysWhere& where, SysReached& reached, SysReachFailure&
     const std::size_t slash = relative.rfind('/');
     const std::string_view folder =
         slash == std::string::npos ? std::string_view() : std::string_view(relative).substr(0, slash);
-    std::shared_ptr<const SysFolderHandle> parent;
+    std::shared_ptr<const SysHandle> parent;
     const std::string key = cache && !folder.empty() ? CacheKey(*place.Root(), folder) : std::string();
     if (folder.empty()) {
         parent = root;
     } else if (cache && cache->count(key) != 0) {
         parent = cache->at(key);
     } else {
-        const int fd = OpenBeneath(*place.Root(), root->Descriptor(), std::string(folder), O_PATH | O_DIRECTORY,
-                                   true, failure);
+        const int fd =
+            OpenBeneath(*place.Root(), root->Descriptor(), std::string(folder), O_PATH | O_DIRECTORY, true, failure);
         if (fd < 0) {
             errno = failure.code;
             return false;
         }
-        parent = std::make_shared<const SysFolderHandle>(fd);
+        parent = std::make_shared<const SysHandle>(fd);
         if (cache) cache->emplace(key, parent);
     }
     reached.parent = std::move(parent);
@@ -722,7 +739,7 @@ bool SysReachTarget(const SysWhere& where, SysLeafLink leaf, SysReached& reached
     SysReachFailure walked;
     WalkEnd end;
     SysHeldRoot& root = *reached.root;
-    const std::shared_ptr<const SysFolderHandle> handle = SysHoldRoot(root, walked);
+    const std::shared_ptr<const SysHandle> handle = SysHoldRoot(root, walked);
     const int fd = handle ? Walk(root, handle->Descriptor(), where.Place().Relative(), O_PATH, true, walked, &end) : -1;
     if (fd >= 0) {
         ::close(fd);
@@ -750,13 +767,13 @@ int SysOpenWhere(const SysWhere& where, int flags, bool follow, SysReachFailure*
     why = SysReachFailure();
     if (!where.IsPlace()) {
         const std::string path = where.UserPath();
-        const int fd = path.empty() ? Fail(why, ENOENT)
-                                    : ::open(path.c_str(), flags | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
+        const int fd =
+            path.empty() ? Fail(why, ENOENT) : ::open(path.c_str(), flags | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
         if (fd < 0) why.code = errno;
         return fd;
     }
     const SysPlace& place = where.Place();
-    const std::shared_ptr<const SysFolderHandle> root = HoldPlace(place, why);
+    const std::shared_ptr<const SysHandle> root = HoldPlace(place, why);
     if (!root) return -1;
     const int fd = OpenBeneath(*place.Root(), root->Descriptor(), place.Relative(), flags, follow, why);
     if (fd < 0) errno = why.code;
@@ -773,7 +790,7 @@ int SysOpenForReading(const std::string& path, int flags, SysReachFailure* failu
 bool SysReaches(const SysPlace& place, SysStatInfo* info, SysFileIdentity* identity)
 {
     const SysQuietDoor quiet;
-    const SysFolderHandle reached(SysOpenWhere(place, O_PATH, true));
+    const SysHandle reached(SysOpenWhere(place, O_PATH, true));
     struct stat st;
     if (reached.Descriptor() < 0 || ::fstat(reached.Descriptor(), &st) != 0) return false;
     if (info) {
@@ -789,21 +806,21 @@ SysNesting SysNestingOf(const SysPlace& inner, const SysPlace& outer)
 {
     const SysQuietDoor quiet;
     const int from = SysOpenWhere(inner, O_PATH | O_DIRECTORY, true);
-    const SysFolderHandle below(from);
+    const SysHandle below(from);
     const int to = SysOpenWhere(outer, O_PATH | O_DIRECTORY, true);
-    const SysFolderHandle above(to);
+    const SysHandle above(to);
     struct stat st;
     if (from < 0 || to < 0 || ::fstat(to, &st) != 0) return SysNesting::Apart;
     const SysFileIdentity target = SysIdentityOf(st);
     if (::fstat(from, &st) != 0) return SysNesting::Apart;
     if (SysIdentityOf(st) == target) return SysNesting::Same;
     // Up from the inner folder by its handles, to the root of the disk.
-    std::shared_ptr<const SysFolderHandle> at;
+    std::shared_ptr<const SysHandle> at;
     SysFileIdentity last = SysIdentityOf(st);
     for (int depth = 0; depth < 4096; ++depth) {
         const int up = ::openat(at ? at->Descriptor() : from, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (up < 0) return SysNesting::Apart;
-        at = std::make_shared<const SysFolderHandle>(up);
+        at = std::make_shared<const SysHandle>(up);
         if (::fstat(up, &st) != 0) return SysNesting::Apart;
         const SysFileIdentity here = SysIdentityOf(st);
         if (here == target) return SysNesting::Below;
@@ -880,8 +897,7 @@ void SysSyncFolderOf(const SysReached& reached)
         fd = ::openat(reached.Folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     } else {
         const std::size_t slash = reached.name.rfind('/');
-        const std::string folder =
-            slash == std::string::npos ? "." : slash == 0 ? "/" : reached.name.substr(0, slash);
+        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : reached.name.substr(0, slash);
         fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     }
     if (fd < 0) return;
@@ -958,5 +974,10 @@ SysPlace SysHeldFolder::Folder() const
 SysPlace SysHeldFolder::Place(const std::string& path) const
 {
     if (!m_root) return SysPlace::Refused(path, m_error);
-    return PlaceBeneath(path, {m_root}, "it does not lie in the folder " + m_root->named);
+    const std::string text = PlaceText(path);
+    if (text.empty()) return SysPlace::Refused(path, "no name was given");
+    DeepestRoot deepest(text);
+    deepest.Consider(m_root);
+    if (std::optional<SysPlace> place = deepest.Place(path)) return std::move(*place);
+    return SysPlace::Refused(path, "it does not lie in the folder " + m_root->named);
 }

@@ -12,6 +12,7 @@
 
 #include "foundation/SysPlace.h"
 
+#include <atomic>
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
@@ -21,16 +22,16 @@
 #include <unordered_map>
 #include <vector>
 
-// An open folder, closed when the last holder lets it go.
-class SysFolderHandle {
+// An open file or folder, closed when the last holder lets it go.
+class SysHandle {
 public:
-    explicit SysFolderHandle(int fd) : m_fd(fd) {}
-    ~SysFolderHandle()
+    explicit SysHandle(int fd) : m_fd(fd) {}
+    ~SysHandle()
     {
         if (m_fd >= 0) ::close(m_fd);
     }
-    SysFolderHandle(const SysFolderHandle&) = delete;
-    SysFolderHandle& operator=(const SysFolderHandle&) = delete;
+    SysHandle(const SysHandle&) = delete;
+    SysHandle& operator=(const SysHandle&) = delete;
     int Descriptor() const { return m_fd; }
 
 private:
@@ -43,8 +44,11 @@ struct SysHeldRoot {
     std::string named;  // qualified (no "." or ".." left), without a trailing "/"
     bool project = false;
     bool noLinkAtName = false;  // a link at the folder's own name is not followed
+    // Once set (under `holding`), the three below never change: read
+    // without the lock after it.
+    std::atomic<bool> held{false};
     std::mutex holding;
-    std::shared_ptr<const SysFolderHandle> handle;
+    std::shared_ptr<const SysHandle> handle;
     SysFileIdentity identity;
     // The real path when it was held, when the folder of that path was
     // still the one held: an absolute link's text that begins with it, or
@@ -90,10 +94,10 @@ private:
 // beneath its held folder), or, for a user's path, the process's folder
 // and the whole path.
 struct SysReached {
-    std::shared_ptr<const SysFolderHandle> parent;  // null: a user's path
-    std::string name;                               // the name in `parent`, or the whole path
-    std::shared_ptr<SysHeldRoot> root;              // the held folder it lies beneath
-    std::string path;                               // for messages
+    std::shared_ptr<const SysHandle> parent;  // null: a user's path
+    std::string name;                         // the name in `parent`, or the whole path
+    std::shared_ptr<SysHeldRoot> root;        // the held folder it lies beneath
+    std::string path;                         // for messages
     bool Beneath() const { return parent != nullptr; }
     int Folder() const { return parent ? parent->Descriptor() : AT_FDCWD; }
     const char* Name() const { return name.c_str(); }
@@ -101,7 +105,7 @@ struct SysReached {
 
 // Handles of folders already reached: a writer of many files into few
 // folders (a batch of copies) reaches each folder once.
-using SysFolderCache = std::unordered_map<std::string, std::shared_ptr<const SysFolderHandle>>;
+using SysFolderCache = std::unordered_map<std::string, std::shared_ptr<const SysHandle>>;
 
 // Reaches the folder that holds `where`. A link on the way that leads out
 // is refused and told once to the hook (SysSetLinkLeadsOutHook). False,
@@ -137,7 +141,7 @@ int SysOpenForReading(const std::string& path, int flags, SysReachFailure* failu
 // The held folder `root`, held now when it was not yet (a new project's
 // folder is held once it is there): its handle, or null with `failure`
 // saying why it cannot be held.
-std::shared_ptr<const SysFolderHandle> SysHoldRoot(SysHeldRoot& root, SysReachFailure& failure);
+std::shared_ptr<const SysHandle> SysHoldRoot(SysHeldRoot& root, SysReachFailure& failure);
 
 // Whether the held folder `root` was removed from the disk while it was held.
 bool SysHeldFolderRemoved(SysHeldRoot& root);

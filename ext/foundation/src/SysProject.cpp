@@ -21,7 +21,7 @@ bool ReachFolderOf(const SysPlace& place, SysReached& reached, SysRemoval& remov
 {
     SysReachFailure failure;
     if (SysReachParent(place, reached, failure)) return true;
-    removal = !failure.refusal.empty() || failure.LeadsOut()               ? SysRemoval::Outside
+    removal = !failure.refusal.empty() || failure.LeadsOut()      ? SysRemoval::Outside
               : failure.code == ENOENT || failure.code == ENOTDIR ? SysRemoval::Missing
                                                                   : SysRemoval::Failed;
     errno = failure.code;

@@ -665,7 +665,7 @@ bool KeepFileAs(const SysPlace& path, const SysPlace& kept, bool replace, std::s
     }
     const int fd = ::openat(source.Folder(), source.Name(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     const int openFailure = fd < 0 ? errno : 0;
-    const SysFolderHandle opened(fd);
+    const SysHandle opened(fd);
     struct stat st;
     int code = openFailure;
     if (code == 0 && ::fstat(fd, &st) != 0) code = errno;

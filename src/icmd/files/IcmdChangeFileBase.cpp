@@ -163,12 +163,11 @@ AcmdEnum::Result IcmdChangeFileBase::doChangeLink(boost::shared_ptr<IfileObjectE
     // (unlink), or to the user's own path (export_as_link).
     const std::size_t slash = to.rfind('/');
     const SysPlace place = SysProjectPlace(to);
-    const bool copied =
-        m_targetIsUsers
-            ? (slash == std::string::npos || slash == 0 || UtlValidateOrCreateFolder(SysUserPath(to.substr(0, slash)))) &&
-                  SysCopy(SysUserPath(from), SysUserPath(to)) == 0
-            : !place.IsHeldFolder() && UtlValidateOrCreateFolder(place.Parent()) &&
-                  SysCopy(SysUserPath(from), place) == 0;
+    const bool copied = m_targetIsUsers ? (slash == std::string::npos || slash == 0 ||
+                                           UtlValidateOrCreateFolder(SysUserPath(to.substr(0, slash)))) &&
+                                              SysCopy(SysUserPath(from), SysUserPath(to)) == 0
+                                        : !place.IsHeldFolder() && UtlValidateOrCreateFolder(place.Parent()) &&
+                                              SysCopy(SysUserPath(from), place) == 0;
     if (!copied) {
         ImodelDisplayUNABLE_TO_COPY_MSG(from.c_str(), to.c_str());
         return AcmdEnum::Failure;

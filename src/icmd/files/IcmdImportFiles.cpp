@@ -103,7 +103,8 @@ bool MakeFolderOf(const SysPlace& place) { return !place.IsHeldFolder() && UtlVa
 bool MakeFolderOf(const SysUserPath& path)
 {
     const std::size_t slash = path.Text().rfind('/');
-    return slash != std::string::npos && slash > 0 && UtlValidateOrCreateFolder(SysUserPath(path.Text().substr(0, slash)));
+    return slash != std::string::npos && slash > 0 &&
+           UtlValidateOrCreateFolder(SysUserPath(path.Text().substr(0, slash)));
 }
 
 // Runs `copy` of `from` onto `to`; when it fails, makes the folder of `to`
@@ -341,7 +342,8 @@ public:
         SweepFolderOf(to);
         std::string reason;
         const SysPlace place = SysProjectPlace(to);
-        if (!CopyMakingFolder(from, place, [&] { return m_copies.Add(SysUserPath(from), place, true, &reason) == 0; })) {
+        if (!CopyMakingFolder(from, place,
+                              [&] { return m_copies.Add(SysUserPath(from), place, true, &reason) == 0; })) {
             ReportCopyFailed(from, to, reason);
             DropKept(kept);
             return false;

@@ -140,8 +140,8 @@ bool IcmdFolderClaim::TakeOver()
         m_lock = std::make_unique<SysLockFile>(lock, 0);
         if (m_lock->Held() || !m_lock->Busy()) {
             // The half-written files of the stopped command go; the rest stays.
-            WalkBelow(m_held->Folder(), [this](const std::string& relative, const std::string& name,
-                                               const SysStatInfo&, const SysPlace& place) {
+            WalkBelow(m_held->Folder(), [this](const std::string& relative, const std::string& name, const SysStatInfo&,
+                                               const SysPlace& place) {
                 SysTemporaryWriter writer;
                 if (SysReadTemporaryName(name, &writer) && SysIsTemporaryWriterGone(writer) &&
                     SysDelete(place) == SysRemoval::Removed)
@@ -202,13 +202,13 @@ void IcmdFolderClaim::MadeSinceClaim(std::vector<std::string>& files, std::vecto
     files.clear();
     folders.clear();
     if (!m_held) return;
-    WalkBelow(m_held->Folder(), [&](const std::string& relative, const std::string& name, const SysStatInfo& own,
-                                    const SysPlace&) {
-        // A name no project could name again is none the command wrote.
-        if (!SysIsCarriedName(name)) return true;
-        const bool folder = SysIsDirectory(own);
-        if (m_found.count(relative) == 0 && (folder || SysIsRegularFile(own)) && m_writes(relative, folder))
-            (folder ? folders : files).push_back(m_folder + '/' + relative);
-        return true;
-    });
+    WalkBelow(m_held->Folder(),
+              [&](const std::string& relative, const std::string& name, const SysStatInfo& own, const SysPlace&) {
+                  // A name no project could name again is none the command wrote.
+                  if (!SysIsCarriedName(name)) return true;
+                  const bool folder = SysIsDirectory(own);
+                  if (m_found.count(relative) == 0 && (folder || SysIsRegularFile(own)) && m_writes(relative, folder))
+                      (folder ? folders : files).push_back(m_folder + '/' + relative);
+                  return true;
+              });
 }

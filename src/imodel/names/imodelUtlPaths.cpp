@@ -292,8 +292,7 @@ bool ImodelDeleteFolderAndSubFolders(const ImodelFileName& folder)
     // Strictly inside the open project's folder, reached beneath it: a
     // folder link goes itself, never what it leads to.
     const SysPlace place = SysProjectPlace(Normalised(folder.GetString(), true));
-    const SysRemoval removal =
-        place.IsHeldFolder() ? SysRemoval::Outside : SysRemoveFolder(place);
+    const SysRemoval removal = place.IsHeldFolder() ? SysRemoval::Outside : SysRemoveFolder(place);
     if (removal == SysRemoval::Outside && ImodelUtlIsDebugMsg())
         SysDebugPrintf("Refused to delete a folder outside the project folder: %s\n", folder.c_str());
     return removal == SysRemoval::Removed || removal == SysRemoval::Missing;

@@ -399,7 +399,10 @@ bool imodelRevisionManagerImpl::CreateView(const std::string& name, const Imodel
         return false;
     }
     // Without a project folder the view has nowhere to keep files yet.
-    if (!where.empty() && !CreateViewFolders(where, number, !location.empty())) return false;
+    // A location the user gave other than the project's folder is the user's own.
+    const bool usersLocation =
+        !location.empty() && !ImodelIsSameFileName(location.GetString(), imodelDesign().GetProjectFolder().GetString());
+    if (!where.empty() && !CreateViewFolders(where, number, usersLocation)) return false;
     AddView(viewName, number, where, copyCurrent, saveFirst && location.empty());
     return true;
 }
