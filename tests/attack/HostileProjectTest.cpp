@@ -76,11 +76,11 @@ const std::set<std::string> kKnownToFailUntilTheDoorLands = [] {
              "item 6, a core's file swapped for a link while its mode changes",
              "item 7, an import's replaced file swapped for a link while it is kept",
              "item 8, a member outside that declares a package", "a project folder whose name holds \\..\\",
-             "seed 12",  // a core's file raced while its mode changes (item 6)
-             "seed 18",  // the project's folder named alu\\..\\neighbour
-             "seed 19",  // a folder named ' (deleted)' (item 1); a member outside declares a package (item 8)
-             "seed 21",  // a folder named ' (deleted)' (item 1)
-             "seed 22",  // a copy's source raced (item 5)
+             "seed 27",  // a stored name leads to a package outside (item 8)
+             "seed 29",  // a member outside, through a link, declares a package (item 8)
+             "seed 31",  // the project's folder named alu\\..\\neighbour
+             "seed 34",  // a folder named ' (deleted)' (item 1)
+             "seed 36",  // a member outside, through a link, declares a package (item 8)
          })
         for (const char* door : {"/openat2", "/walk"}) names.insert(std::string(plan) + door);
     return names;
@@ -336,7 +336,10 @@ std::string Script(const Plan& plan, const WorldPaths& paths)
 {
     std::string script = "proc step {line} {\n"
                          "    puts \"% $line\"\n"
+                         "    set start [clock milliseconds]\n"
                          "    if {[catch {uplevel #0 $line} message]} { puts \"  refused: $message\" }\n"
+                         "    set took [expr {[clock milliseconds] - $start}]\n"
+                         "    if {$took > 1000} { puts \"  (took $took ms)\" }\n"
                          "}\n";
     for (const std::string& step : plan.steps) {
         const std::string line = paths.Expand(step);
@@ -388,16 +391,19 @@ Outcome RunOnce(const Plan& plan, Door door, unsigned tag)
     ShellProcess::Preparation prepare = [door, hide] {
         return (!hide || HideDescriptorNames()) && (door != Door::Walk || RefuseOpenat2());
     };
-    Swapper swapper(plan.races, paths);
     int status = 0;
     std::string output;
+    long exchanges = 0;
     {
         ShellProcess shell(paths.root, {world.driver + "/session.tcl"}, world.driver + "/session.log", paths.home,
                            prepare, {"QUORLANE_OPTIONS=" + world.driver + "/options"});
+        // Started once the shell's process is made: a fork while another
+        // thread may hold the allocator's lock could leave the child stuck.
+        Swapper swapper(plan.races, paths);
         status = shell.Wait(std::chrono::minutes(3));
+        exchanges = swapper.Stop();
         output = shell.Output();
     }
-    const long exchanges = swapper.Stop();
     if (status == kNotPrepared) {
         outcome.prepared = false;
         return outcome;
@@ -486,12 +492,13 @@ void RunPlan(const Plan& plan, unsigned tag, const std::string& reproduce)
 }
 
 // The seeds to run: QUORLANE_ATTACK_SEEDS ("first" or "first:count"), else
-// the twelve that CI runs, 11 to 22 (seed 7 makes a backup archive walk
-// its project within itself for half a minute: scripts/attack runs it).
+// the twelve that CI runs, 26 to 37, each of which takes a few seconds
+// (some take minutes: seed 7 makes a backup archive walk its project
+// within itself, seeds 12 and 25 wait on a lock; scripts/attack runs them).
 std::vector<unsigned> Seeds()
 {
     const std::string asked = Environment("QUORLANE_ATTACK_SEEDS");
-    unsigned first = 11;
+    unsigned first = 26;
     unsigned count = 12;
     if (!asked.empty()) {
         first = static_cast<unsigned>(std::stoul(asked));

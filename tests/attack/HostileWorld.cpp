@@ -252,6 +252,9 @@ std::string PutFile(const std::string& path, const std::string& text, unsigned m
 {
     std::string name;
     const Folder parent = ParentOf(path, name, true);
+    struct stat st;
+    if (::fstatat(parent.Fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode))
+        RemoveAt(parent.Fd(), name);
     const int fd = ::openat(parent.Fd(), name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) Fail("cannot write", path);
     const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
@@ -264,6 +267,7 @@ std::string PutLink(const std::string& target, const std::string& path)
 {
     std::string name;
     const Folder parent = ParentOf(path, name, true);
+    RemoveAt(parent.Fd(), name);
     if (::symlinkat(target.c_str(), parent.Fd(), name.c_str()) != 0) Fail("cannot link", path);
     return path;
 }
@@ -272,6 +276,7 @@ std::string PutFifo(const std::string& path)
 {
     std::string name;
     const Folder parent = ParentOf(path, name, true);
+    RemoveAt(parent.Fd(), name);
     if (::mkfifoat(parent.Fd(), name.c_str(), 0644) != 0) Fail("cannot make the pipe", path);
     return path;
 }
@@ -280,6 +285,7 @@ std::string PutHardLink(const std::string& existing, const std::string& path)
 {
     std::string name;
     const Folder parent = ParentOf(path, name, true);
+    RemoveAt(parent.Fd(), name);
     if (::linkat(AT_FDCWD, existing.c_str(), parent.Fd(), name.c_str(), 0) != 0) Fail("cannot link", path);
     return path;
 }

@@ -45,8 +45,8 @@ std::vector<Difference> Differences(const Snapshot& before, const Snapshot& afte
 std::vector<std::string> FilesHolding(const std::string& folder, const std::string& text,
                                       const std::set<std::uint64_t>& shared);
 
-// Tree planting, by plain system calls, parents made as needed. Each
-// returns the path it made.
+// Tree planting, by plain system calls, parents made as needed; what stood
+// at the name goes first. Each returns the path it made.
 std::string PutFile(const std::string& path, const std::string& text, unsigned mode = 0644);
 std::string PutLink(const std::string& target, const std::string& path);
 std::string PutFifo(const std::string& path);
