@@ -60,6 +60,11 @@ struct Plan {
         planted.push_back(what);
         plantings.push_back(std::move(planting));
     }
+    void RaceAt(const std::string& name, const std::string& target)
+    {
+        races.push_back({name, target});
+        planted.push_back("race: " + name + " <-> link to " + target);
+    }
     std::string Describe() const;
 };
 
