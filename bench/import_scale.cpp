@@ -91,7 +91,7 @@ bool Eval(const std::string& script)
 // The folder made at once, for the sources are written before the shell runs.
 const BenchFolder& Made(const BenchFolder& folder)
 {
-    UtlValidateOrCreateFolder(folder.path);
+    UtlValidateOrCreateFolder(SysUserPath(folder.path));
     return folder;
 }
 
@@ -124,7 +124,7 @@ std::string TclList(const std::vector<std::string>& files, std::size_t first, st
 bool NewProject(const std::string& folder)
 {
     if (Design().IsProjectOpen()) Eval("close_project -save false");
-    SysRemoveFolderRecursively(folder);
+    SysRemoveFolderRecursively(SysUserPath(folder));
     return Eval("new_project -location {" + folder + "} -name bench -hdl VHDL -family ZX3 -die zx3_10 -package tq100");
 }
 
@@ -132,7 +132,7 @@ bool NewProject(const std::string& folder)
 // each a small VHDL file like the shapes' leaves.
 std::vector<std::string> WriteNewUnits(const std::string& folder, const std::string& stem, int count)
 {
-    UtlValidateOrCreateFolder(folder);
+    UtlValidateOrCreateFolder(SysUserPath(folder));
     const std::string leaf = DesignShapeText(MakeDesignShape(DesignShape::Tree, 1), 0);
     std::vector<std::string> files;
     for (int i = 0; i < count; ++i) {
@@ -144,7 +144,7 @@ std::vector<std::string> WriteNewUnits(const std::string& folder, const std::str
         // A file already there as it should be stays: replacing it frees
         // its inode, which the runs that follow would pay for (see below).
         std::string there;
-        if ((!SysReadFile(path, there) || there != text) && !SysWriteFileAtomically(path, text)) std::abort();
+        if ((!SysReadFile(path, there) || there != text) && !SysWriteFileAtomically(SysUserPath(path), text)) std::abort();
         files.push_back(path);
     }
     return files;
@@ -211,7 +211,7 @@ void BM_Design(benchmark::State& state, DesignShape shape)
         state.counters["one_ms"] = oneEach * 1e3;
         state.counters["thousand_ms"] = batch * 1e3;
         Eval("close_project -save false");
-        SysRemoveFolderRecursively(project);
+        SysRemoveFolderRecursively(SysUserPath(project));
     }
 }
 
@@ -219,7 +219,7 @@ void BM_Design(benchmark::State& state, DesignShape shape)
 // the file system for all, as a batch of copies needs at the least.
 double CopyWithOneSync(const std::vector<std::string>& files, const std::string& folder)
 {
-    UtlValidateOrCreateFolder(folder);
+    UtlValidateOrCreateFolder(SysUserPath(folder));
     const Clock::time_point start = Clock::now();
     int last = -1;
     for (const std::string& file : files) {
@@ -241,7 +241,7 @@ double CopyWithOneSync(const std::vector<std::string>& files, const std::string&
 // the copies, into an empty design.
 double CopyAndScan(const std::vector<std::string>& files, const std::string& folder)
 {
-    UtlValidateOrCreateFolder(folder);
+    UtlValidateOrCreateFolder(SysUserPath(folder));
     Design().Reset();
     Design().SetDefaultVHDL(true);
     const Clock::time_point start = Clock::now();
@@ -307,7 +307,7 @@ void BM_SmallFiles(benchmark::State& state, bool ram)
     // so a run just after a removal of thousands of files pays for it (the
     // import paid for the floor's removal). Runs started within half a
     // minute of another are measured after its removals all the same.
-    for (const std::string& folder : made) SysRemoveFolderRecursively(folder);
+    for (const std::string& folder : made) SysRemoveFolderRecursively(SysUserPath(folder));
 }
 
 }  // namespace

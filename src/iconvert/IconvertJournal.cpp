@@ -75,18 +75,12 @@ std::string FolderOf(const std::string& file)
     return slash == 0 ? std::string("/") : file.substr(0, slash);
 }
 
-std::string Inside(const std::string& folder, const std::string& relative)
+// The names of `full` below the project's folder, as the record keeps
+// them; empty when it is no place beneath the folder.
+std::string RelativeInProject(const std::string& full)
 {
-    return folder.ends_with('/') ? folder + relative : folder + '/' + relative;
-}
-
-// `full` relative to `folder`; empty when it does not lie in it by its name.
-std::string RelativeTo(const std::string& folder, const std::string& full)
-{
-    const std::string prefix = folder.ends_with('/') ? folder : folder + '/';
-    if (!full.starts_with(prefix)) return std::string();
-    const std::string relative = full.substr(prefix.size());
-    return StaysInside(relative) ? relative : std::string();
+    const SysPlace place = SysProjectPlace(full);
+    return place.Made() && StaysInside(place.Relative()) ? place.Relative() : std::string();
 }
 
 }  // namespace
@@ -138,13 +132,16 @@ std::optional<IconvertJournal::Contents> IconvertJournal::Parse(const std::strin
     return contents;
 }
 
-bool IconvertJournal::Write(std::string* error) { return SysWriteFileAtomically(m_record, Format(m_contents), error); }
+bool IconvertJournal::Write(std::string* error)
+{
+    return SysWriteFileAtomically(SysProjectPlace(m_record), Format(m_contents), error);
+}
 
 bool IconvertJournal::Begin(int major, int minor, std::string& reason)
 {
     // One shell converts a project at a time; a lock its killed writer left
     // is taken over. No wait: the other shell's conversion takes seconds.
-    m_lock.emplace(SysLockFileName(m_record), 0);
+    m_lock.emplace(SysLockFileName(SysProjectPlace(m_record)), 0);
     if (!m_lock->Held()) {
         reason = m_lock->Busy() ? "another shell converts it (" + m_lock->Reason() + ")"
                                 : "its lock cannot be made (" + m_lock->Reason() + ")";
@@ -166,7 +163,7 @@ bool IconvertJournal::Record(const std::vector<std::pair<std::string, std::strin
     if (!m_lock) return true;
     const std::size_t before = m_contents.moves.size();
     for (const auto& [from, to] : moves) {
-        Move move{RelativeTo(m_folder, from), RelativeTo(m_folder, to)};
+        Move move{RelativeInProject(from), RelativeInProject(to)};
         if (move.from.empty() || move.to.empty()) {
             m_contents.moves.resize(before);
             return false;
@@ -184,7 +181,7 @@ void IconvertJournal::Finish()
     // The lock goes first: a shell killed between the two leaves a record
     // alone, which the next open finds with its project file converted.
     m_lock.reset();
-    SysDeleteInProject(m_record);
+    SysDelete(SysProjectPlace(m_record));
 }
 
 int IconvertJournal::Undo()
@@ -192,18 +189,21 @@ int IconvertJournal::Undo()
     if (!m_lock) return 0;
     const int back = UndoMoves(m_folder, m_contents.moves);
     m_lock.reset();
-    SysDeleteInProject(m_record);
+    SysDelete(SysProjectPlace(m_record));
     return back;
 }
 
 int IconvertJournal::UndoMoves(const std::string& folder, const std::vector<Move>& moves)
 {
     int back = 0;
+    const SysPlace project = SysProjectPlace(folder);
     // The last move first: a name a later move took from an earlier one's
     // place is free again before that one goes back.
     for (auto move = moves.rbegin(); move != moves.rend(); ++move) {
-        const std::string from = Inside(folder, move->from);
-        const std::string to = Inside(folder, move->to);
+        const SysPlace fromPlace = project.Below(move->from);
+        const SysPlace toPlace = project.Below(move->to);
+        const std::string from = fromPlace.Path();
+        const std::string to = toPlace.Path();
         SysStatInfo status;
         // Not moved (a move that failed, one not made yet), or back already.
         if (SysNameStat(to, &status) != 0) continue;
@@ -213,9 +213,9 @@ int IconvertJournal::UndoMoves(const std::string& folder, const std::vector<Move
             // its old place since (a parse copies each package into the
             // package folder) gives way to it. Anything else stays.
             std::string moved;
-            if (SysIsSameFile(from, to) ? SysDeleteInProject(to) == SysRemoval::Removed
+            if (SysIsSameFile(from, to) ? SysDelete(toPlace) == SysRemoval::Removed
                                         : SysReadFile(to, moved, kSysMaxSourceBytes) && SysFileHolds(from, moved) &&
-                                              SysRenameInProject(to, from) == 0) {
+                                              SysRename(toPlace, fromPlace) == 0) {
                 ++back;
             } else {
                 ImodelDisplayCONVERSION_NOT_PUT_BACK_MSG(to.c_str(), from.c_str(), "a file of that name is there");
@@ -223,7 +223,8 @@ int IconvertJournal::UndoMoves(const std::string& folder, const std::vector<Move
             continue;
         }
         // The folder it came from may have gone with its last file.
-        if (!UtlValidateOrCreateFolder(FolderOf(from)) || !IconvertRenameInProject(to, from)) {
+        if (fromPlace.IsHeldFolder() || !UtlValidateOrCreateFolder(fromPlace.Parent()) ||
+            !IconvertRenameInProject(toPlace, fromPlace)) {
             ImodelDisplayCONVERSION_NOT_PUT_BACK_MSG(to.c_str(), from.c_str(), "it could not be renamed");
             continue;
         }
@@ -240,7 +241,7 @@ IconvertJournal::Found IconvertJournal::Recover(const std::string& projectFile,
     if (SysNameStat(record, &status) != 0) return Found::None;
     // The record is looked at under its lock: a shell that converts now
     // holds it, and its moves are not undone under it.
-    const SysLockFile lock(SysLockFileName(record), 0);
+    const SysLockFile lock(SysLockFileName(SysProjectPlace(record)), 0);
     if (lock.Busy()) {
         ImodelDisplayCONVERSION_UNDER_WAY_MSG(projectFile.c_str(), lock.Reason().c_str());
         return Found::UnderWay;
@@ -273,6 +274,6 @@ IconvertJournal::Found IconvertJournal::Recover(const std::string& projectFile,
         if (back > 0) ImodelDisplayCONVERSION_UNDONE_MSG(projectFile.c_str(), back);
         found = Found::Undone;
     }
-    SysDeleteInProject(record);
+    SysDelete(SysProjectPlace(record));
     return found;
 }

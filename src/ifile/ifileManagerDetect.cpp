@@ -61,10 +61,14 @@ void CopyToSimulationFolder(const IfileObjectEx& file)
     if (target == file) return;
     const std::string from = file.GetFullFileName().GetString();
     const std::string to = target.GetFullFileName().GetString();
-    if (SysCopy(from, to) != 0) {
-        ImodelDisplayUNABLE_TO_COPY_MSG(from.c_str(), to.c_str());
-        return;
-    }
+    // Only a file of the project, or of the core's own folder, is copied
+    // in; one outside them is said.
+    std::string core;
+    for (const IfileObjectEx::ParentFile& parent : file.GetParentFileList())
+        if (parent.first.GetFileSpecificType() == zorpaFT_OMBRIX_CXF) core = parent.first.GetFileLocation().GetString();
+    const ImodelOwnCopy copy = ImodelCopyOwnFile(from, to, core);
+    if (copy == ImodelOwnCopy::Failed) ImodelDisplayUNABLE_TO_COPY_MSG(from.c_str(), to.c_str());
+    if (copy != ImodelOwnCopy::Copied) return;
     SysDebugPrintf("Copied %s to Solvato simulation folder\n", file.GetFileTitleAndExt().c_str());
 }
 

@@ -149,7 +149,7 @@ TEST(Zipper, AnArchiveThatFailsLeavesTheOlderOneAsItWasAndNothingBehind)
         // A file that is gone when the archive is written fails it.
         Fenwold::Zipper zipper(archive, 0, 0);
         ASSERT_TRUE(zipper.AddFolderToZip(temp / "alu", 0));
-        SysDelete(gone);
+        SysDelete(SysUserPath(gone));
         EXPECT_FALSE(zipper.CloseZip());
         EXPECT_FALSE(zipper.GetError().empty());
     }
@@ -186,7 +186,7 @@ TEST(Zipper, AWriterKilledAtAnyMomentLeavesTheArchiveWholeAndOnlyItsOwnTemporari
         temp.Write("alu/hdl/f" + std::to_string(file) + ".vhd", text);
     }
     const std::string archive = temp / "out/alu.zip";
-    ASSERT_TRUE(UtlValidateOrCreateFolder(temp / "out"));
+    ASSERT_TRUE(UtlValidateOrCreateFolder(SysUserPath(temp / "out")));
     // The sweep removes temporaries only in the project's folder.
     const ProjectBoundary project(temp.Path());
     int window = 20000;

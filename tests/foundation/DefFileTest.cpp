@@ -206,12 +206,12 @@ TEST_F(DefFileTest, ASaveWaitsForAnotherShellsAndKeepsItsSetting)
         ::close(ready[0]);
         bool written = false;
         {
-            const SysLockFile lock(SysLockFileName(file));
+            const SysLockFile lock(SysLockFileName(SysUserPath(file)));
             std::string text;
             const bool read = lock.Held() && SysReadFile(file, text);
             if (::write(ready[1], "x", 1) != 1) ::_exit(2);
             ::usleep(300000);
-            written = read && SysWriteFileAtomically(file, text + "OTHER = 2\n");
+            written = read && SysWriteFileAtomically(SysUserPath(file), text + "OTHER = 2\n");
         }
         ::_exit(written ? 0 : 1);
     }

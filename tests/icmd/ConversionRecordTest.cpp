@@ -9,6 +9,8 @@
 #include "MessageRecorder.h"
 #include "TempFolder.h"
 
+#include <cstdio>
+
 #include "ConsoleHost.h"
 #include "icmd/project/IcmdCloseProject.h"
 #include "icmd/project/IcmdNewProject.h"
@@ -108,7 +110,7 @@ TEST_F(ConversionRecord, AConvertedProjectFileThatCannotBeSavedPutsEveryFileBack
     EXPECT_EQ(Contents(), expected);
 
     // Once the other shell is done, the project converts.
-    ASSERT_EQ(SysDelete(m_folder / "alu/alu.prj.lock"), 0);
+    ASSERT_EQ(SysDelete(SysUserPath(m_folder / "alu/alu.prj.lock")), 0);
     m_messages.Clear();
     ASSERT_TRUE(Open());
     EXPECT_EQ(m_folder.Read("alu/hdl/p.vhd"), "package p is end;\n");
@@ -123,8 +125,8 @@ TEST_F(ConversionRecord, AConvertedProjectFileThatCannotBeSavedPutsEveryFileBack
 TEST_F(ConversionRecord, AProjectThatAnotherShellConvertsIsLeftToIt)
 {
     // The other shell has moved one package so far.
-    ASSERT_TRUE(UtlValidateOrCreateFolder(m_folder / "alu/hdl"));
-    ASSERT_EQ(SysRename(m_folder / "alu/package/p.vhd", m_folder / "alu/hdl/p.vhd"), 0);
+    ASSERT_TRUE(UtlValidateOrCreateFolder(SysUserPath(m_folder / "alu/hdl")));
+    ASSERT_EQ(::rename((m_folder / "alu/package/p.vhd").c_str(), (m_folder / "alu/hdl/p.vhd").c_str()), 0);
     const std::string record = IconvertJournal::Format({7, 1, {{"package/p.vhd", "hdl/p.vhd"}}});
     m_folder.Write("alu/alu.prj.converting", record);
     const std::map<std::string, std::string> converting = Contents();

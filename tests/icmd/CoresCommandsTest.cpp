@@ -5,6 +5,7 @@
 // and the lifetime of the constraints editors' registry.
 #include "IcmdTestSupport.h"
 #include "RecordingHost.h"
+#include "ProjectBoundary.h"
 #include "TempFolder.h"
 
 #include "icmd/cores/IcmdCreateCore.h"
@@ -222,6 +223,7 @@ TEST_F(CoresCommandsTest, ABlockDesignIsPackagedWithItsSubComponentsDeepestFirst
 TEST(IcmdConstraintsEditorRegistry, AComponentLeavesTheRegistryWhenItsEditorClosesOrTheRegistryForgetsIt)
 {
     TempFolder project;
+    const ProjectBoundary held(project.Path());
     const auto editor = [&](Ktwkspace::Workspace& workspace, const std::string& name) {
         auto design = std::make_unique<Brndesign::ConstraintsEditorDesign>(
             project / (name + ".ce"), project / name, ComponentID(project / name, "", ""), false, BrnDevice());

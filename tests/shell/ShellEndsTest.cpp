@@ -36,7 +36,7 @@ protected:
             m_folder.Write(std::string("src/") + name + ".vhd", std::string("entity ") + name +
                                                                     " is end;\narchitecture rtl of " + name +
                                                                     " is begin end;\n");
-        SysMkdir(Home());
+        SysMkdir(SysUserPath(Home()));
     }
 
     std::string Home() const { return m_folder / "home"; }
@@ -97,7 +97,7 @@ TEST_F(ShellEnds, ASecondSignalWhileTheFirstOnesSaveRunsEndsTheShellAtOnce)
     MakeProject();
     const std::string before = m_folder.Read("alu/alu.prj");
     // Another writer holds the project file's lock: the save waits for it.
-    SysLockFile held(SysLockFileName(ProjectFile()), 0);
+    SysLockFile held(SysLockFileName(SysUserPath(ProjectFile())), 0);
     ASSERT_TRUE(held.Held()) << held.Reason();
     ShellProcess shell(
         m_folder.Path(),
@@ -154,7 +154,7 @@ TEST_F(ShellEnds, AProjectWhoseFolderTurnedReadOnlyIsKeptInARescueFileInTheHome)
     EXPECT_EQ(m_folder.Read("alu/alu.prj"), before) << "the project file stays as it was";
     // Taken up as the shell says, the project holds the source imported.
     EXPECT_EQ(ModulesOfProject().find("\nb\n"), std::string::npos);
-    ASSERT_EQ(SysCopy(Home() + "/" + rescues.front(), ProjectFile()), 0);
+    ASSERT_EQ(SysCopy(SysUserPath(Home() + "/" + rescues.front()), SysUserPath(ProjectFile())), 0);
     EXPECT_NE(ModulesOfProject().find("\nb\n"), std::string::npos);
 }
 

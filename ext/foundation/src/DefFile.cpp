@@ -57,14 +57,14 @@ bool DefFileMakeFolderFor(const std::string& path, std::string& error)
         return false;
     }
     const std::string folder = FolderOf(SysNativePath(path));
-    if (folder.empty() || UtlValidateOrCreateFolder(folder)) return true;
+    if (folder.empty() || UtlValidateOrCreateFolder(SysUserPath(folder))) return true;
     // Why: the first folder on the way that is missing could not be made,
     // or what stands at a folder's name is no folder.
     std::string missing = folder;
     for (std::string above = FolderOf(missing); !above.empty() && above != missing && !UtlDoesDiskObjectExist(above);
          above = FolderOf(above))
         missing = above;
-    const int code = SysMkdir(missing) != 0 && errno != 0 ? errno : EIO;
+    const int code = SysMkdir(SysUserPath(missing)) != 0 && errno != 0 ? errno : EIO;
     error = SysReason("Cannot create the folder", missing, code);
     return false;
 }

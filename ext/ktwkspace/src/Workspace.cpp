@@ -293,8 +293,9 @@ Workspace::Workspace(const std::string& name, const std::string& projectFolder, 
     const std::string text = KtwkspaceFormatWorkspace(m_settings);
     // A file already there is somebody's workspace: never written over.
     if (UtlDoesDiskObjectExist(m_fileName)) throw std::runtime_error(m_fileName + ": already exists");
-    if (!UtlValidateOrCreateFolder(folder)) throw std::runtime_error(folder + ": cannot be created");
-    if (!SysWriteFileAtomically(m_fileName, text)) throw std::runtime_error(m_fileName + ": cannot be written");
+    if (!UtlValidateOrCreateFolder(SysPlaceOf(folder))) throw std::runtime_error(folder + ": cannot be created");
+    if (!SysWriteFileAtomically(SysPlaceOf(m_fileName), text))
+        throw std::runtime_error(m_fileName + ": cannot be written");
 }
 
 bool Workspace::RegisterVyCommands() { return true; }

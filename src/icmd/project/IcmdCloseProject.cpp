@@ -133,9 +133,11 @@ std::string RescueFileName(const std::string& fileName, std::uint64_t count)
 }
 
 // Writes `text` to a new rescue file of the project file named `fileName`
-// in `folder`, under the first name nothing holds yet. Its path; "" when it
-// could not be written there (said, with why).
-std::string WriteRescueFile(const std::string& folder, const std::string& fileName, const std::string& text)
+// in `folder` (the project's, else the user's home: `inProject`), under the
+// first name nothing holds yet. Its path; "" when it could not be written
+// there (said, with why).
+std::string WriteRescueFile(const std::string& folder, const std::string& fileName, const std::string& text,
+                            bool inProject)
 {
     // A name of an earlier rescue of a process that had this one's id and
     // start is passed over; a few are plenty.
@@ -145,7 +147,9 @@ std::string WriteRescueFile(const std::string& folder, const std::string& fileNa
         const std::string path = folder + SysGetDirChar() + RescueFileName(fileName, count);
         SysStatInfo taken;
         if (SysNameStat(path, &taken) == 0) continue;
-        if (SysWriteNewFile(path, text, &error)) return path;
+        if (inProject ? SysWriteNewFile(SysProjectPlace(path), text, &error)
+                      : SysWriteNewFile(SysUserPath(path), text, &error))
+            return path;
         break;
     }
     if (error.empty()) error = "every name of this shell's rescue files is taken in " + folder;
@@ -164,9 +168,9 @@ std::string RescueProject(const std::string& homeFolder)
     const std::string projectFile = design.GetProjectFileName().GetString();
     const std::string fileName = projectFile.substr(projectFile.rfind(SysGetDirChar()) + 1);
     const std::string projectFolder = projectFile.substr(0, projectFile.size() - fileName.size() - 1);
-    std::string written = WriteRescueFile(projectFolder, fileName, text);
+    std::string written = WriteRescueFile(projectFolder, fileName, text, true);
     if (written.empty() && !homeFolder.empty() && !SysIsSameFile(homeFolder, projectFolder))
-        written = WriteRescueFile(homeFolder, fileName, text);
+        written = WriteRescueFile(homeFolder, fileName, text, false);
     return written;
 }
 

@@ -241,7 +241,7 @@ AcmdEnum::Result IcmdNewProject::execDo()
         undo(std::string());
         return AcmdEnum::Failure;
     }
-    if (!SysWriteNewFile(projectFile, text, &error)) {
+    if (!SysWriteNewFile(SysPlaceOf(projectFile), text, &error)) {
         ImodelDisplaySAVE_FAILED_MSG(design.GetProjectName().c_str());
         ImodelDisplaySAVE_FAILED_REASON_MSG(error.c_str());
         undo(std::string());

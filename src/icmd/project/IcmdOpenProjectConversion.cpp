@@ -141,7 +141,7 @@ bool IcmdOpenProject::PrepareConvertProject(IcmdReadWriteProject* header)
     if (!m_zipMode || (do_backup_on_convert && !do_backup_on_convert->GetObject())) {
         const std::string copy =
             projectFile + ".convert." + std::to_string(m_projectMajor) + "." + std::to_string(m_projectMinor) + ".bak";
-        if (SysCopy(projectFile, copy) != 0) {
+        if (SysCopy(SysProjectPlace(projectFile), SysProjectPlace(copy), SysSourceLink::Refuse) != 0) {
             ImodelDisplayUNABLE_TO_COPY_MSG(projectFile.c_str(), copy.c_str());
             return false;
         }
@@ -186,7 +186,7 @@ bool IcmdOpenProject::WriteBackupArchive()
     }
     // An archive in a folder of its own: the folder is made.
     const std::string archiveFolder = archive.substr(0, archive.rfind(SysGetDirChar()));
-    if (!archiveFolder.empty() && !UtlValidateOrCreateFolder(archiveFolder))
+    if (!archiveFolder.empty() && !UtlValidateOrCreateFolder(SysUserPath(archiveFolder)))
         SysDebugPrintf("Archive %s: the folder cannot be made\n", archive.c_str());
     Fenwold::Zipper zipper(archive, 0, 0);
     const bool added = zipper.AddFolderToZip(icmdDesign().GetProjectFolder().GetString(), 0);
