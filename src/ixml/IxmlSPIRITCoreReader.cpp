@@ -55,6 +55,9 @@ bool IxmlSPIRITCoreReader::LoadXML(PersistCollection& document, const IfileObjec
     // Refused by its size, and said, before a byte of it is read.
     if (ImodelRefuseTooLarge(fullName, IxmlMaxCoreDescriptionSize, "a core description")) return false;
     if (document.readObjects(fullName, IxmlMaxCoreDescriptionSize)) return true;
+    // Refused by another limit of the reader, and said as the size is.
+    if (const std::string& excess = document.getBeyondLimit(); !excess.empty())
+        ImodelDisplayFILE_BEYOND_LIMIT_MSG(fullName.c_str(), excess.c_str(), "a core description");
     if (IxmlIsDebugMsg())
         SysDebugPrintf("ERROR: Error when parsing %s :\n'%s'\n", file.GetFileTitleAndExt().c_str(),
                        document.getReadError().c_str());

@@ -36,16 +36,22 @@ public:
         : ShellProcess(folder, std::vector<std::string>{script}, log, std::nullopt, prepare)
     {
     }
-    // Runs `quorlane <words>`, with `home` as the user's home folder when given.
+    // Runs `quorlane <words>`, with `home` as the user's home folder when
+    // given, and the variables `environment` ("NAME=value") set over the
+    // defaults.
     ShellProcess(const std::string& folder, std::vector<std::string> words, std::string log,
-                 const std::optional<std::string>& home, const Preparation& prepare = {})
+                 const std::optional<std::string>& home, const Preparation& prepare = {},
+                 std::vector<std::string> environment = {})
         : m_log(std::move(log))
     {
         words.insert(words.begin(), "quorlane");
         std::vector<char*> argv;
         for (std::string& word : words) argv.push_back(word.data());
         argv.push_back(nullptr);
-        const std::string program = QUORLANE_BINARY_DIR "/bin/quorlane";
+        // The shell of the build, or another build's (QUORLANE_TEST_SHELL)
+        // to tell what a test finds there.
+        const char* other = std::getenv("QUORLANE_TEST_SHELL");
+        const std::string program = other && *other ? other : QUORLANE_BINARY_DIR "/bin/quorlane";
         m_pid = ::fork();
         if (m_pid != 0) return;
         if (prepare && !prepare()) ::_exit(kNotPrepared);
@@ -56,6 +62,7 @@ public:
         ::setenv("QUORLANE_OPTIONS", "/nonexistent/quorlane-test-options", 1);
         ::setenv("BRENNIC_SW_DIR", "", 1);
         if (home) ::setenv("HOME", home->c_str(), 1);
+        for (std::string& setting : environment) ::putenv(setting.data());
         ::execv(program.c_str(), argv.data());
         ::_exit(121);
     }
