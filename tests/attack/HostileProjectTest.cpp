@@ -63,28 +63,15 @@ enum class Door {
 
 const char* DoorName(Door door) { return door == Door::Openat2 ? "openat2" : "walk"; }
 
-// The runs known to fail until the door that judges every place once lands
-// (plan name and door): their faults are printed, and they fail nothing.
-// This list goes when the door lands.
-const std::set<std::string> kKnownToFailUntilTheDoorLands = [] {
-    std::set<std::string> names;
-    for (const char* plan : {
-             "item 1, a folder named ' (deleted)'", "item 1, no /proc",
-             "item 2, listed names of the older core generator's folder",
-             "items 3 and 4, entries named A\\.. copied by save_project_as, and the undo of a copy that failed",
-             "item 5, a copy's source swapped for a link",
-             "item 6, a core's file swapped for a link while its mode changes",
-             "item 7, an import's replaced file swapped for a link while it is kept",
-             "item 8, a member outside that declares a package", "a project folder whose name holds \\..\\",
-             "seed 27",  // a stored name leads to a package outside (item 8)
-             "seed 29",  // a member outside, through a link, declares a package (item 8)
-             "seed 31",  // the project's folder named alu\\..\\neighbour
-             "seed 34",  // a folder named ' (deleted)' (item 1)
-             "seed 36",  // a member outside, through a link, declares a package (item 8)
-         })
-        for (const char* door : {"/openat2", "/walk"}) names.insert(std::string(plan) + door);
-    return names;
-}();
+// The runs known to fail still: their faults are printed, and they fail
+// nothing. The door judges every place once; what is left is how a user's
+// typed path is read: its "\" is a separator (scripts written on
+// Windows), and the ".." that makes is resolved by its text, so a project
+// folder named alu\..\neighbour, opened by its name, opens the project of
+// the folder neighbour instead, and every later step writes there. Every
+// plan whose project folder is named so is known (by name, the fault plan
+// and CI's seed 31).
+bool KnownToFailStill(const Plan& plan) { return plan.folderName.find("\\..\\") != std::string::npos; }
 
 std::string Environment(const char* name)
 {
@@ -464,7 +451,7 @@ void RunPlan(const Plan& plan, unsigned tag, const std::string& reproduce)
 {
     for (const Door door : {Door::Openat2, Door::Walk}) {
         const std::string name = plan.name + "/" + DoorName(door);
-        const bool known = kKnownToFailUntilTheDoorLands.count(name) != 0;
+        const bool known = KnownToFailStill(plan);
         Outcome outcome;
         for (int round = 0; round < plan.rounds && outcome.faults.empty(); ++round) {
             outcome = RunOnce(plan, door, tag);
@@ -484,7 +471,7 @@ void RunPlan(const Plan& plan, unsigned tag, const std::string& reproduce)
         const std::string message = name + " changed what lies outside the project or brought it in\n" +
                                     outcome.report + "reproduce: " + reproduce + "\n";
         if (known) {
-            std::printf("[ known, until the door lands ] %s", message.c_str());
+            std::printf("[ known to fail still ] %s", message.c_str());
             continue;
         }
         ADD_FAILURE() << message;
@@ -510,8 +497,8 @@ std::vector<unsigned> Seeds()
     return seeds;
 }
 
-// Each fault found so far, as it was found: these fail until the door that
-// judges every place once lands (the known list).
+// Each fault found so far, as it was found: none may change anything
+// outside, but those on the known list.
 TEST(HostileFaults, TheFaultsFoundSoFarChangeNothingOutside)
 {
     for (const Plan& plan : FaultPlans())
