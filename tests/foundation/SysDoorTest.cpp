@@ -473,13 +473,24 @@ TEST_P(SysDoor, AModeChangeRacingTheNameSwappedForALinkNeverChangesTheFileOutsid
     const ProjectBoundary folder(temp / "alu");
     const DoorScope door(GetParam());
     int changed = 0;
+    // Looked at after every call: a later call making the file writable
+    // again would hide a change from a look at the end.
+    int changedOutside = 0;
     {
         NameSwapper swapper(file, victim);
-        for (int i = 0; i < 5000; ++i) changed += SysSetReadOnlyAttr(SysPlaceOf(file), i % 2 == 0) == 0;
+        for (int i = 0; i < 5000; ++i) {
+            changed += SysSetReadOnlyAttr(SysPlaceOf(file), i % 2 == 0) == 0;
+            struct stat now {};
+            if (::stat(victim.c_str(), &now) == 0 && (now.st_mode & 07777) != 0644) {
+                ++changedOutside;
+                ::chmod(victim.c_str(), 0644);
+            }
+        }
     }
     struct stat st {};
     ASSERT_EQ(::stat(victim.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0644u);
+    EXPECT_EQ(changedOutside, 0);
     EXPECT_GT(changed, 0);
 }
 
