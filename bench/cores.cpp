@@ -133,7 +133,7 @@ void BM_CoreDescriptionFiles(benchmark::State& state)
     static std::map<int, Core> written;
     if (written.find(files) == written.end()) {
         const std::string folder = Folder().path + "/core_" + std::to_string(files);
-        UtlValidateOrCreateFolder(folder + "/hdl");
+        UtlValidateOrCreateFolder(SysUserPath(folder + "/hdl"));
         written[files] = WriteCore(folder, "big", files);
     }
     const Core& core = written[files];
@@ -151,7 +151,7 @@ void BM_WorkspaceCores(benchmark::State& state)
     std::int64_t bytes = 0;
     for (int i = 0; i < count; ++i) {
         const std::string folder = Folder().path + "/ws_" + std::to_string(count) + "/c" + std::to_string(i);
-        UtlValidateOrCreateFolder(folder + "/hdl");
+        UtlValidateOrCreateFolder(SysUserPath(folder + "/hdl"));
         cores.push_back(WriteCore(folder, "core" + std::to_string(i), 4));
         bytes += cores.back().bytes;
     }

@@ -117,11 +117,11 @@ public:
         const char* keep = std::getenv("QUORLANE_BENCH_KEEP");
         m_keep = keep != nullptr && *keep != '\0';
         m_path = m_keep ? keep : UtlGetTempDir() + "quorlane-bench-shapes-" + std::to_string(getpid());
-        UtlValidateOrCreateFolder(m_path);
+        UtlValidateOrCreateFolder(SysUserPath(m_path));
     }
     ~BenchRoot()
     {
-        if (!m_keep) SysRemoveFolderRecursively(m_path);
+        if (!m_keep) SysRemoveFolderRecursively(SysUserPath(m_path));
     }
     const std::string& Path() const { return m_path; }
     bool Keeps() const { return m_keep; }
@@ -172,7 +172,7 @@ void SetViews(const std::string& file, int views)
     for (int view = 1; view <= views; ++view)
         list += "VALUE=\"view" + std::to_string(view) + "\",NUM=" + std::to_string(view) + "\n";
     list += "CURREV=1\n";
-    if (!SysWriteFileAtomically(file, text.substr(0, begin) + list + text.substr(end))) std::abort();
+    if (!SysWriteFileAtomically(SysUserPath(file), text.substr(0, begin) + list + text.substr(end))) std::abort();
 }
 
 // A project whose members are the units of `design`; `views` > 0 gives it
@@ -189,7 +189,7 @@ Project MakeProject(const std::string& name, const DesignShapeDesign& design, in
         return project;
     }
     CloseAny();
-    SysRemoveFolderRecursively(project.folder);
+    SysRemoveFolderRecursively(SysUserPath(project.folder));
     if (!Eval("new_project -location {" + project.folder +
               "} -name bench -hdl VHDL -family ZX3 -die zx3_10 -package tq100"))
         std::abort();
@@ -222,7 +222,7 @@ void Measure(Project& project)
         entries.push_back(boost::make_shared<IfileObjectEx>(
             IfileObject(ImodelFileName(member), zorpaFT_HDL, ImodelFMFull, false, true), false));
     project.writeFloor = BenchBestOf(3, [&] {
-        if (!SysWriteFileAtomically(copy, text)) std::abort();
+        if (!SysWriteFileAtomically(SysUserPath(copy), text)) std::abort();
     });
     project.readFloor = BenchBestOf(3, [&] { BenchReadLinesAndMembers(project.file, project.members); });
     Design().SetDefaultVHDL(true);

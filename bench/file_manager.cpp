@@ -54,7 +54,7 @@ public:
     explicit BenchProject(int count)
         : m_folder(UtlGetTempDir() + "quorlane-bench-" + std::to_string(::getpid()) + "-" + std::to_string(count))
     {
-        UtlValidateOrCreateFolder(m_folder);
+        UtlValidateOrCreateFolder(SysUserPath(m_folder));
         Imodel::GetInstance().GetDesignManager()->SetProjectFolder(m_folder);
         const auto files = IfileCreateManager();
         for (int i = 0; i < count; ++i) {
@@ -62,7 +62,7 @@ public:
             const bool isCore = i % kFilesPerCore == 0;
             const std::string relative =
                 isCore ? core : "hdl/d" + std::to_string(i / kFilesPerCore) + "/f" + std::to_string(i) + ".vhd";
-            UtlValidateOrCreateFolder(m_folder + "/" + relative.substr(0, relative.rfind('/')));
+            UtlValidateOrCreateFolder(SysUserPath(m_folder + "/" + relative.substr(0, relative.rfind('/'))));
             std::ofstream(m_folder + "/" + relative) << "-- " << relative << "\n";
             m_fullNames.push_back(m_folder + "/" + relative);
             IfileObjectEx file(
@@ -75,9 +75,9 @@ public:
         text << "KEY SOLVATO \"8.4\"\n";
         files->WriteFileList(&text);
         m_projectFile = m_folder + "/project.prj";
-        SysWriteFileAtomically(m_projectFile, text.str());
+        SysWriteFileAtomically(SysUserPath(m_projectFile), text.str());
     }
-    ~BenchProject() { SysRemoveFolderRecursively(m_folder); }
+    ~BenchProject() { SysRemoveFolderRecursively(SysUserPath(m_folder)); }
     BenchProject(const BenchProject&) = delete;
     BenchProject& operator=(const BenchProject&) = delete;
 
@@ -181,8 +181,8 @@ void BM_SaveProject(benchmark::State& state)
         files->WriteFileList(&text);
         written = std::move(text).str();
     }
-    SysWriteFileAtomically(saved, written);
-    SysWriteFileAtomically(floorFile, written);
+    SysWriteFileAtomically(SysUserPath(saved), written);
+    SysWriteFileAtomically(SysUserPath(floorFile), written);
     const auto saveOnce = [&] {
         const Clock::time_point start = Clock::now();
         std::string buffer;
@@ -190,12 +190,12 @@ void BM_SaveProject(benchmark::State& state)
         std::ostringstream text(std::move(buffer));
         files->WriteFileList(&text);
         written = std::move(text).str();
-        SysWriteFileAtomically(saved, written);
+        SysWriteFileAtomically(SysUserPath(saved), written);
         return Seconds(start);
     };
     const auto floorOnce = [&] {
         const Clock::time_point start = Clock::now();
-        SysWriteFileAtomically(floorFile, written);
+        SysWriteFileAtomically(SysUserPath(floorFile), written);
         return Seconds(start);
     };
     double save = 0;

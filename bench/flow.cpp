@@ -38,8 +38,8 @@ class Project {
 public:
     Project() : m_folder(SysGetTemporaryDirectoryName() + "/quorlane_bench_flow")
     {
-        SysRemoveFolderRecursively(m_folder);
-        UtlValidateOrCreateFolder(m_folder);
+        SysRemoveFolderRecursively(SysUserPath(m_folder));
+        UtlValidateOrCreateFolder(SysUserPath(m_folder));
         Design().Reset();
         Design().SetProjectFolder(m_folder);
         std::vector<std::string> views{"VALUE=\"impl1\",NUM=1", "CURREV=1"};
@@ -53,7 +53,7 @@ public:
             Add(zorpaFT_ADB, m_units.back(), "");
         }
     }
-    ~Project() { SysRemoveFolderRecursively(m_folder); }
+    ~Project() { SysRemoveFolderRecursively(SysUserPath(m_folder)); }
 
     const std::vector<ImodelModule*>& Units() const { return m_units; }
     boost::shared_ptr<IfileObjectEx> FirstNetlist() const { return m_firstNetlist; }
@@ -69,8 +69,8 @@ private:
     {
         const auto value =
             Flow().GetFileObject(type)->CreateDefaultIfileObject(unit, unit->GetContext()->GetCurRevContext());
-        UtlValidateOrCreateFolder(value->GetFileLocation());
-        SysWriteFileAtomically(value->GetFullFileName(), content);
+        UtlValidateOrCreateFolder(SysUserPath(value->GetFileLocation()));
+        SysWriteFileAtomically(SysUserPath(value->GetFullFileName()), content);
         IfileObjectEx file(*value, false);
         file.SetFileState(imodelFileUpToDate);
         const auto entry = Files().AddOrUpdateFile(file, false);
@@ -155,7 +155,7 @@ void BM_NetlistChangedOnDisk(benchmark::State& state)
     bool outOfDate = false;
     for (auto _ : state) {
         state.PauseTiming();
-        SysWriteFileAtomically(netlist->GetFullFileName(), content);
+        SysWriteFileAtomically(SysUserPath(netlist->GetFullFileName()), content);
         content.push_back(' ');
         state.ResumeTiming();
         outOfDate = !outOfDate;

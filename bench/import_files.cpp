@@ -82,11 +82,11 @@ const Sources& GetSources(int count)
     Sources& sources = written[count];
     if (!sources.files.empty()) return sources;
     const std::string folder = Folder().path + "/src_" + std::to_string(count);
-    UtlValidateOrCreateFolder(folder);
+    UtlValidateOrCreateFolder(SysUserPath(folder));
     for (int index = 0; index < count; ++index) {
         const std::string path = folder + "/unit_" + std::to_string(index) + ".vhd";
         const std::string text = UnitFile(index, count, 10000);
-        SysWriteFileAtomically(path, text);
+        SysWriteFileAtomically(SysUserPath(path), text);
         sources.bytes += static_cast<std::int64_t>(text.size());
         sources.files.push_back(path);
         sources.tclList += path + " ";
@@ -114,7 +114,7 @@ void BM_ImportFiles(benchmark::State& state)
         const ImodelDesignManager::LibraryPtr work = Design().FindLibraryByName("work");
         state.counters["units"] = static_cast<double>(work ? work->GetModules()->size() : 0);
         BenchEval("close_project -save false");
-        SysRemoveFolderRecursively(project);
+        SysRemoveFolderRecursively(SysUserPath(project));
         state.ResumeTiming();
         if (!imported) break;
     }
@@ -167,14 +167,14 @@ const UnitFiles& GetUnitFiles(int count)
     UnitFiles& files = written[count];
     if (!files.each.empty()) return files;
     const std::string folder = Folder().path + "/flow_" + std::to_string(count);
-    UtlValidateOrCreateFolder(folder);
+    UtlValidateOrCreateFolder(SysUserPath(folder));
     for (int index = 0; index < count; ++index) {
         const std::string name = "unit_" + std::to_string(index);
         const std::string stem = folder + "/" + name;
-        SysWriteFileAtomically(stem + ".edn",
+        SysWriteFileAtomically(SysUserPath(stem + ".edn"),
                                "(edif " + name + " (design " + name + " (cellRef " + name + " (libraryRef work))))\n");
-        SysWriteFileAtomically(stem + ".sdc", "create_clock -period 10 [get_ports clk]\n");
-        SysWriteFileAtomically(stem + ".pdc", "set_io clk -pinname 1\n");
+        SysWriteFileAtomically(SysUserPath(stem + ".sdc"), "create_clock -period 10 [get_ports clk]\n");
+        SysWriteFileAtomically(SysUserPath(stem + ".pdc"), "set_io clk -pinname 1\n");
         files.netlists += stem + ".edn ";
         files.timing += stem + ".sdc ";
         files.pins += stem + ".pdc ";
@@ -226,7 +226,7 @@ void BM_ImportNetlistsAndConstraints(benchmark::State& state)
         }
         state.PauseTiming();
         BenchEval("close_project -save false");
-        SysRemoveFolderRecursively(project);
+        SysRemoveFolderRecursively(SysUserPath(project));
         if (!imported) {
             state.SkipWithError("import_files failed");
             break;

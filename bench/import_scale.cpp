@@ -117,7 +117,7 @@ bool Eval(const std::string& script)
 // The folder made at once, for the sources are written before the shell runs.
 const BenchFolder& Made(const BenchFolder& folder)
 {
-    UtlValidateOrCreateFolder(folder.path);
+    UtlValidateOrCreateFolder(SysUserPath(folder.path));
     return folder;
 }
 
@@ -150,7 +150,7 @@ std::string TclList(const std::vector<std::string>& files, std::size_t first, st
 bool NewProject(const std::string& folder)
 {
     if (Design().IsProjectOpen()) Eval("close_project -save false");
-    SysRemoveFolderRecursively(folder);
+    SysRemoveFolderRecursively(SysUserPath(folder));
     return Eval("new_project -location {" + folder + "} -name bench -hdl VHDL -family ZX3 -die zx3_10 -package tq100");
 }
 
@@ -158,7 +158,7 @@ bool NewProject(const std::string& folder)
 // each a small VHDL file like the shapes' leaves.
 std::vector<std::string> WriteNewUnits(const std::string& folder, const std::string& stem, int count)
 {
-    UtlValidateOrCreateFolder(folder);
+    UtlValidateOrCreateFolder(SysUserPath(folder));
     const std::string leaf = DesignShapeText(MakeDesignShape(DesignShape::Tree, 1), 0);
     std::vector<std::string> files;
     for (int i = 0; i < count; ++i) {
@@ -170,7 +170,8 @@ std::vector<std::string> WriteNewUnits(const std::string& folder, const std::str
         // A file already there as it should be stays: replacing it frees
         // its inode, which the runs that follow would pay for (see below).
         std::string there;
-        if ((!SysReadFile(path, there) || there != text) && !SysWriteFileAtomically(path, text)) std::abort();
+        if ((!SysReadFile(path, there) || there != text) && !SysWriteFileAtomically(SysUserPath(path), text))
+            std::abort();
         files.push_back(path);
     }
     return files;
@@ -237,7 +238,7 @@ void BM_Design(benchmark::State& state, DesignShape shape)
         state.counters["one_ms"] = oneEach * 1e3;
         state.counters["thousand_ms"] = batch * 1e3;
         Eval("close_project -save false");
-        SysRemoveFolderRecursively(project);
+        SysRemoveFolderRecursively(SysUserPath(project));
     }
 }
 
@@ -245,7 +246,7 @@ void BM_Design(benchmark::State& state, DesignShape shape)
 // the file system for all, as a batch of copies needs at the least.
 double CopyWithOneSync(const std::vector<std::string>& files, const std::string& folder)
 {
-    UtlValidateOrCreateFolder(folder);
+    UtlValidateOrCreateFolder(SysUserPath(folder));
     const Clock::time_point start = Clock::now();
     int last = -1;
     for (const std::string& file : files) {
@@ -267,7 +268,7 @@ double CopyWithOneSync(const std::vector<std::string>& files, const std::string&
 // the copies, into an empty design.
 double CopyAndScan(const std::vector<std::string>& files, const std::string& folder)
 {
-    UtlValidateOrCreateFolder(folder);
+    UtlValidateOrCreateFolder(SysUserPath(folder));
     Design().Reset();
     Design().SetDefaultVHDL(true);
     const Clock::time_point start = Clock::now();
@@ -333,7 +334,7 @@ void BM_SmallFiles(benchmark::State& state, bool ram)
     // so a run just after a removal of thousands of files pays for it (the
     // import paid for the floor's removal). Runs started within half a
     // minute of another are measured after its removals all the same.
-    for (const std::string& folder : made) SysRemoveFolderRecursively(folder);
+    for (const std::string& folder : made) SysRemoveFolderRecursively(SysUserPath(folder));
 }
 
 // The packaged design of `files` files in a new project, entered unparsed
@@ -376,9 +377,9 @@ PackagedProject MakePackagedProject(int files)
 // A package file of its own name, outside the project.
 std::string WritePackage(const std::string& folder, const std::string& file, const std::string& package)
 {
-    UtlValidateOrCreateFolder(folder);
+    UtlValidateOrCreateFolder(SysUserPath(folder));
     const std::string path = folder + "/" + file + ".vhd";
-    if (!SysWriteFileAtomically(path, DesignShapePackageText(package, "00000000"))) std::abort();
+    if (!SysWriteFileAtomically(SysUserPath(path), DesignShapePackageText(package, "00000000"))) std::abort();
     return path;
 }
 
@@ -403,7 +404,7 @@ double WatcherMs()
 void Rewrite(const std::string& member, const std::string& value, int later)
 {
     const std::string name = member.substr(member.rfind('/') + 1, member.size() - member.rfind('/') - 5);
-    if (!SysWriteFileAtomically(member, DesignShapePackageText(name, value))) std::abort();
+    if (!SysWriteFileAtomically(SysUserPath(member), DesignShapePackageText(name, value))) std::abort();
     const struct timespec times[2] = {{std::time(nullptr) + later, 0}, {std::time(nullptr) + later, 0}};
     ::utimensat(AT_FDCWD, member.c_str(), times, 0);
 }
@@ -452,7 +453,7 @@ void BM_Packages(benchmark::State& state)
         const ImodelDesignManager::LibraryPtr work = Design().FindLibraryByName("work");
         state.counters["units"] = static_cast<double>(work ? work->GetModules()->size() : 0);
         Eval("close_project -save false");
-        SysRemoveFolderRecursively(project.folder);
+        SysRemoveFolderRecursively(SysUserPath(project.folder));
     }
 }
 

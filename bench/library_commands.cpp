@@ -111,14 +111,15 @@ Project MakeProject(int files)
             IfileObjectEx(IfileObject(ImodelFileName(member), zorpaFT_HDL, ImodelFMFull, true, true), false), false);
     // The linked files and their copies, of the same bytes and time.
     const std::string outside = Folder().path + "/links-" + std::to_string(files);
-    UtlValidateOrCreateFolder(outside + "/a");
-    UtlValidateOrCreateFolder(outside + "/b");
+    UtlValidateOrCreateFolder(SysUserPath(outside + "/a"));
+    UtlValidateOrCreateFolder(SysUserPath(outside + "/b"));
     std::string list;
     for (int i = 0; i < kLinks; ++i) {
         const std::string name = "linked_" + std::to_string(i);
         const std::string link = outside + "/a/" + name + ".vhd";
         const std::string target = outside + "/b/" + name + ".vhd";
-        if (!SysWriteFileAtomically(link, LeafText(name)) || !SysWriteFileAtomically(target, LeafText(name)))
+        if (!SysWriteFileAtomically(SysUserPath(link), LeafText(name)) ||
+            !SysWriteFileAtomically(SysUserPath(target), LeafText(name)))
             std::abort();
         struct stat status {};
         ::stat(link.c_str(), &status);

@@ -70,7 +70,7 @@ std::string UnitFile(int index, int count)
 // The folder of the generated projects, removed with them at exit.
 struct ProjectFolder {
     ProjectFolder() : path(UtlGetTempDir() + "quorlane_bench_parse_" + std::to_string(std::random_device()())) {}
-    ~ProjectFolder() { SysRemoveFolderRecursively(path); }
+    ~ProjectFolder() { SysRemoveFolderRecursively(SysUserPath(path)); }
     std::string path;
 };
 
@@ -82,10 +82,10 @@ const std::vector<std::string>& ProjectFiles(int count)
     std::vector<std::string>& files = projects[count];
     if (!files.empty()) return files;
     const std::string folder = root.path + "/" + std::to_string(count);
-    UtlValidateOrCreateFolder(folder);
+    UtlValidateOrCreateFolder(SysUserPath(folder));
     const auto write = [&](const std::string& title, const std::string& text) {
         files.push_back(folder + "/" + title);
-        SysWriteFileAtomically(files.back(), text);
+        SysWriteFileAtomically(SysUserPath(files.back()), text);
     };
     write("cells_pkg.vhd", PackageFile());
     for (int i = 0; i < kCells; ++i) write("cell_" + std::to_string(i) + ".vhd", CellFile(i));
@@ -151,7 +151,7 @@ const std::string& OneFileOfUnits(int count)
     static std::map<int, std::string> files;
     std::string& file = files[count];
     if (!file.empty()) return file;
-    UtlValidateOrCreateFolder(root.path);
+    UtlValidateOrCreateFolder(SysUserPath(root.path));
     std::string text;
     for (int i = count - 1; i >= 0; --i) {
         text += "module m" + std::to_string(i) + " (input a, output b);\n";
@@ -159,7 +159,7 @@ const std::string& OneFileOfUnits(int count)
         text += "endmodule\n";
     }
     file = root.path + "/netlist_" + std::to_string(count) + ".v";
-    SysWriteFileAtomically(file, text);
+    SysWriteFileAtomically(SysUserPath(file), text);
     return file;
 }
 

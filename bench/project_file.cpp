@@ -62,7 +62,7 @@ const Project& ProjectOf(int files)
     DefLoadDefaultsFromText("@choices FAM = ZX3\nIDE_SAVE_FILE_STAMPS_IN_PRJ = 1\n", nullptr);
     Project project;
     project.folder = SysGetTemporaryDirectoryName() + "/quorlane-bench-project-" + std::to_string(files);
-    SysRemoveFolderRecursively(project.folder);
+    SysRemoveFolderRecursively(SysUserPath(project.folder));
     if (Design().IsProjectOpen()) IcmdDoCloseProject(false, false);
     if (!IcmdDoNewProject(false, "bench", project.folder, false, "ZX3", "", "")) std::abort();
     IfileManager& manager = *Imodel::GetInstance().GetFileManager();
@@ -174,7 +174,7 @@ void BM_FloorWriteLines(benchmark::State& state)
     for (auto _ : state) {
         std::string text;
         for (const std::string& line : lines) (text += line) += '\n';
-        SysWriteFileAtomically(copy, text);
+        SysWriteFileAtomically(SysUserPath(copy), text);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -145,7 +145,7 @@ std::string VerilogFile(int index, std::mt19937& random, std::size_t size)
 // The folder of the generated corpora, removed with them at exit.
 struct CorpusFolder {
     CorpusFolder() : path(UtlGetTempDir() + "quorlane_bench_scan_" + std::to_string(std::random_device()())) {}
-    ~CorpusFolder() { SysRemoveFolderRecursively(path); }
+    ~CorpusFolder() { SysRemoveFolderRecursively(SysUserPath(path)); }
     std::string path;
 };
 
@@ -157,14 +157,14 @@ const Corpus& GetCorpus(zorpaModuleTypes kind, std::int64_t megabytes)
     Corpus& corpus = corpora[{kind, megabytes}];
     if (!corpus.files.empty()) return corpus;
     const std::string folder = root.path + "/" + std::to_string(kind) + "_" + std::to_string(megabytes);
-    UtlValidateOrCreateFolder(folder);
+    UtlValidateOrCreateFolder(SysUserPath(folder));
     std::mt19937 random(static_cast<unsigned>(megabytes * 7 + kind));
     const std::int64_t total = megabytes * 1000 * 1000;
     for (int index = 0; corpus.bytes < total; ++index) {
         const std::string text =
             kind == zorpaMODULE_VHDL ? VhdlFile(index, random, 25000) : VerilogFile(index, random, 25000);
         const std::string path = folder + "/unit_" + std::to_string(index) + (kind == zorpaMODULE_VHDL ? ".vhd" : ".v");
-        SysWriteFileAtomically(path, text);
+        SysWriteFileAtomically(SysUserPath(path), text);
         corpus.bytes += static_cast<std::int64_t>(text.size());
         IfileObjectEx entry(IfileObject(ImodelFileName(path), zorpaFT_HDL, ImodelFMFull, false, true), false);
         corpus.files.push_back(Files().AddOrUpdateFile(entry, false));

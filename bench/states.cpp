@@ -54,8 +54,8 @@ class Folder {
 public:
     Folder(const std::string& name, int views) : m_path(SysGetTemporaryDirectoryName() + "/" + name)
     {
-        SysRemoveFolderRecursively(m_path);
-        UtlValidateOrCreateFolder(m_path);
+        SysRemoveFolderRecursively(SysUserPath(m_path));
+        UtlValidateOrCreateFolder(SysUserPath(m_path));
         Files().RemoveAllFiles();
         Design().Reset();
         Design().SetProjectFolder(m_path);
@@ -75,7 +75,7 @@ public:
         Design().SetProjectOpen(false);
         Design().Reset();
         Imodel::GetInstance().GetRevisionManager()->RemoveAllViews();
-        SysRemoveFolderRecursively(m_path);
+        SysRemoveFolderRecursively(SysUserPath(m_path));
     }
     const std::string& Path() const { return m_path; }
 
@@ -93,7 +93,7 @@ void BM_AddFilesToModel(benchmark::State& state)
     text << "KEY SOLVATO \"8.4\"\nLIST FileManager\n";
     for (int i = 0; i < count; ++i) {
         const std::string folderName = "hdl/d" + std::to_string(i / 1000);
-        if (i % 1000 == 0) UtlValidateOrCreateFolder(folder.Path() + "/" + folderName);
+        if (i % 1000 == 0) UtlValidateOrCreateFolder(SysUserPath(folder.Path() + "/" + folderName));
         const std::string name = folderName + "/f" + std::to_string(i) + ".v";
         Write(folder.Path() + "/" + name, "module f" + std::to_string(i) + "; endmodule\n");
         text << "VALUE \"<project>/" << name << ",hdl\"\nSTATE=\"utd\"\n";
@@ -135,7 +135,8 @@ class Design_ {
 public:
     Design_(int units, int views) : m_folder("quorlane_bench_states_design", views)
     {
-        for (const char* sub : {"hdl", "synthesis"}) UtlValidateOrCreateFolder(m_folder.Path() + "/" + sub);
+        for (const char* sub : {"hdl", "synthesis"})
+            UtlValidateOrCreateFolder(SysUserPath(m_folder.Path() + "/" + sub));
         IprocessToolObject* synthesis = Flow().GetToolObject(ideSYNTHESIS);
         for (int i = 0; i < units; ++i) {
             const std::string name = "u" + std::to_string(i);

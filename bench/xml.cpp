@@ -9,7 +9,16 @@
 // - one element with 112,500, 225,000 and 450,000 attributes (1.2 to 5 MiB,
 //   within the size limit): refused before the parser sees it, in a time
 //   that does not grow with the size (the scan stops at the element's
-//   257th attribute).
+//   257th attribute);
+// - documents of 1,000,001, 4,000,000 and 8,000,000 empty elements (4 to
+//   32 MiB), more parts than a document may have: refused before the parser
+//   sees them, in a time that does not grow with the size (the scan stops at
+//   the part past the limit); parsed, the largest took 9 s and 2 GB;
+// - a document of 999,999 empty elements, at the limit of the parts: parsed,
+//   the most any document may cost;
+// - elements nested 8,192 deep, as deep as a document may nest them:
+//   parsed; and 1,000,000 deep (7 MB): refused at the 8,193rd level, in a
+//   time that does not grow with the depth (parsed, it took 4 s and 600 MB).
 #include <ulv/UlvXml.h>
 
 #include <benchmark/benchmark.h>
@@ -72,5 +81,26 @@ void BM_OneHugeElement(benchmark::State& state)
     Parse(state, text + "/>", false);
 }
 BENCHMARK(BM_OneHugeElement)->Arg(112500)->Arg(225000)->Arg(450000)->Unit(benchmark::kMillisecond);
+
+void BM_ManyParts(benchmark::State& state)
+{
+    const auto parts = static_cast<std::size_t>(state.range(0));
+    std::string text = "<r>";
+    text.reserve(parts * 4 + 8);
+    for (std::size_t i = 1; i < parts; ++i) text += "<a/>";
+    Parse(state, text + "</r>", parts <= kUlvMaxParts);
+}
+BENCHMARK(BM_ManyParts)->Arg(999999)->Arg(1000001)->Arg(4000000)->Arg(8000000)->Unit(benchmark::kMillisecond);
+
+void BM_DeepNesting(benchmark::State& state)
+{
+    const auto depth = static_cast<std::size_t>(state.range(0));
+    std::string text;
+    text.reserve(depth * 7);
+    for (std::size_t i = 0; i < depth; ++i) text += "<n>";
+    for (std::size_t i = 0; i < depth; ++i) text += "</n>";
+    Parse(state, text, depth <= kUlvMaxDepth);
+}
+BENCHMARK(BM_DeepNesting)->Arg(8192)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

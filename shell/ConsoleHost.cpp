@@ -56,7 +56,7 @@ std::string ReasonOf(const char* what, const std::string& path, int code)
 struct FolderCopies {
     struct Copy {
         std::string from;
-        std::string to;
+        SysPlace to;
         bool readOnly;
     };
     SysCopyBatch batch;
@@ -75,131 +75,102 @@ struct FolderCopies {
             std::string reason = i < errors.size() ? errors[i] : std::string();
             if (i < results.size() && results[i] == 0) {
                 if (!copy.readOnly || SysSetReadOnlyAttr(copy.to, true) == 0) continue;
-                reason = ReasonOf("Cannot make read-only", copy.to, errno);
+                reason = ReasonOf("Cannot make read-only", copy.to.Path(), errno);
             }
-            ImodelSayNotCopied(copy.from, copy.to, reason);
+            ImodelSayNotCopied(copy.from, copy.to.Path(), reason);
             return false;
         }
         return true;
     }
 };
 
-// Where the walk reads what the tool names: its source folder `named`
-// lies at `disk` now. They differ for a project folder renamed while the
-// shell holds it: the tool knows its files by the names the project has.
-struct CopySource {
-    std::string named;  // as the tool names it
-    std::string disk;
-    // Where `path`, which the tool names below its source folder, lies now.
-    std::string OnDisk(const std::string& path) const
-    {
-        return disk == named ? path : disk + path.substr(named.size());
-    }
-};
-
-bool IsAtOrBelow(const std::string& path, const std::string& folder)
-{
-    return !folder.empty() && path.starts_with(folder) &&
-           (path.size() == folder.size() || path[folder.size()] == '/' || folder.back() == '/');
-}
-
-// The open project's folder, qualified; "" when none is open.
-std::string OpenProjectFolder()
-{
-    const ImodelDesignManager* design = Imodel::GetInstance().GetDesignManager();
-    if (!design || !design->IsProjectOpen()) return std::string();
-    return SysGetQualifiedPath(design->GetProjectFolder().GetString());
-}
-
-// Where the folder `named` lies now. Below the open project's folder by
-// its name, it lies where the project's folder lies now, which the shell
-// holds open: the project renamed meanwhile is read where it went.
-CopySource SourceOf(const std::string& named)
-{
-    CopySource source{named, named};
-    const std::string qualified = SysGetQualifiedPath(named);
-    const std::string project = OpenProjectFolder();
-    if (!IsAtOrBelow(qualified, project)) return source;
-    const std::string held = SysGetRealProjectFolder();
-    if (!held.empty() && held != SysGetRealPath(project)) source.disk = held + qualified.substr(project.size());
-    return source;
-}
-
-// A folder copy under way.
+// A folder copy under way. Both folders are places: the source beneath the
+// project's folder, read through its handle wherever the folder went (a
+// project renamed while the shell holds it is read where it went); the
+// target beneath the folder the copy fills.
 struct FolderWalk {
     ImodelCopyDirTool& tool;
-    CopySource source;
-    // The real path of the target of the whole copy: never entered, so that
-    // a copy into a folder below its source does not copy itself again and
-    // again.
-    std::string root;
-    // The real paths of the folders entered so far, the source's included:
-    // a folder that a link inside leads back to is copied once.
-    std::set<std::string> entered;
+    // The target of the whole copy: never entered, so that a copy into a
+    // folder below its source does not copy itself again and again.
+    SysFileIdentity root;
+    // The folders entered so far, the source's included: a folder that a
+    // link inside leads back to is copied once.
+    std::set<SysFileIdentity> entered;
     FolderCopies copies;
 };
 
-// Copies the files and sub-folders of the tool's source folder to where the
-// tool says, the sub-folders one level at a time. A symbolic link that
-// leads out of the folder copied, or nowhere, is copied as a link (as an
-// archive stores it), a file's or a folder's alike: what it leads to is
-// never read. One that stays inside is read through, as its file or folder.
-bool CopyFolderLevel(FolderWalk& walk)
+// Copies the files and sub-folders of the folder `source` (the tool's
+// source folder) to where the tool says, the sub-folders one level at a
+// time. A symbolic link that leads out of the project's folder, or nowhere,
+// is copied as a link (as an archive stores it), a file's or a folder's
+// alike: what it leads to is never read. One that stays inside is read
+// through, as its file or folder. A name no project could name again (a
+// "\", a line break) is passed over and said: the tool names its copy by
+// the text of the name.
+bool CopyFolderLevel(FolderWalk& walk, const SysPlace& source)
 {
     ImodelCopyDirTool& tool = walk.tool;
-    const std::string source = tool.GetSourceFolder().GetString();
+    const std::string from = tool.GetSourceFolder().GetString();
     const std::string target = tool.GetTargetFolder().GetString();
     const std::string filter = tool.GetFilter().empty() ? "*" : tool.GetFilter();
-    const std::string within = walk.source.disk;
-    std::vector<std::string> names;
-    if (!SysListFolder(walk.source.OnDisk(source), names)) {
+    std::vector<SysPlaceEntry> entries;
+    if (!SysListPlace(source, entries)) {
         const int code = errno;
-        ImodelSayNotCopied(source, target, ReasonOf("Cannot read", source, code));
+        ImodelSayNotCopied(from, target, ReasonOf("Cannot read", from, code));
         return false;
     }
-    if (!UtlValidateOrCreateFolder(target)) {
-        const std::string reason = ReasonOf("Cannot make the folder", target, errno);
+    const SysPlace targetPlace = SysPlaceOf(target);
+    if (!UtlValidateOrCreateFolder(targetPlace)) {
+        const std::string reason = targetPlace.Made()
+                                       ? ReasonOf("Cannot make the folder", target, errno)
+                                       : "Cannot make the folder " + target + ": " + targetPlace.Refusal();
         ImodelDisplayUNABLE_TO_CREATE_DIR_MSG(target.c_str());
         ImodelDisplaySAVE_FAILED_REASON_MSG(reason.c_str());
         return false;
     }
-    // Adds the copy of `path` (read at `onDisk`) to `to`; false once said
-    // when it cannot be made.
-    const auto add = [&walk, &within](const std::string& path, const std::string& onDisk, const std::string& to,
-                                      bool readOnly) {
+    if (walk.root == SysFileIdentity()) SysReaches(targetPlace, nullptr, &walk.root);
+    // Adds the copy of `path` (at `place`) to `to`; false once said when it
+    // cannot be made.
+    const auto add = [&walk](const std::string& path, const SysPlace& place, const std::string& to, bool readOnly) {
         std::string error;
-        if (walk.copies.batch.AddWithin(within, onDisk, to, SysSourceLink::Carry, &error) != 0) {
+        const SysPlace toPlace = SysPlaceOf(to);
+        if (walk.copies.batch.Add(place, toPlace, SysSourceLink::Carry, &error) != 0) {
             ImodelSayNotCopied(path, to, error);
             return false;
         }
-        walk.copies.waiting.push_back({path, to, readOnly});
+        walk.copies.waiting.push_back({path, toPlace, readOnly});
         return !walk.copies.batch.IsFull() || walk.copies.Commit();
     };
-    for (const std::string& name : names) {
-        const std::string path = source + SysGetDirChar() + name;
-        const std::string onDisk = walk.source.OnDisk(path);
-        SysStatInfo info;
-        if (SysNameStat(onDisk, &info) != 0) continue;  // gone meanwhile
-        const bool link = SysIsSymbolicLink(info);
-        const bool carried = link && !SysResolvesInside(onDisk, within);
-        // What a link leads to, when it leads anywhere.
-        if (link && SysPathStat(onDisk, &info) != 0 && !carried) continue;
+    for (const SysPlaceEntry& entry : entries) {
+        const std::string path = from + SysGetDirChar() + entry.name;
+        std::string why;
+        if (!SysIsCarriedName(entry.name, &why)) {
+            ImodelDisplayNAME_NOT_CARRIED_MSG(entry.name.c_str(), from.c_str(), why.c_str());
+            continue;
+        }
+        const SysPlace place = source.Child(entry.name);
+        const bool link = SysIsSymbolicLink(entry.own);
+        // What a link leads to, when it stays inside; carried otherwise.
+        SysStatInfo info = entry.own;
+        SysFileIdentity identity;
+        const bool carried = link && !SysReaches(place, &info, &identity);
         if (SysIsDirectory(info)) {
+            if (!link) SysReaches(place, nullptr, &identity);
             ImodelFileName folderTarget;
             if (carried) {
-                if (tool.NeedToCopyFolder(path, folderTarget) && !add(path, onDisk, folderTarget.GetString(), false))
+                if (tool.NeedToCopyFolder(path, folderTarget) && !add(path, place, folderTarget.GetString(), false))
                     return false;
                 continue;
             }
-            const std::string real = SysGetRealPath(onDisk);
-            if (real == walk.root || walk.entered.count(real) != 0 || !tool.NeedToCopyFolder(path, folderTarget))
+            if (identity == walk.root || walk.entered.count(identity) != 0 ||
+                !tool.NeedToCopyFolder(path, folderTarget))
                 continue;
-            walk.entered.insert(real);
+            walk.entered.insert(identity);
             tool.ChangeFoldersForRecurseCall(path, folderTarget);
-            const bool copied = CopyFolderLevel(walk);
-            tool.ChangeFoldersForRecurseCall(source, target);
+            const bool copied = CopyFolderLevel(walk, place);
+            tool.ChangeFoldersForRecurseCall(from, target);
             if (!copied) return false;
-        } else if (WcmMatch(filter.c_str(), name.c_str())) {
+        } else if (WcmMatch(filter.c_str(), entry.name.c_str())) {
             ImodelFileName fileTarget;
             bool readOnly = false;
             if (!tool.NeedToCopyFile(path, fileTarget, readOnly)) continue;
@@ -213,13 +184,13 @@ bool CopyFolderLevel(FolderWalk& walk)
             // (this level's target was made above).
             const std::string& to = fileTarget.GetString();
             const std::string where = to.substr(0, to.rfind(SysGetDirChar()));
-            if (!where.empty() && where != target && !UtlValidateOrCreateFolder(where)) {
+            if (!where.empty() && where != target && !UtlValidateOrCreateFolder(SysPlaceOf(where))) {
                 const int code = errno;
                 ImodelSayNotCopied(path, to, ReasonOf("Cannot make the folder", where, code));
                 return false;
             }
             // A link carried has no permissions of its own to change.
-            if (!add(path, onDisk, to, readOnly && !carried)) return false;
+            if (!add(path, place, to, readOnly && !carried)) return false;
         }
     }
     return true;
@@ -254,27 +225,23 @@ boost::shared_ptr<IIpMgrCallback> ConsoleHost::GetIpMgrCallback() { return m_ipC
 // folder before entering it and about each file the filter lets through.
 // What is no regular file (a named pipe, a socket, a device) is said and
 // passed. The first folder or file that cannot be read, made or copied is
-// reported with the system's reason and ends the copy with false. A source
-// below the project's folder that is gone from the disk (the folder removed
-// while the shell held it) has nothing left to copy.
+// reported with the system's reason and ends the copy with false. Both
+// folders lie beneath folders the system holds (the project's, the copy's
+// target): anything else is refused. A source folder removed from the disk
+// while the shell held it has nothing left to copy.
 bool ConsoleHost::CopyFolder(ImodelCopyDirTool& tool, bool)
 {
-    // The target does not exist yet: its real path is that of its folder.
-    const std::string target = SysGetQualifiedPath(tool.GetTargetFolder());
-    const std::size_t slash = target.rfind(SysGetDirChar());
-    const std::string parent = slash == std::string::npos || slash == 0 ? std::string("/") : target.substr(0, slash);
-    const std::string parentReal = SysGetRealPath(parent);
-    const std::string root =
-        UtlDoesDiskObjectExist(target)
-            ? SysGetRealPath(target)
-            : (parentReal.empty() || parentReal == "/" ? target : parentReal + target.substr(slash));
-    FolderWalk walk{tool, SourceOf(tool.GetSourceFolder().GetString()), root, {}, {}};
-    if (!UtlDoesDiskObjectExist(walk.source.disk) &&
-        IsAtOrBelow(SysGetQualifiedPath(walk.source.named), OpenProjectFolder()))
-        return true;
-    walk.entered.insert(SysGetRealPath(walk.source.disk));
+    const std::string from = tool.GetSourceFolder().GetString();
+    const SysPlace source = SysPlaceOf(from);
+    if (!source.Made()) {
+        ImodelSayNotCopied(from, tool.GetTargetFolder().GetString(), "Cannot read " + from + ": " + source.Refusal());
+        return false;
+    }
+    FolderWalk walk{tool, {}, {}, {}};
+    SysFileIdentity identity;
+    if (SysReaches(source, nullptr, &identity)) walk.entered.insert(identity);
     // Copies not committed go with the batch when the copy fails.
-    return CopyFolderLevel(walk) && walk.copies.Commit();
+    return CopyFolderLevel(walk, source) && walk.copies.Commit();
 }
 
 // Folder listings fill project-file values, which come with the
@@ -296,6 +263,14 @@ void ListMatching(const ImodelFileName& pattern, zorpaFileManagerTypes type, std
     if (!SysListFolder(folder.empty() ? std::string(1, SysGetDirChar()) : folder, entries)) return;
     for (const std::string& name : entries) {
         if (!WcmMatch(wildcard.c_str(), name.c_str())) continue;
+        // The entries become the project's names: one that the project could
+        // not name again as this one name (a "\\" would separate) is said
+        // and passed over.
+        std::string why;
+        if (!SysIsCarriedName(name, &why)) {
+            ImodelDisplayNAME_NOT_CARRIED_MSG(name.c_str(), folder.c_str(), why.c_str());
+            continue;
+        }
         const std::string path = folder + SysGetDirChar() + name;
         SysStatInfo info;
         if (SysPathStat(path, &info) != 0) continue;

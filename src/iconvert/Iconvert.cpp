@@ -112,13 +112,14 @@ void Iconvert::MoveFileTo(const IfileObject& file, const IfileObject& target, bo
 {
     const std::string from = file.GetFullFileName();
     const std::string to = target.GetFullFileName();
-    // A rename keeps the file's time stamp; both names lie in the project
-    // folder once links are followed: a folder of the project that is a
-    // link to elsewhere gives up nothing of it. A move the record could not
-    // hold is not made: undone, it could not be put back.
-    const std::size_t slash = to.rfind(SysGetDirChar());
-    if (recorded && slash != std::string::npos && SysLiesInProjectFolder(from) &&
-        UtlValidateOrCreateFolder(to.substr(0, slash)) && IconvertRenameInProject(from, to)) {
+    // A rename keeps the file's time stamp; both names are places beneath
+    // the project's folder: a folder of the project that is a link to
+    // elsewhere gives up nothing of it. A move the record could not hold is
+    // not made: undone, it could not be put back.
+    const SysPlace source = SysProjectPlace(from);
+    const SysPlace place = SysProjectPlace(to);
+    if (recorded && !place.IsHeldFolder() && UtlValidateOrCreateFolder(place.Parent()) &&
+        IconvertRenameInProject(source, place)) {
         IconvertDisplayMOVED_MSG(label.c_str(), from.c_str(), to.c_str());
         m_movedIndex.emplace(SameFileKey(file), m_movedFiles.size());
         m_movedFiles.push_back({file, target, true});

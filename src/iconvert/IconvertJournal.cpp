@@ -3,6 +3,7 @@
 #include "iconvert/IconvertJournal.h"
 
 #include "imodel/names/ImodelMessages.h"
+#include "imodel/names/imodelUtl.h"
 #include "src/iconvert/IconvertRename.h"
 
 #include <foundation/Sys.h>
@@ -79,18 +80,12 @@ std::string FolderOf(const std::string& file)
     return slash == 0 ? std::string("/") : file.substr(0, slash);
 }
 
-std::string Inside(const std::string& folder, const std::string& relative)
+// The names of `full` below the project's folder, as the record keeps
+// them; empty when it is no place beneath the folder.
+std::string RelativeInProject(const std::string& full)
 {
-    return folder.ends_with('/') ? folder + relative : folder + '/' + relative;
-}
-
-// `full` relative to `folder`; empty when it does not lie in it by its name.
-std::string RelativeTo(const std::string& folder, const std::string& full)
-{
-    const std::string prefix = folder.ends_with('/') ? folder : folder + '/';
-    if (!full.starts_with(prefix)) return std::string();
-    const std::string relative = full.substr(prefix.size());
-    return StaysInside(relative) ? relative : std::string();
+    const SysPlace place = SysProjectPlace(full);
+    return place.Made() && StaysInside(place.Relative()) ? place.Relative() : std::string();
 }
 
 }  // namespace
@@ -149,13 +144,16 @@ std::optional<IconvertJournal::Contents> IconvertJournal::Parse(const std::strin
     return contents;
 }
 
-bool IconvertJournal::Write(std::string* error) { return SysWriteFileAtomically(m_record, Format(m_contents), error); }
+bool IconvertJournal::Write(std::string* error)
+{
+    return SysWriteFileAtomically(SysProjectPlace(m_record), Format(m_contents), error);
+}
 
 bool IconvertJournal::Begin(int major, int minor, std::string& reason)
 {
     // One shell converts a project at a time; a lock its killed writer left
     // is taken over. No wait: the other shell's conversion takes seconds.
-    m_lock.emplace(SysLockFileName(m_record), 0);
+    m_lock.emplace(SysLockFileName(SysProjectPlace(m_record)), 0);
     if (!m_lock->Held()) {
         reason = m_lock->Busy() ? "another shell converts it (" + m_lock->Reason() + ")"
                                 : "its lock cannot be made (" + m_lock->Reason() + ")";
@@ -196,8 +194,13 @@ bool IconvertJournal::MakeCopies()
     const std::size_t before = m_contents.copies.size();
     std::vector<const Move*> recorded;
     for (const Move& copy : waiting) {
-        Move relative{RelativeTo(m_folder, copy.from), RelativeTo(m_folder, copy.to)};
-        if (relative.from.empty() || relative.to.empty()) continue;
+        Move relative{RelativeInProject(copy.from), RelativeInProject(copy.to)};
+        if (relative.from.empty() || relative.to.empty()) {
+            // No file beneath the project (a package outside it): nothing
+            // comes in, and the copy says so as a parse's does.
+            ImodelCopyOwnFile(copy.from, copy.to);
+            continue;
+        }
         m_contents.copies.push_back(std::move(relative));
         recorded.push_back(&copy);
     }
@@ -207,8 +210,10 @@ bool IconvertJournal::MakeCopies()
         return false;
     }
     // The folder of a copy may have gone with the last file moved out of it.
-    for (const Move* copy : recorded)
-        if (UtlValidateOrCreateFolder(FolderOf(copy->to))) SysCopy(copy->from, copy->to);
+    for (const Move* copy : recorded) {
+        const SysPlace to = SysProjectPlace(copy->to);
+        if (!to.IsHeldFolder() && UtlValidateOrCreateFolder(to.Parent())) ImodelCopyOwnFile(copy->from, copy->to);
+    }
     return true;
 }
 
@@ -225,7 +230,7 @@ bool IconvertJournal::Record(const std::vector<std::pair<std::string, std::strin
     if (!m_lock) return true;
     const std::size_t before = m_contents.moves.size();
     for (const auto& [from, to] : moves) {
-        Move move{RelativeTo(m_folder, from), RelativeTo(m_folder, to)};
+        Move move{RelativeInProject(from), RelativeInProject(to)};
         if (move.from.empty() || move.to.empty()) {
             m_contents.moves.resize(before);
             return false;
@@ -243,7 +248,7 @@ void IconvertJournal::Finish()
     // The lock goes first: a shell killed between the two leaves a record
     // alone, which the next open finds with its project file converted.
     Release();
-    SysDeleteInProject(m_record);
+    SysDelete(SysProjectPlace(m_record));
 }
 
 IconvertJournal::Undone IconvertJournal::Undo()
@@ -253,7 +258,7 @@ IconvertJournal::Undone IconvertJournal::Undo()
     Release();
     TellUndone(m_projectFile, undone);
     // Not every file back: the record stays for the next open.
-    if (undone.stuck == 0) SysDeleteInProject(m_record);
+    if (undone.stuck == 0) SysDelete(SysProjectPlace(m_record));
     return undone;
 }
 
@@ -272,27 +277,31 @@ IconvertJournal::Undone IconvertJournal::UndoAll(const std::string& folder, cons
     // copy only while that move's file is still at its new place: once it
     // went back (an undoing cut short before), or never moved, the file
     // there is the user's own, whatever it holds.
+    const SysPlace project = SysProjectPlace(folder);
     std::unordered_map<std::string, std::string> movedFrom;
     for (const Move& move : contents.moves) movedFrom.emplace(move.from, move.to);
     for (auto copy = contents.copies.rbegin(); copy != contents.copies.rend(); ++copy) {
-        const std::string made = Inside(folder, copy->to);
+        const SysPlace madePlace = project.Below(copy->to);
+        const std::string made = madePlace.Path();
         SysStatInfo status;
         if (SysNameStat(made, &status) != 0 || !SysIsRegularFile(status)) continue;
         const auto move = movedFrom.find(copy->to);
-        if (move != movedFrom.end() && SysNameStat(Inside(folder, move->second), &status) != 0) continue;
+        if (move != movedFrom.end() && SysNameStat(project.Below(move->second).Path(), &status) != 0) continue;
         // A file of that name that holds other bytes stays (a move that
         // needs the name says so below).
         std::string bytes;
-        if (SysReadFile(Inside(folder, copy->from), bytes, kSysMaxSourceBytes) && SysFileHolds(made, bytes))
-            SysDeleteInProject(made);
+        if (SysReadFile(project.Below(copy->from).Path(), bytes, kSysMaxSourceBytes) && SysFileHolds(madePlace, bytes))
+            SysDelete(madePlace);
     }
     Undone undone;
     const std::vector<Move>& moves = contents.moves;
     // The last move first: a name a later move took from an earlier one's
     // place is free again before that one goes back.
     for (auto move = moves.rbegin(); move != moves.rend(); ++move) {
-        const std::string from = Inside(folder, move->from);
-        const std::string to = Inside(folder, move->to);
+        const SysPlace fromPlace = project.Below(move->from);
+        const SysPlace toPlace = project.Below(move->to);
+        const std::string from = fromPlace.Path();
+        const std::string to = toPlace.Path();
         SysStatInfo status;
         // Not moved (a move that failed, one not made yet), or back already.
         if (SysNameStat(to, &status) != 0) continue;
@@ -302,9 +311,9 @@ IconvertJournal::Undone IconvertJournal::UndoAll(const std::string& folder, cons
             // its old place since (a parse copies each package into the
             // package folder) gives way to it. Anything else stays.
             std::string moved;
-            if (SysIsSameFile(from, to) ? SysDeleteInProject(to) == SysRemoval::Removed
+            if (SysIsSameFile(from, to) ? SysDelete(toPlace) == SysRemoval::Removed
                                         : SysReadFile(to, moved, kSysMaxSourceBytes) && SysFileHolds(from, moved) &&
-                                              SysRenameInProject(to, from) == 0) {
+                                              SysRename(toPlace, fromPlace) == 0) {
                 ++undone.back;
             } else {
                 ImodelDisplayCONVERSION_NOT_PUT_BACK_MSG(to.c_str(), from.c_str(), "a file of that name is there");
@@ -313,7 +322,8 @@ IconvertJournal::Undone IconvertJournal::UndoAll(const std::string& folder, cons
             continue;
         }
         // The folder it came from may have gone with its last file.
-        if (!UtlValidateOrCreateFolder(FolderOf(from)) || !IconvertRenameInProject(to, from)) {
+        if (fromPlace.IsHeldFolder() || !UtlValidateOrCreateFolder(fromPlace.Parent()) ||
+            !IconvertRenameInProject(toPlace, fromPlace)) {
             ImodelDisplayCONVERSION_NOT_PUT_BACK_MSG(to.c_str(), from.c_str(), "it could not be renamed");
             ++undone.stuck;
             continue;
@@ -331,7 +341,7 @@ IconvertJournal::Found IconvertJournal::Recover(const std::string& projectFile,
     if (SysNameStat(record, &status) != 0) return Found::None;
     // The record is looked at under its lock: a shell that converts now
     // holds it, and its moves are not undone under it.
-    const SysLockFile lock(SysLockFileName(record), 0);
+    const SysLockFile lock(SysLockFileName(SysProjectPlace(record)), 0);
     if (lock.Busy()) {
         ImodelDisplayCONVERSION_UNDER_WAY_MSG(projectFile.c_str(), lock.Reason().c_str());
         return Found::UnderWay;
@@ -367,6 +377,6 @@ IconvertJournal::Found IconvertJournal::Recover(const std::string& projectFile,
         if (undone.stuck > 0) return Found::Stuck;
         found = Found::Undone;
     }
-    SysDeleteInProject(record);
+    SysDelete(SysProjectPlace(record));
     return found;
 }

@@ -81,7 +81,7 @@ bool IconvertOmbrix::PreOpenConvert()
         const std::string to = found->second->GetFullFileName();
         // Only a copy that took place replaces the generated file; the HDL
         // copy is then the same file twice and stays out of the project.
-        if (SysCopy(from, to) != 0) {
+        if (ImodelCopyOwnFile(from, to) != ImodelOwnCopy::Copied) {
             SysDebugPrintf("Kiltora convert: Failed to copy %s\n", from.c_str());
             continue;
         }

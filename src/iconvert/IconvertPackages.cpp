@@ -39,6 +39,6 @@ bool IconvertPackages::PostOpenConvert()
     // The folder the packages left is of no use once it is empty; anything
     // still in it keeps it.
     if (!moves.empty() && allMoved && Imodel::GetInstance().GetHost() && SysListFolder(folder, left) && left.empty())
-        SysRemoveFolderInProject(folder);
+        SysRemoveFolder(SysProjectPlace(folder.GetString()));
     return true;
 }

@@ -2,9 +2,9 @@
 
 #include <foundation/Sys.h>
 
-bool IconvertRenameInProject(const std::string& from, const std::string& to)
+bool IconvertRenameInProject(const SysPlace& from, const SysPlace& to)
 {
-    if (!SysLiesInProjectFolder(from) || !SysLiesInProjectFolder(to)) return false;
+    if (!from.InProject() || !to.InProject()) return false;
     if (SysRenameNew(from, to) == 0) return true;
-    return !UtlDoesDiskObjectExist(to) && SysRenameInProject(from, to) == 0;
+    return !UtlDoesDiskObjectExist(to.Path()) && SysRename(from, to) == 0;
 }

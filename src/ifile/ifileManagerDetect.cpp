@@ -61,10 +61,15 @@ void CopyToSimulationFolder(const IfileObjectEx& file)
     if (target == file) return;
     const std::string from = file.GetFullFileName().GetString();
     const std::string to = target.GetFullFileName().GetString();
-    if (std::string reason; SysCopy(from, to, &reason) != 0) {
-        ImodelSayNotCopied(from, to, reason);
-        return;
-    }
+    // Only a file of the project, or of the core's own folder, is copied
+    // in; one outside them is said.
+    std::string core;
+    for (const IfileObjectEx::ParentFile& parent : file.GetParentFileList())
+        if (parent.first.GetFileSpecificType() == zorpaFT_OMBRIX_CXF) core = parent.first.GetFileLocation().GetString();
+    std::string reason;
+    const ImodelOwnCopy copy = ImodelCopyOwnFile(from, to, core, &reason);
+    if (copy == ImodelOwnCopy::Failed) ImodelSayNotCopied(from, to, reason);
+    if (copy != ImodelOwnCopy::Copied) return;
     SysDebugPrintf("Copied %s to Solvato simulation folder\n", file.GetFileTitleAndExt().c_str());
 }
 

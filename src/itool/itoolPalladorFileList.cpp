@@ -132,7 +132,7 @@ bool itoolPalladorImpl::EnsureFileListFile(const ImodelFileName& adb, ImodelModu
     bool created = false;
     if (!UtlDoesDiskObjectExist(file)) created = manager.Write(KemletContentIf()) && UtlDoesFileExist(file);
     const bool exists = UtlDoesFileExist(file);
-    if (exists) SysSetReadOnlyAttr(file, false);
+    if (exists) SysSetReadOnlyAttr(SysPlaceOf(file), false);
     if (created) {
         IprocessFlow* flow = Imodel::GetInstance().GetProcessManager()->GetFlowForModule(module);
         const IprocessToolObject* tool = flow ? flow->GetToolObject(idePALLADOR) : nullptr;

@@ -5,7 +5,13 @@
 
 #include <foundation/Sys.h>
 
-bool itoolSetupFileIsThere(const std::string& path) { return UtlDoesDiskObjectExist(path) && !SysIsForeignLink(path); }
+bool itoolSetupFileIsThere(const std::string& path)
+{
+    // A link at its name is there only while the door reaches its file.
+    SysStatInfo own;
+    if (SysNameStat(path, &own) != 0) return false;
+    return !SysIsSymbolicLink(own) || SysReaches(SysPlaceOf(path));
+}
 
 bool itoolReadLines(const std::string& path, itoolLines& lines, std::string* bytes)
 {
@@ -40,10 +46,11 @@ bool itoolWriteLines(const std::string& path, const itoolLines& lines, const ito
     // Every open brings the set-up files up to date: one that holds these
     // bytes already is left as it is, without a write and a sync. A link
     // out of the project is never the project's file, whatever it holds.
-    if (held ? *held == text : (SysFileHolds(path, text) && !SysIsForeignLink(path))) return true;
+    const SysPlace place = SysPlaceOf(path);
+    if (held ? *held == text : SysFileHolds(place, text)) return true;
     if (Imodel::GetInstance().IsDebugMsg()) SysPrintf("Writing %s\n", path.c_str());
     std::string error;
-    if (SysWriteFileAtomically(path, text, &error)) return true;
+    if (SysWriteFileAtomically(place, text, &error)) return true;
     // The system's reason names the file; only without one is the user
     // sent to look at its permissions.
     if (error.empty()) {

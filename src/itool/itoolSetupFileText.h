@@ -9,9 +9,10 @@
 
 using itoolLines = std::vector<std::string>;
 
-// Whether a set-up file is there to be brought up to date: a symbolic link
-// at its name that leads out of the project folder (SysIsForeignLink) is
-// not: its file is never read, and the project writes its own file in the
+// Whether a set-up file is there to be brought up to date. A symbolic link
+// at its name is there only while the door reaches its file beneath the
+// project's folder (SysReaches): one that leads out of the folder is not,
+// its file is never read, and the project writes its own file in the
 // link's place.
 bool itoolSetupFileIsThere(const std::string& path);
 // The lines of a text file, without their line ends (carriage returns at

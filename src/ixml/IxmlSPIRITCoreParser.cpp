@@ -100,7 +100,7 @@ bool HasExtension(const std::vector<std::string>& extensions, const std::string&
 // the project are somebody else's and stay as they are.
 void SetReadOnlyInProject(const IfileObject& file, bool readOnly)
 {
-    if (file.IsLocalFile()) SysSetReadOnlyAttr(file.GetFullFileName().GetString(), readOnly);
+    if (file.IsLocalFile()) SysSetReadOnlyAttr(SysProjectPlace(file.GetFullFileName().GetString()), readOnly);
 }
 
 // The name of a file in a path, or empty when the path ends in no name.
@@ -458,19 +458,24 @@ private:
         if (UtlDoesFileExist(source)) {
             SetReadOnlyInProject(sourceFile, false);
             bool copied = true;
+            // A source outside the project (or through a link that leads
+            // out) is read where it is: the core takes the source itself.
+            bool outside = false;
             if (m_parser.m_localCopies || !UtlDoesFileExist(destination)) {
                 ImodelValidateOrCreateDirectory(destinationFile.GetFileLocation());
-                if (std::string reason; SysCopy(source, destination, &reason) != 0) {
-                    ImodelSayNotCopied(source, destination, reason);
-                    copied = false;
-                }
+                std::string reason;
+                const ImodelOwnCopy copy =
+                    ImodelCopyOwnFile(source, destination, xmlFile.GetFileLocation().GetString(), &reason);
+                if (copy == ImodelOwnCopy::Failed) ImodelSayNotCopied(source, destination, reason);
+                copied = copy == ImodelOwnCopy::Copied;
+                outside = copy == ImodelOwnCopy::Outside;
             }
             if (copied) {
                 if (IxmlIsDebugMsg())
                     SysDebugPrintf("%s '%s' to '%s'.\n", "Copied", source.c_str(), destination.c_str());
                 SetReadOnlyInProject(destinationFile, false);
             }
-            if (!m_parser.IsKTCore() && UtlDoesFileExist(destination)) taken = destination;
+            if (!m_parser.IsKTCore() && !outside && UtlDoesFileExist(destination)) taken = destination;
         } else if (UtlDoesFileExist(destination)) {
             taken = destination;
         }

@@ -55,6 +55,9 @@ bool IxmlSPIRITCoreReader::LoadXML(PersistCollection& document, const IfileObjec
     // Refused by its size, and said, before a byte of it is read.
     if (ImodelRefuseTooLarge(fullName, IxmlMaxCoreDescriptionSize, "a core description")) return false;
     if (document.readObjects(fullName, IxmlMaxCoreDescriptionSize)) return true;
+    // Refused by another limit of the reader, and said as the size is.
+    if (const std::string& excess = document.getBeyondLimit(); !excess.empty())
+        ImodelDisplayFILE_BEYOND_LIMIT_MSG(fullName.c_str(), excess.c_str(), "a core description");
     if (IxmlIsDebugMsg())
         SysDebugPrintf("ERROR: Error when parsing %s :\n'%s'\n", file.GetFileTitleAndExt().c_str(),
                        document.getReadError().c_str());
@@ -71,12 +74,17 @@ bool IxmlSPIRITCoreReader::ResolveCorePath(const std::string& folder, const std:
     const IfileObject file(ImodelFileName(path), zorpaFT_UNKNOWN, ImodelFMFull, true, true);
     const bool inCore = file.IsInFolder(ImodelFileName(coreFolder));
     if (!inCore && !file.IsLocalFile()) return false;
-    // A link in the folder may lead anywhere: what it leads to must lie
-    // there too (a file not there yet has nothing to follow).
-    if (UtlDoesDiskObjectExist(path) &&
-        !SysResolvesInside(path, inCore ? coreFolder
-                                        : Imodel::GetInstance().GetDesignManager()->GetProjectFolder().GetString()))
-        return false;
+    // A link in the folder may lead anywhere: the door must reach the file
+    // beneath the folder, held for the look (a file not there yet has
+    // nothing to follow).
+    if (UtlDoesDiskObjectExist(path)) {
+        if (inCore) {
+            const SysHeldFolder core(SysUserPath(coreFolder), SysHold::Step);
+            if (!SysReaches(core.Place(path))) return false;
+        } else if (!SysReaches(SysProjectPlace(path))) {
+            return false;
+        }
+    }
     joined = path;
     return true;
 }

@@ -149,7 +149,7 @@ TEST(Zipper, AnArchiveThatFailsLeavesTheOlderOneAsItWasAndNothingBehind)
         // A file that is gone when the archive is written fails it.
         Fenwold::Zipper zipper(archive, 0, 0);
         ASSERT_TRUE(zipper.AddFolderToZip(temp / "alu", 0));
-        SysDelete(gone);
+        SysDelete(SysUserPath(gone));
         EXPECT_FALSE(zipper.CloseZip());
         EXPECT_FALSE(zipper.GetError().empty());
     }
@@ -186,7 +186,7 @@ TEST(Zipper, AWriterKilledAtAnyMomentLeavesTheArchiveWholeAndOnlyItsOwnTemporari
         temp.Write("alu/hdl/f" + std::to_string(file) + ".vhd", text);
     }
     const std::string archive = temp / "out/alu.zip";
-    ASSERT_TRUE(UtlValidateOrCreateFolder(temp / "out"));
+    ASSERT_TRUE(UtlValidateOrCreateFolder(SysUserPath(temp / "out")));
     // The sweep removes temporaries only in the project's folder.
     const ProjectBoundary project(temp.Path());
     int window = 20000;
@@ -221,7 +221,7 @@ TEST(Zipper, AWriterKilledAtEachStepOfItsWriteLeavesTheOldArchiveOrTheNewOneWhol
         temp.Write("alu/hdl/f" + std::to_string(file) + ".vhd", std::string(5000 + 1000 * file, 'a' + file) + "\n");
     temp.Write("old/readme.txt", "the archive as it was\n");
     const std::string archive = temp / "out/alu.zip";
-    ASSERT_TRUE(UtlValidateOrCreateFolder(temp / "out"));
+    ASSERT_TRUE(UtlValidateOrCreateFolder(SysUserPath(temp / "out")));
     const ProjectBoundary project(temp.Path());
     const auto write = [&](const std::string& folder, bool replace) {
         Fenwold::Zipper zipper(archive, 0, 0);
@@ -239,9 +239,9 @@ TEST(Zipper, AWriterKilledAtEachStepOfItsWriteLeavesTheOldArchiveOrTheNewOneWhol
         std::vector<SysWriterStep> steps;
         for (int n = 0; n < 10; ++n) {
             if (replace) {
-                ASSERT_TRUE(SysWriteFileAtomically(archive, old));
+                ASSERT_TRUE(SysWriteFileAtomically(SysUserPath(archive), old));
             } else if (UtlDoesDiskObjectExist(archive)) {
-                ASSERT_EQ(SysDelete(archive), 0);
+                ASSERT_EQ(SysDelete(SysUserPath(archive)), 0);
             }
             const WriterAtStep writer = KillWriterAtStep([&] { return write("alu", replace); }, "/out/alu.zip", n);
             ASSERT_NE(writer.pid, -1);

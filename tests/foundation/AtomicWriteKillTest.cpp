@@ -58,7 +58,7 @@ TEST(AtomicWriteKill, AKilledWriterLeavesTheTargetWholeAndNoTemporaryBehind)
     TempFolder folder;
     const ProjectBoundary project(folder.Path());
     const std::string target = folder / "project.prj";
-    ASSERT_TRUE(SysWriteFileAtomically(target, Version(0)));
+    ASSERT_TRUE(SysWriteFileAtomically(SysPlaceOf(target), Version(0)));
     std::mt19937 random(1206);
     // A loaded machine may not run the writer up to its first temporary
     // within the window: rounds go on, the window widening, until one has.
@@ -67,7 +67,7 @@ TEST(AtomicWriteKill, AKilledWriterLeavesTheTargetWholeAndNoTemporaryBehind)
     for (int round = 1; round <= 40 || (killedWithATemporary == 0 && round <= 400); ++round) {
         const unsigned first = static_cast<unsigned>(round) * 1000;
         const pid_t writer = KillWriterAtRandom(
-            [&](unsigned n) { SysWriteFileAtomically(target, Version(first + n)); }, window, random);
+            [&](unsigned n) { SysWriteFileAtomically(SysPlaceOf(target), Version(first + n)); }, window, random);
         ASSERT_NE(writer, -1);
 
         std::string text;
@@ -80,7 +80,7 @@ TEST(AtomicWriteKill, AKilledWriterLeavesTheTargetWholeAndNoTemporaryBehind)
         if (killedWithATemporary == 0 && round % 10 == 0) window = std::min(window * 2, 1000000);
 
         EXPECT_EQ(SysRemoveStaleTemporaries(folder.Path()), static_cast<int>(left.size())) << "round " << round;
-        ASSERT_TRUE(SysWriteFileAtomically(target, Version(0)));
+        ASSERT_TRUE(SysWriteFileAtomically(SysPlaceOf(target), Version(0)));
         EXPECT_TRUE(Beside(folder.Path(), "project.prj").empty()) << "round " << round;
         EXPECT_TRUE(SysReadFile(target, text) && text == Version(0));
     }

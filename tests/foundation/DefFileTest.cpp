@@ -241,12 +241,12 @@ TEST_F(DefFileTest, ASaveWaitsForAnotherShellsAndKeepsItsSetting)
         ::close(ready[0]);
         bool written = false;
         {
-            const SysLockFile lock(SysLockFileName(file));
+            const SysLockFile lock(SysLockFileName(SysUserPath(file)));
             std::string text;
             const bool read = lock.Held() && SysReadFile(file, text);
             if (::write(ready[1], "x", 1) != 1) ::_exit(2);
             ::usleep(300000);
-            written = read && SysWriteFileAtomically(file, text + "OTHER = 2\n");
+            written = read && SysWriteFileAtomically(SysUserPath(file), text + "OTHER = 2\n");
         }
         ::_exit(written ? 0 : 1);
     }
@@ -333,7 +333,7 @@ TEST_F(DefFileTest, ASaveTakesWhatKilledWritersOfTheFileLeftAndNoOtherName)
 TEST_F(DefFileTest, AValueSetAfterTheFileWasRefusedIsNotTakenForSaved)
 {
     std::string error;
-    ASSERT_TRUE(UtlValidateOrCreateFolder(m_folder / "options"));
+    ASSERT_TRUE(UtlValidateOrCreateFolder(SysUserPath(m_folder / "options")));
     EXPECT_FALSE(DefLoadUserSettings(m_folder / "options", &error));
     EXPECT_EQ(DefFlush(&error), 0) << "nothing set: nothing to save";
     ASSERT_EQ(DefSetFL("A", "1"), 0);
@@ -343,7 +343,7 @@ TEST_F(DefFileTest, AValueSetAfterTheFileWasRefusedIsNotTakenForSaved)
     EXPECT_TRUE(m_folder.List("options").empty());
 
     // Loaded once it is a file of settings, the value waiting is saved there.
-    ASSERT_EQ(SysRemoveFolderRecursively(m_folder / "options"), 0);
+    ASSERT_EQ(SysRemoveFolderRecursively(SysUserPath(m_folder / "options")), 0);
     m_folder.Write("options", "B = 2\n");
     ASSERT_TRUE(DefLoadUserSettings(m_folder / "options", &error)) << error;
     ASSERT_EQ(DefSetFL("A", "1"), 0);

@@ -25,6 +25,7 @@ TEST(SysCopyBatch, CommittedCopiesEqualTheirSourcesAndReplaceInOrder)
 {
     TempFolder from;
     TempFolder to;
+    const ProjectBoundary project(to.Path());
     std::mt19937 random(29);
     std::vector<std::string> sources;
     for (int i = 0; i < 40; ++i) {
@@ -42,7 +43,7 @@ TEST(SysCopyBatch, CommittedCopiesEqualTheirSourcesAndReplaceInOrder)
     std::vector<std::string> expected(10);
     for (std::size_t i = 0; i < sources.size(); ++i) {
         const std::size_t target = i % 4 == 0 ? 1 : i % 10;
-        ASSERT_EQ(batch.Add(sources[i], to / ("t" + std::to_string(target) + ".v")), 0) << i;
+        ASSERT_EQ(batch.Add(SysUserPath(sources[i]), SysPlaceOf(to / ("t" + std::to_string(target) + ".v"))), 0) << i;
         expected[target] = from.Read("s" + std::to_string(i) + ".v");
     }
     EXPECT_EQ(batch.Size(), sources.size());
@@ -62,17 +63,18 @@ TEST(SysCopyBatch, CopiesThatCannotBeWrittenOrAreNotCommittedLeaveNothing)
 {
     TempFolder from;
     TempFolder to;
+    const ProjectBoundary project(to.Path());
     const std::string source = from.Write("a.v", "module a; endmodule\n");
     to.Write("kept.v", "kept");
     {
         SysCopyBatch batch;
-        EXPECT_EQ(batch.Add(from / "missing.v", to / "m.v"), -1);
-        EXPECT_EQ(batch.Add(source, to / "no_such_folder/a.v"), -1);
-        EXPECT_EQ(batch.Add(from.Path(), to / "folder.v"), -1);  // not a regular file
-        EXPECT_EQ(batch.Add(source, ""), -1);
+        EXPECT_EQ(batch.Add(SysUserPath(from / "missing.v"), SysPlaceOf(to / "m.v")), -1);
+        EXPECT_EQ(batch.Add(SysUserPath(source), SysPlaceOf(to / "no_such_folder/a.v")), -1);
+        EXPECT_EQ(batch.Add(SysUserPath(from.Path()), SysPlaceOf(to / "folder.v")), -1);  // not a regular file
+        EXPECT_EQ(batch.Add(SysUserPath(source), SysPlaceOf("")), -1);
         EXPECT_EQ(batch.Size(), 0u);
-        EXPECT_EQ(batch.Add(source, to / "kept.v"), 0);
-        EXPECT_EQ(batch.Add(source, to / "new.v"), 0);
+        EXPECT_EQ(batch.Add(SysUserPath(source), SysPlaceOf(to / "kept.v")), 0);
+        EXPECT_EQ(batch.Add(SysUserPath(source), SysPlaceOf(to / "new.v")), 0);
         // Not committed: the batch goes with its temporaries.
     }
     EXPECT_EQ(to.List(), std::vector<std::string>{"kept.v"});
@@ -87,6 +89,7 @@ TEST(SysCopyBatch, AFullBatchStillCommitsEveryCopy)
 {
     TempFolder from;
     TempFolder to;
+    const ProjectBoundary project(to.Path());
     const std::string source = from.Write("a.v", "module a; endmodule\n");
     // Few descriptors: the batch is full early.
     struct rlimit before;
@@ -99,7 +102,7 @@ TEST(SysCopyBatch, AFullBatchStillCommitsEveryCopy)
     int added = 0;
     // The batch says when it holds as many temporaries as it may.
     while (!batch.IsFull() && added < 5000)
-        ASSERT_EQ(batch.Add(source, to / ("c" + std::to_string(added++) + ".v")), 0);
+        ASSERT_EQ(batch.Add(SysUserPath(source), SysPlaceOf(to / ("c" + std::to_string(added++) + ".v"))), 0);
     EXPECT_TRUE(batch.IsFull());
     EXPECT_GE(added, 16);
     EXPECT_EQ(batch.Commit(), std::vector<int>(static_cast<std::size_t>(added), 0));
@@ -113,6 +116,7 @@ TEST(SysCopyBatch, CopiesOfEverySizeAroundTheBufferAndEveryModeEqualTheirSources
 {
     TempFolder from;
     TempFolder to;
+    const ProjectBoundary project(to.Path());
     std::mt19937 random(2929);
     const std::vector<std::size_t> sizes = {0, 1, 4095, 65535, 65536, 65537, 131071, 131072, 131073, 300000};
     const std::vector<mode_t> modes = {0644, 0600, 0664, 0755, 0444, 0640, 0666};
@@ -127,7 +131,7 @@ TEST(SysCopyBatch, CopiesOfEverySizeAroundTheBufferAndEveryModeEqualTheirSources
             const std::string name = "m" + std::to_string(mask) + "_" + std::to_string(i);
             const std::string source = from.Write(name, text);
             ASSERT_EQ(::chmod(source.c_str(), modes[random() % modes.size()]), 0);
-            ASSERT_EQ(batch.Add(source, to / name), 0) << name;
+            ASSERT_EQ(batch.Add(SysUserPath(source), SysPlaceOf(to / name)), 0) << name;
             copies.emplace_back(source, name);
         }
         ASSERT_EQ(batch.Commit(), std::vector<int>(copies.size(), 0));
@@ -161,8 +165,8 @@ TEST(SysCopyBatch, StaleTemporariesDoNotStandInTheWayAndLiveOnesAreLeftAlone)
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
     {
         SysCopyBatch batch;
-        ASSERT_EQ(batch.Add(source, to / "stale.v"), 0);
-        ASSERT_EQ(batch.Add(source, to / "live.v"), 0);
+        ASSERT_EQ(batch.Add(SysUserPath(source), SysPlaceOf(to / "stale.v")), 0);
+        ASSERT_EQ(batch.Add(SysUserPath(source), SysPlaceOf(to / "live.v")), 0);
         EXPECT_EQ(batch.Commit(), (std::vector<int>{0, 0}));
     }
     EXPECT_EQ(to.Read("stale.v"), from.Read("a.v"));
@@ -182,6 +186,7 @@ TEST(SysCopyBatch, ALinkAtTheTargetIsWrittenThroughOrReplacedAsAsked)
 {
     TempFolder from;
     TempFolder to;
+    const ProjectBoundary project(to.Path());
     TempFolder elsewhere;
     const std::string source = from.Write("new.v", "module n; endmodule\n");
     const std::string outside = elsewhere.Write("o.v", "outside\n");
@@ -190,15 +195,15 @@ TEST(SysCopyBatch, ALinkAtTheTargetIsWrittenThroughOrReplacedAsAsked)
     ASSERT_EQ(::symlink((elsewhere / "nothing.v").c_str(), (to / "dangling.v").c_str()), 0);
     {
         SysCopyBatch batch;
-        ASSERT_EQ(batch.Add(source, to / "kept.v", true), 0);
+        ASSERT_EQ(batch.Add(SysUserPath(source), SysPlaceOf(to / "kept.v"), true), 0);
     }
     struct stat st;
     ASSERT_EQ(::lstat((to / "kept.v").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
 
     SysCopyBatch batch;
-    ASSERT_EQ(batch.Add(source, to / "replaced.v", true), 0);
-    ASSERT_EQ(batch.Add(source, to / "dangling.v", true), 0);
+    ASSERT_EQ(batch.Add(SysUserPath(source), SysPlaceOf(to / "replaced.v"), true), 0);
+    ASSERT_EQ(batch.Add(SysUserPath(source), SysPlaceOf(to / "dangling.v"), true), 0);
     EXPECT_EQ(batch.Commit(), std::vector<int>(2, 0));
     for (const char* name : {"replaced.v", "dangling.v"}) {
         ASSERT_EQ(::lstat((to / name).c_str(), &st), 0) << name;
@@ -208,13 +213,22 @@ TEST(SysCopyBatch, ALinkAtTheTargetIsWrittenThroughOrReplacedAsAsked)
     EXPECT_EQ(elsewhere.Read("o.v"), "outside\n");
     EXPECT_EQ(elsewhere.List(), std::vector<std::string>{"o.v"});
 
-    // Without the ask, the file pointed to takes the copy and the link stays.
-    ASSERT_EQ(batch.Add(source, to / "through.v"), 0);
-    EXPECT_EQ(batch.Commit(), std::vector<int>(1, 0));
-    ASSERT_EQ(::lstat((to / "through.v").c_str(), &st), 0);
+    // Without the ask, the file a link inside the folder leads to takes
+    // the copy and the link stays; one that leads out still gives way, and
+    // the file it led to is not written.
+    to.Write("inner.v", "inner\n");
+    ASSERT_EQ(::symlink("inner.v", (to / "inside.v").c_str()), 0);
+    ASSERT_EQ(batch.Add(SysUserPath(source), SysPlaceOf(to / "inside.v")), 0);
+    ASSERT_EQ(batch.Add(SysUserPath(source), SysPlaceOf(to / "through.v")), 0);
+    EXPECT_EQ(batch.Commit(), std::vector<int>(2, 0));
+    ASSERT_EQ(::lstat((to / "inside.v").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
-    EXPECT_EQ(elsewhere.Read("o.v"), "module n; endmodule\n");
+    EXPECT_EQ(to.Read("inner.v"), "module n; endmodule\n");
+    ASSERT_EQ(::lstat((to / "through.v").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(elsewhere.Read("o.v"), "outside\n");
     // Only the links and the files: no temporary left in either folder.
-    EXPECT_EQ(to.List(), (std::vector<std::string>{"dangling.v", "kept.v", "replaced.v", "through.v"}));
+    EXPECT_EQ(to.List(),
+              (std::vector<std::string>{"dangling.v", "inner.v", "inside.v", "kept.v", "replaced.v", "through.v"}));
     EXPECT_EQ(elsewhere.List(), std::vector<std::string>{"o.v"});
 }

@@ -1,10 +1,10 @@
 // The door of the file system: every step the system takes on its own
 // account inside the project (write, copy, new file, folder, move, delete,
-// removal) reaches its name from the project folder's handle, beneath it. A
-// link on the way that stays inside works, absolute or relative; one that
-// leads out, or nowhere, refuses the step, leaves the user's files as they
-// were and is said once. Both ways of resolving (openat2, and the walk of a
-// kernel without it) answer alike.
+// removal) takes a place, reached from the project folder's handle,
+// beneath it. A link on the way that stays inside works, absolute or
+// relative; one that leads out, or nowhere, refuses the step, leaves the
+// user's files as they were and is said once. Both ways of resolving
+// (openat2, and the walk of a kernel without it) answer alike.
 #include "ProjectBoundary.h"
 #include "FileLinks.h"
 #include "TempFolder.h"
@@ -18,10 +18,14 @@
 
 #include <atomic>
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <sched.h>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -60,26 +64,37 @@ using Step = std::function<bool(const TempFolder&, const std::string& at)>;
 std::vector<std::pair<std::string, Step>> Steps()
 {
     return {
-        {"atomic write", [](const TempFolder&, const std::string& at) { return SysWriteFileAtomically(at, "x\n"); }},
-        {"new file", [](const TempFolder&, const std::string& at) { return SysWriteNewFile(at, "x\n"); }},
-        {"copy", [](const TempFolder& temp,
-                    const std::string& at) { return SysCopy(temp.Write("source/c", "x\n"), at) == 0; }},
+        {"atomic write",
+         [](const TempFolder&, const std::string& at) { return SysWriteFileAtomically(SysPlaceOf(at), "x\n"); }},
+        {"new file", [](const TempFolder&, const std::string& at) { return SysWriteNewFile(SysPlaceOf(at), "x\n"); }},
+        {"copy",
+         [](const TempFolder& temp, const std::string& at) {
+             return SysCopy(SysUserPath(temp.Write("source/c", "x\n")), SysPlaceOf(at)) == 0;
+         }},
+        {"copy of the project's own",
+         [](const TempFolder& temp, const std::string& at) {
+             return SysCopy(SysPlaceOf(temp.Write("alu/src/o", "x\n")), SysPlaceOf(at), SysSourceLink::Refuse) == 0;
+         }},
         {"copy batch",
          [](const TempFolder& temp, const std::string& at) {
              SysCopyBatch batch;
-             return batch.Add(temp.Write("source/b", "x\n"), at) == 0 && batch.Commit() == std::vector<int>{0};
+             return batch.Add(SysUserPath(temp.Write("source/b", "x\n")), SysPlaceOf(at)) == 0 &&
+                    batch.Commit() == std::vector<int>{0};
          }},
-        {"folder", [](const TempFolder&, const std::string& at) { return SysMkdir(at) == 0; }},
-        {"folders", [](const TempFolder&, const std::string& at) { return UtlValidateOrCreateFolder(at + "/a/b"); }},
-        {"move in", [](const TempFolder& temp,
-                       const std::string& at) { return SysRename(temp.Write("alu/src/m", "x\n"), at) == 0; }},
+        {"folder", [](const TempFolder&, const std::string& at) { return SysMkdir(SysPlaceOf(at)) == 0; }},
+        {"folders",
+         [](const TempFolder&, const std::string& at) { return UtlValidateOrCreateFolder(SysPlaceOf(at + "/a/b")); }},
+        {"move in",
+         [](const TempFolder& temp, const std::string& at) {
+             return SysRename(SysPlaceOf(temp.Write("alu/src/m", "x\n")), SysPlaceOf(at)) == 0;
+         }},
         {"kept under a second name",
          [](const TempFolder& temp, const std::string& at) {
-             return SysKeepFileAs(temp.Write("alu/src/k", "x\n"), at);
+             return SysKeepFileAs(SysPlaceOf(temp.Write("alu/src/k", "x\n")), SysPlaceOf(at));
          }},
         {"move in without replacing",
          [](const TempFolder& temp, const std::string& at) {
-             return SysRenameNew(temp.Write("alu/src/n", "x\n"), at) == 0;
+             return SysRenameNew(SysPlaceOf(temp.Write("alu/src/n", "x\n")), SysPlaceOf(at)) == 0;
          }},
     };
 }
@@ -88,13 +103,28 @@ std::vector<std::pair<std::string, Step>> Steps()
 std::vector<std::pair<std::string, Step>> StepsOnWhatIsThere()
 {
     return {
-        {"delete", [](const TempFolder&, const std::string& at) { return SysDelete(at) == 0; }},
+        {"delete",
+         [](const TempFolder&, const std::string& at) { return SysDelete(SysPlaceOf(at)) == SysRemoval::Removed; }},
         {"delete in project",
-         [](const TempFolder&, const std::string& at) { return SysDeleteInProject(at) == SysRemoval::Removed; }},
-        {"overwrite", [](const TempFolder&, const std::string& at) { return SysWriteFileAtomically(at, "new\n"); }},
-        {"move out", [](const TempFolder& temp,
-                        const std::string& at) { return SysRename(at, temp / "alu/src/taken") == 0; }},
-        {"read-only", [](const TempFolder&, const std::string& at) { return SysSetReadOnlyAttr(at, true) == 0; }},
+         [](const TempFolder&, const std::string& at) {
+             return SysDelete(SysProjectPlace(at)) == SysRemoval::Removed;
+         }},
+        {"overwrite",
+         [](const TempFolder&, const std::string& at) { return SysWriteFileAtomically(SysPlaceOf(at), "new\n"); }},
+        {"move out",
+         [](const TempFolder& temp, const std::string& at) {
+             return SysRename(SysPlaceOf(at), SysPlaceOf(temp / "alu/src/taken")) == 0;
+         }},
+        {"read-only",
+         [](const TempFolder&, const std::string& at) { return SysSetReadOnlyAttr(SysPlaceOf(at), true) == 0; }},
+        {"kept",
+         [](const TempFolder& temp, const std::string& at) {
+             return SysKeepFileAs(SysPlaceOf(at), SysPlaceOf(temp / "alu/src/kept"));
+         }},
+        {"copied in",
+         [](const TempFolder& temp, const std::string& at) {
+             return SysCopy(SysPlaceOf(at), SysPlaceOf(temp / "alu/src/copied"), SysSourceLink::Refuse) == 0;
+         }},
     };
 }
 
@@ -185,10 +215,10 @@ TEST_P(SysDoor, WhatIsThereBeyondALinkThatLeadsOutIsNeitherChangedNorDeleted)
     }
 }
 
-// A lock, its takers' turn and a claimed folder are files and folders
-// the system makes too: beyond a link that leads out none is made, and the
-// refusal names the link; inside, each works and goes with its writer.
-TEST_P(SysDoor, LocksAndClaimsBeyondALinkThatLeadsOutAreRefused)
+// A lock, its takers' turn and a folder are files and folders the system
+// makes too: beyond a link that leads out none is made, and the refusal
+// names the link; inside, each works and goes with its writer.
+TEST_P(SysDoor, LocksAndFoldersBeyondALinkThatLeadsOutAreRefused)
 {
     TempFolder temp;
     const std::string project = temp / "alu";
@@ -198,21 +228,19 @@ TEST_P(SysDoor, LocksAndClaimsBeyondALinkThatLeadsOutAreRefused)
     const ProjectBoundary folder(project);
     const DoorScope door(GetParam());
     {
-        const SysLockFile lock(project + "/hdl/alu.prj.lock", 0);
+        const SysLockFile lock(SysPlaceOf(project + "/hdl/alu.prj.lock"), 0);
         EXPECT_FALSE(lock.Held());
         EXPECT_NE(lock.Reason().find("the symbolic link " + project + "/hdl leads out of the folder"),
                   std::string::npos)
             << lock.Reason();
-        std::string error;
-        EXPECT_EQ(SysClaimFolder(project + "/hdl/copy", &error), -1);
-        EXPECT_NE(error.find(project + "/hdl leads out"), std::string::npos) << error;
+        EXPECT_EQ(SysMkdir(SysPlaceOf(project + "/hdl/copy")), -1);
     }
     EXPECT_EQ(temp.List("home/shared"), std::vector<std::string>{"notes"});
     EXPECT_EQ(Heard().size(), 1u);
     {
-        const SysLockFile lock(project + "/src/alu.prj.lock", 0);
+        const SysLockFile lock(SysPlaceOf(project + "/src/alu.prj.lock"), 0);
         EXPECT_TRUE(lock.Held()) << lock.Reason();
-        EXPECT_EQ(SysClaimFolder(project + "/src/copy"), 0);
+        EXPECT_EQ(SysMkdir(SysPlaceOf(project + "/src/copy")), 0);
     }
     EXPECT_EQ(temp.List("alu/src"), (std::vector<std::string>{"copy", "keep"}));
 }
@@ -229,10 +257,11 @@ TEST_P(SysDoor, RemovalsTakeLinksThemselvesAndRefuseAFolderOnTheWayThatLeadsOut)
     Link(temp / "home", project + "/out");
     const ProjectBoundary folder(project);
     const DoorScope door(GetParam());
-    EXPECT_NE(SysRemoveFolderRecursively(project + "/out/d"), 0);
-    EXPECT_EQ(SysRemoveFolderInProject(project + "/out/d"), SysRemoval::Outside);
-    EXPECT_NE(SysRemoveEmptyFolder(project + "/out/d"), 0);
-    EXPECT_EQ(SysRemoveFolderRecursively(project + "/views"), 0);
+    EXPECT_EQ(SysRemoveFolder(SysPlaceOf(project + "/out/d")), SysRemoval::Outside);
+    EXPECT_EQ(SysRemoveFolder(SysProjectPlace(project + "/out/d")), SysRemoval::Outside);
+    EXPECT_NE(SysRemoveEmptyFolder(SysPlaceOf(project + "/out/d")), 0);
+    EXPECT_EQ(SysRemoveFolder(SysPlaceOf(project)), SysRemoval::Outside) << "never the held folder itself";
+    EXPECT_EQ(SysRemoveFolder(SysPlaceOf(project + "/views")), SysRemoval::Removed);
     EXPECT_FALSE(UtlDoesDiskObjectExist(project + "/views"));
     EXPECT_EQ(temp.Read("home/d/precious"), "the user's own\n");
     EXPECT_EQ(temp.List("home"), std::vector<std::string>{"d"});
@@ -268,7 +297,7 @@ TEST_P(SysDoor, ADeleteRacingAFolderSwappedForALinkNeverDeletesOutside)
                 std::this_thread::yield();
             }
         });
-        for (int i = 0; i < kFiles; ++i) SysDeleteInProject(project + "/sub/f" + std::to_string(i));
+        for (int i = 0; i < kFiles; ++i) SysDelete(SysProjectPlace(project + "/sub/f" + std::to_string(i)));
         stop = true;
         swapper.join();
         EXPECT_EQ(temp.List("home/d").size(), static_cast<std::size_t>(kFiles)) << "round " << round;
@@ -285,19 +314,22 @@ TEST_P(SysDoor, AHeldFolderIsReachedBeneathItsHandleAsTheProjectIs)
     std::filesystem::create_directories(copy);
     Link(temp / "home", copy + "/hdl");
     const DoorScope door(GetParam());
-    EXPECT_FALSE(SysHeldFolder(copy + "/hdl").Held()) << "a link is held as no folder";
+    EXPECT_FALSE(SysHeldFolder(SysUserPath(copy + "/hdl")).Held()) << "a link is held as no folder";
     {
-        const SysHeldFolder held(copy);
+        const SysHeldFolder held{SysUserPath(copy)};
         ASSERT_TRUE(held.Held()) << held.Error();
-        EXPECT_FALSE(SysWriteFileAtomically(copy + "/hdl/.bashrc", "copied\n"));
-        EXPECT_NE(SysDelete(copy + "/hdl/.bashrc"), 0);
-        EXPECT_TRUE(SysWriteFileAtomically(copy + "/copy.prj", "project\n"));
-        EXPECT_EQ(SysDeleteInProject(copy + "/copy.prj"), SysRemoval::Outside) << "no project of its own";
+        EXPECT_FALSE(SysWriteFileAtomically(SysPlaceOf(copy + "/hdl/.bashrc"), "copied\n"));
+        EXPECT_NE(SysDelete(held.Place(copy + "/hdl/.bashrc")), SysRemoval::Removed);
+        EXPECT_TRUE(SysWriteFileAtomically(held.Place(copy + "/copy.prj"), "project\n"));
+        EXPECT_FALSE(SysPlaceOf(copy + "/copy.prj").InProject());
+        EXPECT_EQ(SysDelete(SysProjectPlace(copy + "/copy.prj")), SysRemoval::Outside) << "no project of its own";
     }
     EXPECT_EQ(temp.Read("home/.bashrc"), "the user's own\n");
     EXPECT_EQ(Heard(), std::vector<std::string>{copy + "/hdl -> " + SysGetRealPath(temp / "home")});
-    // Once let go, its names are the user's again, taken as they stand.
-    EXPECT_TRUE(SysWriteFileAtomically(copy + "/hdl/.bashrc", "the user's choice\n"));
+    // Once let go, its names are places no more: only the user's own path
+    // is written, as it stands.
+    EXPECT_FALSE(SysWriteFileAtomically(SysPlaceOf(copy + "/hdl/.bashrc"), "the system's\n"));
+    EXPECT_TRUE(SysWriteFileAtomically(SysUserPath(copy + "/hdl/.bashrc"), "the user's choice\n"));
     EXPECT_EQ(temp.Read("home/.bashrc"), "the user's choice\n");
 }
 
@@ -315,27 +347,243 @@ TEST_P(SysDoor, ACopyOutOfAFolderCarriesOrRefusesALinkThatLeadsOut)
     std::filesystem::create_directories(temp / "copy");
     const DoorScope door(GetParam());
     const std::string source = temp / "alu";
+    const SysHeldFolder from(SysUserPath(source), SysHold::Step);
+    const SysHeldFolder to(SysUserPath(temp / "copy"));
     std::string error;
-    EXPECT_EQ(SysCopyWithin(source, source + "/hdl/notes.txt", temp / "copy/notes.txt", SysSourceLink::Carry, &error),
-              0)
+    EXPECT_EQ(
+        SysCopy(from.Place(source + "/hdl/notes.txt"), to.Place(temp / "copy/notes.txt"), SysSourceLink::Carry, &error),
+        0)
         << error;
     EXPECT_TRUE(IsLink(temp / "copy/notes.txt"));
     EXPECT_EQ(std::filesystem::read_symlink(temp / "copy/notes.txt").string(), temp / "home/.ssh/id_rsa");
-    EXPECT_EQ(SysCopyWithin(source, source + "/hdl/same.vhd", temp / "copy/same.vhd", SysSourceLink::Carry, &error),
-              0);
+    EXPECT_EQ(
+        SysCopy(from.Place(source + "/hdl/same.vhd"), to.Place(temp / "copy/same.vhd"), SysSourceLink::Carry, &error),
+        0);
     EXPECT_FALSE(IsLink(temp / "copy/same.vhd"));
     EXPECT_EQ(temp.Read("copy/same.vhd"), "entity real is end;\n");
-    EXPECT_NE(SysCopyWithin(source, source + "/hdl/notes.txt", temp / "copy/key.dat", SysSourceLink::Refuse, &error),
+    bool outside = false;
+    EXPECT_NE(SysCopy(from.Place(source + "/hdl/notes.txt"), to.Place(temp / "copy/key.dat"), SysSourceLink::Refuse,
+                      &error, &outside),
               0);
+    EXPECT_TRUE(outside);
     EXPECT_NE(error.find("leads out of " + source), std::string::npos) << error;
     EXPECT_FALSE(UtlDoesDiskObjectExist(temp / "copy/key.dat"));
 
     SysCopyBatch batch;
-    EXPECT_EQ(batch.AddWithin(source, source + "/hdl/gone.txt", temp / "copy/gone.txt", SysSourceLink::Carry), 0);
-    EXPECT_EQ(batch.AddWithin(source, source + "/hdl/real.vhd", temp / "copy/real.vhd", SysSourceLink::Carry), 0);
+    EXPECT_EQ(batch.Add(from.Place(source + "/hdl/gone.txt"), to.Place(temp / "copy/gone.txt"), SysSourceLink::Carry),
+              0);
+    EXPECT_EQ(batch.Add(from.Place(source + "/hdl/real.vhd"), to.Place(temp / "copy/real.vhd"), SysSourceLink::Carry),
+              0);
     EXPECT_FALSE(UtlDoesDiskObjectExist(temp / "copy/gone.txt")) << "waits for the commit";
     EXPECT_EQ(batch.Commit(), (std::vector<int>{0, 0}));
     EXPECT_EQ(std::filesystem::read_symlink(temp / "copy/gone.txt").string(), "../../nowhere");
     EXPECT_EQ(temp.List("copy"), (std::vector<std::string>{"gone.txt", "notes.txt", "real.vhd", "same.vhd"}));
     EXPECT_EQ(temp.Read("home/.ssh/id_rsa"), "secret\n");
+}
+
+namespace {
+
+// Swaps the name `name` again and again, until stopped, with a symbolic
+// link to `victim`, in one step each time (the name is never missing):
+// whatever looks at the name twice sees the file once and the link next.
+class NameSwapper {
+public:
+    NameSwapper(std::string name, const std::string& victim) : m_name(std::move(name)), m_link(m_name + ".link")
+    {
+        ::symlink(victim.c_str(), m_link.c_str());
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~NameSwapper()
+    {
+        m_stop = true;
+        m_thread.join();
+        struct stat st {};
+        if (::lstat(m_name.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) Exchange();
+        ::unlink(m_link.c_str());
+    }
+    NameSwapper(const NameSwapper&) = delete;
+    NameSwapper& operator=(const NameSwapper&) = delete;
+
+private:
+    void Exchange() { ::renameat2(AT_FDCWD, m_name.c_str(), AT_FDCWD, m_link.c_str(), RENAME_EXCHANGE); }
+    void Run()
+    {
+        while (!m_stop.load()) Exchange();
+    }
+
+    std::string m_name;
+    std::string m_link;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// Whether `path` is a regular file (not a link) that holds `text`.
+bool IsFileHolding(const std::string& path, const std::string& text)
+{
+    struct stat st {};
+    std::string held;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && SysReadFile(path, held) && held == text;
+}
+
+}  // namespace
+
+// The copy the system makes of a file of its own opens the source once,
+// beneath the folder, never through a link at its name that leads out, and
+// reads what it opened: a name swapped meanwhile for a link to the user's
+// key gives the project no copy of the key, whichever copy it is.
+TEST_P(SysDoor, ACopyRacingItsSourceSwappedForALinkNeverCopiesWhatTheLinkLeadsTo)
+{
+    TempFolder temp;
+    const std::string key = temp.Write("home/.ssh/id_rsa", "secret\n");
+    const std::string source = temp.Write("alu/hdl/notes.txt", "own\n");
+    std::filesystem::create_directories(temp / "alu/copies");
+    const ProjectBoundary folder(temp / "alu");
+    const DoorScope door(GetParam());
+    constexpr int kCopies = 1500;
+    {
+        NameSwapper swapper(source, key);
+        SysCopyBatch batch;
+        for (int i = 0; i < kCopies; ++i) {
+            const std::string n = std::to_string(i);
+            SysCopy(SysPlaceOf(source), SysPlaceOf(temp / ("alu/copies/single" + n)), SysSourceLink::Refuse);
+            batch.Add(SysPlaceOf(source), SysPlaceOf(temp / ("alu/copies/batch" + n)), SysSourceLink::Carry);
+            if (batch.IsFull() || i % 50 == 49) batch.Commit();
+        }
+        batch.Commit();
+    }
+    int copied = 0;
+    for (const std::string& name : temp.List("alu/copies")) {
+        const std::string path = temp / ("alu/copies/" + name);
+        EXPECT_FALSE(IsFileHolding(path, "secret\n")) << name;
+        copied += IsFileHolding(path, "own\n");
+    }
+    EXPECT_GT(copied, 0) << "the copies the swap let through were made";
+    EXPECT_EQ(temp.Read("home/.ssh/id_rsa"), "secret\n");
+}
+
+// A mode change opens the file once beneath the folder and changes the
+// mode of what it opened: never of a file a link swapped in meanwhile
+// leads out to.
+TEST_P(SysDoor, AModeChangeRacingTheNameSwappedForALinkNeverChangesTheFileOutside)
+{
+    TempFolder temp;
+    const std::string victim = temp.Write("home/.bashrc", "the user's own\n");
+    ASSERT_EQ(::chmod(victim.c_str(), 0644), 0);
+    const std::string file = temp.Write("alu/hdl/top.ide_pld", "own\n");
+    const ProjectBoundary folder(temp / "alu");
+    const DoorScope door(GetParam());
+    int changed = 0;
+    // Looked at after every call: a later call making the file writable
+    // again would hide a change from a look at the end.
+    int changedOutside = 0;
+    {
+        NameSwapper swapper(file, victim);
+        for (int i = 0; i < 5000; ++i) {
+            changed += SysSetReadOnlyAttr(SysPlaceOf(file), i % 2 == 0) == 0;
+            struct stat now {};
+            if (::stat(victim.c_str(), &now) == 0 && (now.st_mode & 07777) != 0644) {
+                ++changedOutside;
+                ::chmod(victim.c_str(), 0644);
+            }
+        }
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(victim.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    EXPECT_EQ(changedOutside, 0);
+    EXPECT_GT(changed, 0);
+}
+
+// The file kept before an import replaces it is the file opened beneath
+// the folder: a name swapped meanwhile for a link to the user's key never
+// gives the key a second name, nor a copy, inside the project.
+TEST_P(SysDoor, AKeptFileRacingTheNameSwappedForALinkIsNeverTheFileOutside)
+{
+    TempFolder temp;
+    const std::string key = temp.Write("home/.ssh/id_rsa", "secret\n");
+    const std::string file = temp.Write("alu/hdl/top.vhd", "own\n");
+    const ProjectBoundary folder(temp / "alu");
+    const DoorScope door(GetParam());
+    int kept = 0;
+    {
+        NameSwapper swapper(file, key);
+        for (int i = 0; i < 800; ++i) {
+            const std::string n = std::to_string(i);
+            kept += SysKeepFileAsNew(SysPlaceOf(file), SysPlaceOf(temp / ("alu/hdl/top.vhd." + n + ".bak")));
+            SysKeepFileAs(SysPlaceOf(file), SysPlaceOf(temp / ("alu/hdl/top.vhd.open" + n + ".bak")));
+        }
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(key.c_str(), &st), 0);
+    EXPECT_EQ(st.st_nlink, 1u) << "no second name of the key";
+    for (const std::string& name : temp.List("alu/hdl")) {
+        EXPECT_FALSE(IsFileHolding(temp / ("alu/hdl/" + name), "secret\n")) << name;
+        EXPECT_FALSE(IsLink(temp / ("alu/hdl/" + name))) << name;
+    }
+    EXPECT_GT(kept, 0);
+}
+
+// The held folder is known by its handle and identity, never by a text
+// that names it: a folder whose name ends like a removed one's is held
+// all the same, and one renamed while held is reached where it went. Every
+// step refuses a link that leads out of it, and the user's files are as
+// they were.
+TEST_P(SysDoor, AHeldFolderIsKnownByItsHandleWhateverItsNameSays)
+{
+    TempFolder temp;
+    const std::string project = temp / "alu (deleted)";
+    temp.Write("home/.bashrc", "the user's own\n");
+    temp.Write("alu (deleted)/hdl/top.vhd", "own\n");
+    Link(temp / "home", project + "/package");
+    const ProjectBoundary folder(project);
+    const DoorScope door(GetParam());
+    EXPECT_FALSE(SysWriteFileAtomically(SysPlaceOf(project + "/package/.bashrc"), "evil\n"));
+    EXPECT_TRUE(SysWriteFileAtomically(SysPlaceOf(project + "/hdl/top.vhd"), "written\n"));
+    EXPECT_EQ(temp.Read("home/.bashrc"), "the user's own\n");
+    EXPECT_EQ(Heard(), std::vector<std::string>{project + "/package -> " + SysGetRealPath(temp / "home")});
+    // Moved away while held: a place made by the old name is reached where
+    // the folder went, and nothing is made at the old name.
+    ASSERT_EQ(::rename(project.c_str(), (temp / "moved").c_str()), 0);
+    EXPECT_TRUE(SysWriteFileAtomically(SysPlaceOf(project + "/hdl/later.vhd"), "later\n"));
+    EXPECT_EQ(temp.Read("moved/hdl/later.vhd"), "later\n");
+    EXPECT_FALSE(UtlDoesDiskObjectExist(project));
+    EXPECT_FALSE(SysWriteFileAtomically(SysPlaceOf(project + "/package/.bashrc"), "evil\n"));
+    EXPECT_EQ(temp.Read("home/.bashrc"), "the user's own\n");
+}
+
+// Without /proc (a container, a chroot) the door reaches and refuses as
+// with it: in a child given a mount of its own with an empty /proc, every
+// step through a link that leads out is refused, and steps inside work.
+TEST_P(SysDoor, TheDoorNeedsNoProc)
+{
+    TempFolder temp;
+    const std::string project = temp / "alu";
+    temp.Write("home/.bashrc", "the user's own\n");
+    temp.Write("alu/hdl/top.vhd", "own\n");
+    Link(temp / "home", project + "/package");
+    Link(project + "/hdl", project + "/inside");
+    const bool walk = GetParam();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0)
+            ::_exit(77);
+        if (UtlDoesDiskObjectExist("/proc/self")) ::_exit(3);
+        SysDoorUseWalkOnly(walk);
+        SysSetProjectFolder(project);
+        int failed = 0;
+        for (const auto& [what, step] : Steps()) failed += step(temp, project + "/package/.bashrc");
+        for (const auto& [what, step] : Steps()) failed += !step(temp, project + "/inside/" + what + ".new");
+        std::string text;
+        failed += !SysReadFile(temp / "home/.bashrc", text) || text != "the user's own\n";
+        ::_exit(failed == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace of its own for this user";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(temp.Read("home/.bashrc"), "the user's own\n");
+    EXPECT_GE(temp.List("alu/hdl").size(), Steps().size());
 }

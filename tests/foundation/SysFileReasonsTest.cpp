@@ -72,25 +72,26 @@ TEST(SysFileReasons, AFailedCopyNamesTheFileAndTheSystemsReason)
 {
     TempFolder from;
     TempFolder to;
+    const ProjectBoundary project(to.Path());
     const std::string small = from.Write("small.v", "module s; endmodule\n");
     const std::string large = from.Write("large.v", std::string(256 * 1024, 'x'));
     std::string error = "left from before";
 
-    EXPECT_EQ(SysCopy(from / "missing.v", to / "a.v", &error), -1);
+    EXPECT_EQ(SysCopy(SysUserPath(from / "missing.v"), SysPlaceOf(to / "a.v"), &error), -1);
     EXPECT_EQ(error, "Cannot read " + (from / "missing.v") + ": No such file or directory");
-    EXPECT_EQ(SysCopy(small, to / "no_folder/a.v", &error), -1);
+    EXPECT_EQ(SysCopy(SysUserPath(small), SysPlaceOf(to / "no_folder/a.v"), &error), -1);
     EXPECT_EQ(error, "Cannot write " + (to / "no_folder/a.v") + ": No such file or directory");
-    EXPECT_EQ(SysCopy(small, to / "a.v", &error), 0);
+    EXPECT_EQ(SysCopy(SysUserPath(small), SysPlaceOf(to / "a.v"), &error), 0);
     EXPECT_EQ(error, "");
     {
         // A disk that takes no more bytes.
         const FileSizeLimit limit(64 * 1024);
-        EXPECT_EQ(SysCopy(large, to / "b.v", &error), -1);
+        EXPECT_EQ(SysCopy(SysUserPath(large), SysPlaceOf(to / "b.v"), &error), -1);
         EXPECT_EQ(error, "Cannot write " + (to / "b.v") + ": File too large");
         SysCopyBatch batch;
-        EXPECT_EQ(batch.Add(small, to / "c.v", false, &error), 0);
+        EXPECT_EQ(batch.Add(SysUserPath(small), SysPlaceOf(to / "c.v"), false, &error), 0);
         EXPECT_EQ(error, "");
-        EXPECT_EQ(batch.Add(large, to / "d.v", true, &error), -1);
+        EXPECT_EQ(batch.Add(SysUserPath(large), SysPlaceOf(to / "d.v"), true, &error), -1);
         EXPECT_EQ(error, "Cannot write " + (to / "d.v") + ": File too large");
         EXPECT_EQ(batch.Size(), 1u);
         std::vector<std::string> errors = {"left from before"};
@@ -103,10 +104,10 @@ TEST(SysFileReasons, AFailedCopyNamesTheFileAndTheSystemsReason)
     // A copy that cannot be put in place when the batch is committed: its
     // target became a folder meanwhile. The others of the batch are in place.
     SysCopyBatch batch;
-    ASSERT_EQ(batch.Add(small, to / "e.v"), 0);
-    ASSERT_EQ(batch.Add(small, to / "f.v"), 0);
-    ASSERT_EQ(batch.Add(small, to / "g.v"), 0);
-    ASSERT_TRUE(UtlValidateOrCreateFolder(to / "f.v/inside"));
+    ASSERT_EQ(batch.Add(SysUserPath(small), SysPlaceOf(to / "e.v")), 0);
+    ASSERT_EQ(batch.Add(SysUserPath(small), SysPlaceOf(to / "f.v")), 0);
+    ASSERT_EQ(batch.Add(SysUserPath(small), SysPlaceOf(to / "g.v")), 0);
+    ASSERT_TRUE(UtlValidateOrCreateFolder(SysPlaceOf(to / "f.v/inside")));
     std::vector<std::string> errors;
     EXPECT_EQ(batch.Commit(&errors), (std::vector<int>{0, -1, 0}));
     EXPECT_EQ(errors, (std::vector<std::string>{"", "Cannot replace " + (to / "f.v") + ": Is a directory", ""}));
@@ -122,11 +123,10 @@ TEST(SysFileReasons, EveryFailedStepSetsErrnoToItsOwnReason)
     // Each call fails; errno is the reason it failed for, whatever it held
     // before (a caller reads it to tell the user why).
     const std::vector<std::pair<std::function<bool()>, int>> failures = {
-        {[&] { return SysSetReadOnlyAttr("", true) == 0; }, ENOENT},
-        {[&] { return SysSetReadOnlyAttr(temp / "missing/file.v", true) == 0; }, ENOENT},
-        {[&] { return SysSetReadOnlyAttr(temp / "out.v", true) == 0; }, EXDEV},
-        {[&] { return UtlValidateOrCreateFolder(""); }, ENOENT},
-        {[&] { return UtlValidateOrCreateFolder(temp / "file.v/sub"); }, EEXIST},
+                {[&] { return SysSetReadOnlyAttr(SysPlaceOf(temp / "missing/file.v"), true) == 0; }, ENOENT},
+        {[&] { return SysSetReadOnlyAttr(SysPlaceOf(temp / "out.v"), true) == 0; }, EXDEV},
+        {[&] { return UtlValidateOrCreateFolder(SysUserPath("")); }, ENOENT},
+        {[&] { return UtlValidateOrCreateFolder(SysPlaceOf(temp / "file.v/sub")); }, EEXIST},
         {[&] {
              std::vector<std::string> names;
              return SysListFolder("", names);
@@ -160,15 +160,17 @@ TEST(SysFileReasons, AMoveToAnotherFileSystemThatCannotBeCopiedSaysTheCopysReaso
     const pid_t child = ::fork();
     if (child == 0) {
         const FileSizeLimit limit(64 * 1024);
+        const ProjectBoundary project(temp.Path());
+        const SysHeldFolder other(SysUserPath(elsewhere), SysHold::Step);
         errno = 0;
-        const int moved = SysRename(source, target);
+        const int moved = SysRename(SysPlaceOf(source), other.Place(target));
         ::_exit(moved == 0 ? 0 : errno);
     }
     int status = -1;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     std::vector<std::string> left;
     SysListFolder(elsewhere, left);
-    SysRemoveFolderRecursively(elsewhere);
+    SysRemoveFolderRecursively(SysUserPath(elsewhere));
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), EFBIG) << std::strerror(WEXITSTATUS(status));
     EXPECT_TRUE(left.empty()) << "nothing of the copy left at the other place";

@@ -55,31 +55,31 @@ TEST(SysFile, CopyRenameDeleteAndRefusalsLeaveNothingBehind)
     const std::string source = temp.Write("src.v", std::string("bin\0ary\n", 8));
     ASSERT_EQ(::chmod(source.c_str(), 0640), 0);
     temp.Write("other.v", "old content that is longer");
-    EXPECT_EQ(SysCopy(source, temp / "other.v"), 0);
+    EXPECT_EQ(SysCopy(SysUserPath(source), SysUserPath(temp / "other.v")), 0);
     EXPECT_EQ(temp.Read("other.v"), std::string("bin\0ary\n", 8));
     EXPECT_EQ(PermissionsOf(temp / "other.v"), 0640u);
-    EXPECT_EQ(SysCopy(source, source), 0);
+    EXPECT_EQ(SysCopy(SysUserPath(source), SysUserPath(source)), 0);
     EXPECT_EQ(temp.Read("src.v"), std::string("bin\0ary\n", 8));
     for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
              {temp / "missing.v", temp / "x.v"}, {temp.Path(), temp / "x.v"}, {source, temp / "no/folder/x.v"}})
-        EXPECT_EQ(SysCopy(from, to), -1) << from << " " << to;
+        EXPECT_EQ(SysCopy(SysUserPath(from), SysUserPath(to)), -1) << from << " " << to;
     EXPECT_EQ(temp.List(), (std::vector<std::string>{"other.v", "src.v"}));
-    EXPECT_EQ(SysDelete(temp.Path()), -1);
+    EXPECT_EQ(SysDelete(SysUserPath(temp.Path())), -1);
 }
 
 // The read-only attribute: file_readonly.tcl.
 TEST(SysFile, CreatingFolders)
 {
     TempFolder temp;
-    EXPECT_EQ(SysMkdir(temp / "private", 0700), 0);
-    EXPECT_EQ(SysMkdir(temp / "private"), 0);
+    EXPECT_EQ(SysMkdir(SysUserPath(temp / "private"), 0700), 0);
+    EXPECT_EQ(SysMkdir(SysUserPath(temp / "private")), 0);
     EXPECT_EQ(PermissionsOf(temp / "private"), 0700u);
-    EXPECT_EQ(SysMkdir(temp / "missing/child"), -1);
+    EXPECT_EQ(SysMkdir(SysUserPath(temp / "missing/child")), -1);
     temp.Write("file", "x");
-    EXPECT_TRUE(UtlValidateOrCreateFolder(temp.Path() + "\\win\\sub"));
+    EXPECT_TRUE(UtlValidateOrCreateFolder(SysUserPath(temp.Path() + "\\win\\sub")));
     EXPECT_TRUE(UtlDoesPathExist(temp / "win/sub"));
-    EXPECT_FALSE(UtlValidateOrCreateFolder(temp / "file/below"));
-    EXPECT_FALSE(UtlValidateOrCreateFolder(""));
+    EXPECT_FALSE(UtlValidateOrCreateFolder(SysUserPath(temp / "file/below")));
+    EXPECT_FALSE(UtlValidateOrCreateFolder(SysUserPath("")));
 }
 
 TEST(SysFile, RemovingFolderTrees)
@@ -89,25 +89,28 @@ TEST(SysFile, RemovingFolderTrees)
     temp.Write("tree/top.v", "x");
     temp.Write("outside/keep.v", "keep");
     ASSERT_EQ(::symlink((temp / "outside").c_str(), (temp / "tree/a/link").c_str()), 0);
-    ASSERT_EQ(SysSetReadOnlyAttr(temp / "tree/top.v", true), 0);
+    {
+        const SysHeldFolder held(SysUserPath(temp.Path()));
+        ASSERT_EQ(SysSetReadOnlyAttr(held.Place(temp / "tree/top.v"), true), 0);
+    }
 
     // Refusals.
-    EXPECT_EQ(SysRemoveFolderRecursively(""), -1);
-    EXPECT_EQ(SysRemoveFolderRecursively("/"), -1);
-    EXPECT_EQ(SysRemoveFolderRecursively("\\"), -1);
-    EXPECT_EQ(SysRemoveFolderRecursively("/tmp/../"), -1);
-    EXPECT_EQ(SysRemoveFolderRecursively("relative/tree"), -1);
-    EXPECT_EQ(SysRemoveFolderRecursively(temp / "tree/top.v"), -1);
+    EXPECT_EQ(SysRemoveFolderRecursively(SysUserPath("")), -1);
+    EXPECT_EQ(SysRemoveFolderRecursively(SysUserPath("/")), -1);
+    EXPECT_EQ(SysRemoveFolderRecursively(SysUserPath("\\")), -1);
+    EXPECT_EQ(SysRemoveFolderRecursively(SysUserPath("/tmp/../")), -1);
+    EXPECT_EQ(SysRemoveFolderRecursively(SysUserPath("relative/tree")), -1);
+    EXPECT_EQ(SysRemoveFolderRecursively(SysUserPath(temp / "tree/top.v")), -1);
     EXPECT_TRUE(UtlDoesFileExist(temp / "tree/top.v"));
 
-    EXPECT_EQ(SysRemoveFolderRecursively(temp / "tree"), 0);
+    EXPECT_EQ(SysRemoveFolderRecursively(SysUserPath(temp / "tree")), 0);
     EXPECT_FALSE(UtlDoesDiskObjectExist(temp / "tree"));
     EXPECT_EQ(temp.Read("outside/keep.v"), "keep");
-    EXPECT_EQ(SysRemoveFolderRecursively(temp / "tree"), 0);
+    EXPECT_EQ(SysRemoveFolderRecursively(SysUserPath(temp / "tree")), 0);
 
     // A link to a folder is removed itself.
     ASSERT_EQ(::symlink((temp / "outside").c_str(), (temp / "alias").c_str()), 0);
-    EXPECT_EQ(SysRemoveFolderRecursively(temp / "alias"), 0);
+    EXPECT_EQ(SysRemoveFolderRecursively(SysUserPath(temp / "alias")), 0);
     EXPECT_FALSE(UtlDoesDiskObjectExist(temp / "alias"));
     EXPECT_EQ(temp.Read("outside/keep.v"), "keep");
 }
@@ -117,19 +120,19 @@ TEST(SysFile, AtomicWriteRoundTrip)
     TempFolder temp;
     const std::string path = temp / "project.prj";
     const std::string content = std::string("line 1\r\nline\0 2\n", 16) + std::string(200000, 'x');
-    ASSERT_TRUE(SysWriteFileAtomically(path, content));
+    ASSERT_TRUE(SysWriteFileAtomically(SysUserPath(path), content));
     std::string read;
     ASSERT_TRUE(SysReadFile(path, read));
     EXPECT_EQ(read, content);
 
     // Overwriting keeps the file's permissions and leaves no temporary file.
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
-    ASSERT_TRUE(SysWriteFileAtomically(path, "short"));
+    ASSERT_TRUE(SysWriteFileAtomically(SysUserPath(path), "short"));
     EXPECT_EQ(temp.Read("project.prj"), "short");
     EXPECT_EQ(PermissionsOf(path), 0640u);
     EXPECT_EQ(temp.List(), std::vector<std::string>{"project.prj"});
 
-    ASSERT_TRUE(SysWriteFileAtomically(path, ""));
+    ASSERT_TRUE(SysWriteFileAtomically(SysUserPath(path), ""));
     ASSERT_TRUE(SysReadFile(path, read));
     EXPECT_EQ(read, "");
     read = "untouched";
@@ -152,7 +155,7 @@ TEST(SysFile, FilesOfAnySizeReadBackWhole)
         std::string content(size, '\0');
         for (char& c : content) c = static_cast<char>(random() % 4 == 0 ? "\n\r\0"[random() % 3] : random() % 256);
         const std::string path = temp / ("sized_" + std::to_string(size));
-        ASSERT_TRUE(SysWriteFileAtomically(path, content));
+        ASSERT_TRUE(SysWriteFileAtomically(SysUserPath(path), content));
         std::string read = "held before";
         ASSERT_TRUE(SysReadFile(path, read)) << size;
         EXPECT_EQ(read, content) << size;
@@ -177,7 +180,7 @@ TEST(SysFile, AtomicWriteIntoADeviceOrAPipeKeepsIt)
     TempFolder temp;
     const std::string link = temp / "null";
     ASSERT_EQ(::symlink("/dev/null", link.c_str()), 0);
-    ASSERT_TRUE(SysWriteFileAtomically(link, "dumped"));
+    ASSERT_TRUE(SysWriteFileAtomically(SysUserPath(link), "dumped"));
     struct stat st;
     ASSERT_EQ(::lstat(link.c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -187,11 +190,11 @@ TEST(SysFile, AtomicWriteIntoADeviceOrAPipeKeepsIt)
     const std::string pipe = temp / "pipe";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     std::string error;
-    EXPECT_FALSE(SysWriteFileAtomically(pipe, "nobody reads", &error));
+    EXPECT_FALSE(SysWriteFileAtomically(SysUserPath(pipe), "nobody reads", &error));
     EXPECT_NE(error.find(pipe), std::string::npos) << error;
     const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    ASSERT_TRUE(SysWriteFileAtomically(pipe, "through the pipe"));
+    ASSERT_TRUE(SysWriteFileAtomically(SysUserPath(pipe), "through the pipe"));
     char received[64] = {};
     EXPECT_EQ(::read(reader, received, sizeof received - 1), 16);
     EXPECT_STREQ(received, "through the pipe");
@@ -200,7 +203,7 @@ TEST(SysFile, AtomicWriteIntoADeviceOrAPipeKeepsIt)
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 
     error.clear();
-    EXPECT_FALSE(SysWriteFileAtomically(temp.Path(), "a folder", &error));
+    EXPECT_FALSE(SysWriteFileAtomically(SysUserPath(temp.Path()), "a folder", &error));
     EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
     EXPECT_EQ(temp.List(), (std::vector<std::string>{"null", "pipe"}));
 }
@@ -209,14 +212,14 @@ TEST(SysFile, FailedAtomicWriteKeepsTheOldState)
 {
     TempFolder temp;
     // The folder is missing: nothing is written.
-    EXPECT_FALSE(SysWriteFileAtomically(temp / "gone/x.prj", "data"));
+    EXPECT_FALSE(SysWriteFileAtomically(SysUserPath(temp / "gone/x.prj"), "data"));
     EXPECT_FALSE(UtlDoesDiskObjectExist(temp / "gone"));
-    EXPECT_FALSE(SysWriteFileAtomically("", "data"));
+    EXPECT_FALSE(SysWriteFileAtomically(SysUserPath(""), "data"));
 
     // The target is a folder: the rename fails, the folder and its content
     // stay, and the temporary file is removed.
     temp.Write("busy/inner.txt", "keep");
-    EXPECT_FALSE(SysWriteFileAtomically(temp / "busy", "data"));
+    EXPECT_FALSE(SysWriteFileAtomically(SysUserPath(temp / "busy"), "data"));
     EXPECT_EQ(temp.Read("busy/inner.txt"), "keep");
     EXPECT_EQ(temp.List(), std::vector<std::string>{"busy"});
 }
@@ -246,9 +249,9 @@ TEST(SysFile, AFailedAtomicWriteNamesTheFileAndTheSystemsReason)
     TempFolder temp;
     temp.Write("busy/inner.txt", "keep");
     std::string error;
-    EXPECT_FALSE(SysWriteFileAtomically(temp / "busy", "data", &error));
+    EXPECT_FALSE(SysWriteFileAtomically(SysUserPath(temp / "busy"), "data", &error));
     EXPECT_EQ(error, "Cannot replace " + (temp / "busy") + ": Is a directory");
-    EXPECT_FALSE(SysWriteFileAtomically(temp / "gone/x.prj", "data", &error));
+    EXPECT_FALSE(SysWriteFileAtomically(SysUserPath(temp / "gone/x.prj"), "data", &error));
     EXPECT_EQ(error, "Cannot write " + (temp / "gone/x.prj") + ": No such file or directory");
 
     // A disk that takes no more bytes: in a child whose files may hold 1 KiB.
@@ -262,7 +265,7 @@ TEST(SysFile, AFailedAtomicWriteNamesTheFileAndTheSystemsReason)
         const struct rlimit limit = {1024, 1024};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         std::string reason;
-        const bool written = SysWriteFileAtomically(path, std::string(4096, 'x'), &reason);
+        const bool written = SysWriteFileAtomically(SysUserPath(path), std::string(4096, 'x'), &reason);
         if (::write(fds[1], reason.data(), reason.size()) < 0) ::_exit(2);
         ::_exit(written ? 1 : 0);
     }
@@ -294,7 +297,7 @@ TEST(SysFile, AReadOnlyFileIsNotReplaced)
     if (child == 0) {
         if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(3);
         std::string reason;
-        const bool written = SysWriteFileAtomically(path, "new", &reason);
+        const bool written = SysWriteFileAtomically(SysUserPath(path), "new", &reason);
         ::_exit(written ? 1 : reason == "Cannot write " + path + ": Permission denied" ? 0 : 2);
     }
     int status = -1;
@@ -312,7 +315,7 @@ TEST(SysFile, AtomicWriteThroughALinkKeepsTheLink)
     const std::string real = temp.Write("real/options.txt", "old");
     const std::string link = temp / "options.txt";
     ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
-    ASSERT_TRUE(SysWriteFileAtomically(link, "new"));
+    ASSERT_TRUE(SysWriteFileAtomically(SysUserPath(link), "new"));
     struct stat st;
     ASSERT_EQ(::lstat(link.c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -454,7 +457,7 @@ TEST(SysFile, BackslashesAndLinksNameTheSameFiles)
     EXPECT_EQ(SysGetFileIdentity(backslashed(temp / "sub")), SysGetFileIdentity(temp / "alias"));
     EXPECT_NE(SysGetFileIdentity(temp / "sub"), SysGetFileIdentity(temp.Path()));
     EXPECT_EQ(SysGetFileIdentity(temp / "missing"), SysFileIdentity());
-    EXPECT_EQ(SysDelete(file), 0);
+    EXPECT_EQ(SysDelete(SysUserPath(file)), 0);
     EXPECT_FALSE(UtlDoesDiskObjectExist(temp / "sub/a.v"));
 }
 

@@ -78,14 +78,14 @@ TEST(SysWritePrivateNewFile, WritesAFileOnlyItsOwnerReadsAndNeverOverANameTaken)
     std::string error;
     {
         const Umask open(0);
-        ASSERT_TRUE(SysWritePrivateNewFile(folder / "rescue", "project\n", &error)) << error;
+        ASSERT_TRUE(SysWritePrivateNewFile(SysUserPath(folder / "rescue"), "project\n", &error)) << error;
     }
     EXPECT_EQ(ModeOf(folder / "rescue") & 07777, 0600u);
     EXPECT_EQ(folder.Read("rescue"), "project\n");
-    EXPECT_FALSE(SysWritePrivateNewFile(folder / "rescue", "other\n", &error));
+    EXPECT_FALSE(SysWritePrivateNewFile(SysUserPath(folder / "rescue"), "other\n", &error));
     EXPECT_EQ(folder.Read("rescue"), "project\n");
     ASSERT_EQ(::symlink((folder / "target").c_str(), (folder / "link").c_str()), 0);
-    EXPECT_FALSE(SysWritePrivateNewFile(folder / "link", "other\n", &error));
+    EXPECT_FALSE(SysWritePrivateNewFile(SysUserPath(folder / "link"), "other\n", &error));
     EXPECT_EQ(folder.List(), (std::vector<std::string>{"link", "rescue"}));
 }
 

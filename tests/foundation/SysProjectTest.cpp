@@ -1,11 +1,11 @@
 // What a project received from someone else can make the system do to the
-// files around it: nothing. Every writer of the system, given a name that a
-// symbolic link in the project takes out of it, writes the project's own
-// file in the link's place and leaves the file outside as it was; a link
-// that stays inside is written through, a folder that links out is not
-// entered, and names outside the project (the user's own) are written as
-// they stand. Deletes, folder removals and moves touch only what lies in
-// the real project folder once links are followed.
+// files around it: nothing. Every writer of the system, given a place whose
+// name a symbolic link in the project takes out of it, writes the project's
+// own file in the link's place and leaves the file outside as it was; a
+// link that stays inside is written through, a folder that links out is not
+// entered, and a name outside the folders held is no place at all: only a
+// user's path, said to be one, is written as it stands. Deletes, folder
+// removals and moves touch only what the door reaches beneath the folder.
 #include "ProjectBoundary.h"
 #include "FileLinks.h"
 #include "TempFolder.h"
@@ -53,13 +53,16 @@ std::vector<std::pair<std::string, Writer>> Writers()
 {
     return {
         {"atomic write", [](const TempFolder&, const std::string& to,
-                            const std::string& text) { return SysWriteFileAtomically(to, text); }},
-        {"copy", [](const TempFolder& temp, const std::string& to,
-                    const std::string& text) { return SysCopy(temp.Write("source/copied", text), to) == 0; }},
+                            const std::string& text) { return SysWriteFileAtomically(SysPlaceOf(to), text); }},
+        {"copy",
+         [](const TempFolder& temp, const std::string& to, const std::string& text) {
+             return SysCopy(SysUserPath(temp.Write("source/copied", text)), SysPlaceOf(to)) == 0;
+         }},
         {"copy batch",
          [](const TempFolder& temp, const std::string& to, const std::string& text) {
              SysCopyBatch batch;
-             return batch.Add(temp.Write("source/batched", text), to) == 0 && batch.Commit() == std::vector<int>{0};
+             return batch.Add(SysUserPath(temp.Write("source/batched", text)), SysPlaceOf(to)) == 0 &&
+                    batch.Commit() == std::vector<int>{0};
          }},
     };
 }
@@ -107,30 +110,42 @@ TEST(SysProjectFolder, EveryWriterReplacesALinkOutOfTheProjectAndWritesThroughOn
                                                         project + "/simulation/meminit.dat -> " + home + "/nothing",
                                                         project + "/simulation/relative.ini -> " + bashrc}));
 
-        // The user's own names lie outside the project: written as they
-        // stand. A folder of the project that links out of it is not
-        // entered, whatever lies beyond it.
+        // The user's own names lie outside the project: no place, refused,
+        // and the file stays as it was. A folder of the project that links
+        // out of it is not entered, whatever lies beyond it.
         Replaced().clear();
-        EXPECT_TRUE(write(temp, home + "/options", "options\n"));
+        EXPECT_FALSE(write(temp, home + "/options", "options\n"));
+        EXPECT_FALSE(write(temp, project + "/../home/options", "options\n"));
         EXPECT_TRUE(IsLink(home + "/options"));
-        EXPECT_EQ(temp.Read("home/.bashrc"), "options\n");
+        EXPECT_EQ(temp.Read("home/.bashrc"), "the user's own\n");
         EXPECT_FALSE(write(temp, project + "/hdl/planted.ini", "through the user's link\n"));
         EXPECT_TRUE(IsLink(home + "/shared/planted.ini"));
-        EXPECT_EQ(temp.Read("home/.bashrc"), "options\n");
+        EXPECT_EQ(temp.Read("home/.bashrc"), "the user's own\n");
         EXPECT_TRUE(Replaced().empty());
+        // Said to be the user's own path, it is written as it stands.
+        EXPECT_TRUE(SysWriteFileAtomically(SysUserPath(home + "/options"), "options\n"));
+        EXPECT_TRUE(IsLink(home + "/options"));
+        EXPECT_EQ(temp.Read("home/.bashrc"), "options\n");
     }
 }
 
-TEST(SysProjectFolder, WithoutAProjectFolderLinksAreFollowedAsBefore)
+// Without a folder held no name is a place: the system's own write is
+// refused, saying why, and touches nothing; a user's path is written as it
+// stands, its links followed as the user's own shell follows them.
+TEST(SysProjectFolder, WithoutAFolderHeldNoNameIsAPlaceAndAUsersPathIsTakenAsItStands)
 {
     TempFolder temp;
     temp.Write("home/.bashrc", "the user's own\n");
     Link(temp / "home/.bashrc", temp / "alu/package/pkg.vhd");
     SysSetProjectFolder(std::string());
-    EXPECT_TRUE(SysWriteFileAtomically(temp / "alu/package/pkg.vhd", "written\n"));
+    std::string error;
+    EXPECT_FALSE(SysWriteFileAtomically(SysPlaceOf(temp / "alu/package/pkg.vhd"), "written\n", &error));
+    EXPECT_EQ(error, "Cannot write " + (temp / "alu/package/pkg.vhd") + ": it lies in no folder the system holds");
+    EXPECT_EQ(SysProjectPlace(temp / "alu/package/pkg.vhd").Refusal(), "no project folder is open");
+    EXPECT_EQ(temp.Read("home/.bashrc"), "the user's own\n");
+    EXPECT_TRUE(SysWriteFileAtomically(SysUserPath(temp / "alu/package/pkg.vhd"), "written\n"));
     EXPECT_TRUE(IsLink(temp / "alu/package/pkg.vhd"));
     EXPECT_EQ(temp.Read("home/.bashrc"), "written\n");
-    EXPECT_FALSE(SysIsForeignLink(temp / "alu/package/pkg.vhd"));
 }
 
 // A link the project may not write through is replaced whatever stands
@@ -149,14 +164,14 @@ TEST(SysProjectFolder, WhatAForeignLinkLeadsToIsNotLookedAt)
     const ProjectBoundary folder(project);
     for (const char* name : {"a.ini", "b.ini", "c.ini"}) {
         std::string error;
-        EXPECT_TRUE(SysWriteFileAtomically(project + "/" + name, "own\n", &error)) << name << ": " << error;
+        EXPECT_TRUE(SysWriteFileAtomically(SysPlaceOf(project + "/" + name), "own\n", &error)) << name << ": " << error;
         EXPECT_EQ(temp.Read(std::string("alu/") + name), "own\n");
     }
     EXPECT_EQ(temp.Read("home/locked"), "read-only\n");
     ::chmod(locked.c_str(), 0644);
 }
 
-TEST(SysProjectFolder, DeletesAndRemovalsTakeOnlyWhatLiesInsideOnceLinksAreFollowed)
+TEST(SysProjectFolder, DeletesAndRemovalsTakeOnlyWhatTheDoorReachesBeneathTheFolder)
 {
     TempFolder temp;
     const std::string project = temp / "alu";
@@ -172,22 +187,23 @@ TEST(SysProjectFolder, DeletesAndRemovalsTakeOnlyWhatLiesInsideOnceLinksAreFollo
     Link(home + "/keys", project + "/prog/sub/keys");
     Link(home + "/ip", project + "/linked");
 
-    EXPECT_EQ(SysDeleteInProject(project + "/hdl/top.vhd"), SysRemoval::Outside) << "no project folder: nothing";
+    EXPECT_EQ(SysDelete(SysProjectPlace(project + "/hdl/top.vhd")), SysRemoval::Outside)
+        << "no project folder: nothing";
     const ProjectBoundary folder(project);
-    EXPECT_EQ(SysDeleteInProject(project + "/hdl/top.vhd"), SysRemoval::Removed);
-    EXPECT_EQ(SysDeleteInProject(project + "/hdl/top.vhd"), SysRemoval::Missing);
-    EXPECT_EQ(SysDeleteInProject(project + "/hdl/ip/fir.vhd"), SysRemoval::Outside);
-    EXPECT_EQ(SysDeleteInProject(project + "/hdl/../../home/ip/fir.vhd"), SysRemoval::Outside);
-    EXPECT_EQ(SysDeleteInProject(home + "/ip/fir.vhd"), SysRemoval::Outside);
-    EXPECT_EQ(SysDeleteInProject(project + "/hdl/key.vhd"), SysRemoval::Removed) << "the link goes itself";
+    EXPECT_EQ(SysDelete(SysProjectPlace(project + "/hdl/top.vhd")), SysRemoval::Removed);
+    EXPECT_EQ(SysDelete(SysProjectPlace(project + "/hdl/top.vhd")), SysRemoval::Missing);
+    EXPECT_EQ(SysDelete(SysProjectPlace(project + "/hdl/ip/fir.vhd")), SysRemoval::Outside);
+    EXPECT_EQ(SysDelete(SysProjectPlace(project + "/hdl/../../home/ip/fir.vhd")), SysRemoval::Outside);
+    EXPECT_EQ(SysDelete(SysProjectPlace(home + "/ip/fir.vhd")), SysRemoval::Outside);
+    EXPECT_EQ(SysDelete(SysProjectPlace(project + "/hdl/key.vhd")), SysRemoval::Removed) << "the link goes itself";
     EXPECT_EQ(temp.Read("home/keys/id"), "secret\n");
-    EXPECT_EQ(SysDeleteInProject(project + "/hdl"), SysRemoval::Failed) << "a folder is no file";
+    EXPECT_EQ(SysDelete(SysProjectPlace(project + "/hdl")), SysRemoval::Failed) << "a folder is no file";
 
-    EXPECT_EQ(SysRemoveFolderInProject(project), SysRemoval::Outside) << "the project folder itself";
-    EXPECT_EQ(SysRemoveFolderInProject(project + "/hdl/ip/deep"), SysRemoval::Outside);
-    EXPECT_EQ(SysRemoveFolderInProject(home + "/ip"), SysRemoval::Outside);
-    EXPECT_EQ(SysRemoveFolderInProject(project + "/linked"), SysRemoval::Removed) << "the link goes itself";
-    EXPECT_EQ(SysRemoveFolderInProject(project + "/prog"), SysRemoval::Removed);
+    EXPECT_EQ(SysRemoveFolder(SysProjectPlace(project)), SysRemoval::Outside) << "the project folder itself";
+    EXPECT_EQ(SysRemoveFolder(SysProjectPlace(project + "/hdl/ip/deep")), SysRemoval::Outside);
+    EXPECT_EQ(SysRemoveFolder(SysProjectPlace(home + "/ip")), SysRemoval::Outside);
+    EXPECT_EQ(SysRemoveFolder(SysProjectPlace(project + "/linked")), SysRemoval::Removed) << "the link goes itself";
+    EXPECT_EQ(SysRemoveFolder(SysProjectPlace(project + "/prog")), SysRemoval::Removed);
     EXPECT_FALSE(UtlDoesDiskObjectExist(project + "/prog"));
     EXPECT_FALSE(UtlDoesDiskObjectExist(project + "/linked"));
     EXPECT_EQ(temp.Read("home/ip/fir.vhd"), "shared\n");
@@ -196,36 +212,58 @@ TEST(SysProjectFolder, DeletesAndRemovalsTakeOnlyWhatLiesInsideOnceLinksAreFollo
 
     // A move gives up nothing of the user's, nor puts anything there.
     temp.Write("alu/package/p.vhd", "own\n");
-    EXPECT_EQ(SysRenameInProject(project + "/hdl/ip/fir.vhd", project + "/hdl/fir.vhd"), -1);
-    EXPECT_EQ(SysRenameInProject(project + "/package/p.vhd", project + "/hdl/ip/p.vhd"), -1);
-    EXPECT_EQ(SysRenameInProject(project + "/package/p.vhd", project + "/hdl/p.vhd"), 0);
+    EXPECT_EQ(SysRename(SysProjectPlace(project + "/hdl/ip/fir.vhd"), SysProjectPlace(project + "/hdl/fir.vhd")), -1);
+    EXPECT_EQ(SysRename(SysProjectPlace(project + "/package/p.vhd"), SysProjectPlace(project + "/hdl/ip/p.vhd")), -1);
+    EXPECT_EQ(SysRename(SysProjectPlace(project + "/package/p.vhd"), SysProjectPlace(project + "/hdl/p.vhd")), 0);
     EXPECT_EQ(temp.Read("home/ip/fir.vhd"), "shared\n");
     EXPECT_FALSE(UtlDoesDiskObjectExist(home + "/ip/p.vhd"));
 }
 
-// The place of a path as the checks take it: its folders resolved, its
-// name not; a path not there yet by its deepest folder that is.
-TEST(SysProjectFolder, APathLiesWhereItsFoldersLead)
+// A place is made of names beneath the folder held, by its name: an empty
+// name, ".", "..", a path that only begins like the folder or lies
+// elsewhere is refused when the place is made, saying why. What the place
+// names is then the door's to tell: a link on the way that leads out, or
+// nowhere, is reached by nothing, and folders nest as their handles say.
+TEST(SysProjectFolder, APlaceIsMadeOfNamesAndReachedOnlyBeneathTheFolder)
 {
     TempFolder temp;
     const std::string project = temp / "alu";
-    std::filesystem::create_directories(project + "/hdl");
+    std::filesystem::create_directories(project + "/hdl/sub");
     std::filesystem::create_directories(temp / "home");
     Link(temp / "home", project + "/out");
     Link(temp / "nowhere", project + "/broken");
+    Link("hdl/sub", project + "/inner");
     const ProjectBoundary folder(project + "/");
-    const std::string real = SysGetRealPath(project);
-    EXPECT_EQ(SysGetRealProjectFolder(), real);
-    EXPECT_TRUE(SysLiesInProjectFolder(project + "/hdl/new/deeper/x.vhd"));
-    EXPECT_TRUE(SysLiesInProjectFolder(project + "/out")) << "a link's own place";
-    EXPECT_FALSE(SysLiesInProjectFolder(project + "/out/x"));
-    EXPECT_FALSE(SysLiesInProjectFolder(project + "/broken/x")) << "a folder that leads nowhere";
-    EXPECT_FALSE(SysLiesInProjectFolder(project));
-    EXPECT_TRUE(SysLiesInProjectFolder(project, false));
-    EXPECT_FALSE(SysLiesInProjectFolder(project + "2/x")) << "a folder that only begins like it";
-    EXPECT_EQ(SysGetRealPlace(project + "/out"), real + "/out");
-    EXPECT_TRUE(SysResolvesInside(project + "/hdl", project));
-    EXPECT_FALSE(SysResolvesInside(project + "/out", project));
+    EXPECT_TRUE(SysProjectPlace(project + "/hdl/new/deeper/x.vhd").Made());
+    EXPECT_EQ(SysProjectPlace(project + "\\hdl\\x.vhd").Relative(), "hdl/x.vhd") << "a stored name's separator";
+    EXPECT_TRUE(SysProjectPlace(project).IsHeldFolder());
+    for (const auto& [name, why] : std::vector<std::pair<std::string, std::string>>{
+             {project + "/hdl/../../home/x", "a name in it is '..'"},
+             {project + "/hdl/./x", "a name in it is '.'"},
+             {project + "/hdl//x", "a name in it is empty"},
+             {project + "2/x", "it does not lie in the project folder " + project},
+             {temp / "home/x", "it does not lie in the project folder " + project}}) {
+        const SysPlace place = SysProjectPlace(name);
+        EXPECT_FALSE(place.Made()) << name;
+        EXPECT_EQ(place.Refusal(), why) << name;
+        EXPECT_EQ(place.Path(), name);
+    }
+    const SysPlace hdl = SysProjectPlace(project + "/hdl");
+    EXPECT_EQ(hdl.Child("a\\b").Relative(), "hdl/a\\b") << "a listed name's backslash is a character";
+    EXPECT_FALSE(hdl.Child("..").Made());
+    EXPECT_FALSE(hdl.Child("a/b").Made());
+    EXPECT_FALSE(hdl.Below("x/../../y").Made());
+    EXPECT_EQ(hdl.Below("x\\y").Relative(), "hdl/x/y");
+
+    EXPECT_TRUE(SysReaches(hdl));
+    EXPECT_FALSE(SysReaches(SysProjectPlace(project + "/out"))) << "a link at its name that leads out";
+    EXPECT_FALSE(SysReaches(SysProjectPlace(project + "/out/x")));
+    EXPECT_FALSE(SysReaches(SysProjectPlace(project + "/broken/x"))) << "a folder that leads nowhere";
+    EXPECT_EQ(SysNestingOf(SysProjectPlace(project + "/inner"), SysProjectPlace(project + "/hdl")), SysNesting::Below);
+    EXPECT_EQ(SysNestingOf(SysProjectPlace(project + "/inner"), SysProjectPlace(project + "/hdl/sub")),
+              SysNesting::Same);
+    EXPECT_EQ(SysNestingOf(SysProjectPlace(project + "/hdl"), SysProjectPlace(project + "/inner")), SysNesting::Apart);
+    EXPECT_EQ(SysNestingOf(SysProjectPlace(project + "/out"), SysProjectPlace(project + "/hdl")), SysNesting::Apart);
 }
 
 // The copy SysKeepFileAs falls back to, where the file system gives it no
@@ -238,37 +276,27 @@ TEST(SysWriteNewFile, NeverWritesThroughANameTakenMeanwhile)
     const std::string kept = temp / "alu/alu.prj.open.bak";
     Link(victim, kept);
     std::string error;
-    EXPECT_FALSE(SysWriteNewFile(kept, "project\n", &error));
+    const ProjectBoundary folder(temp / "alu");
+    EXPECT_FALSE(SysWriteNewFile(SysPlaceOf(kept), "project\n", &error));
     EXPECT_NE(error.find("File exists"), std::string::npos) << error;
     EXPECT_EQ(temp.Read("home/.bashrc"), "the user's own\n");
     ASSERT_EQ(::unlink(kept.c_str()), 0);
-    EXPECT_TRUE(SysWriteNewFile(kept, "project\n", &error)) << error;
+    EXPECT_TRUE(SysWriteNewFile(SysPlaceOf(kept), "project\n", &error)) << error;
     EXPECT_EQ(temp.Read("alu/alu.prj.open.bak"), "project\n");
     EXPECT_EQ(temp.List("alu"), std::vector<std::string>{"alu.prj.open.bak"}) << "nothing left beside it";
 }
 
 // A racer puts a link to the user's file at the kept name again and again
-// while the project file is kept, through a copy (the project file lies on
-// another file system than its folder's link to it: no second name can be
-// made). The user's file is never written.
-TEST(SysKeepFileAs, TheCopyOfTheFallbackIsNeverWrittenThroughALinkPutThereMeanwhile)
+// while the project file is kept: the second name made meanwhile is one
+// of the link, and the copy it falls back to is made new. The user's file
+// is never written.
+TEST(SysKeepFileAs, TheKeptNameIsNeverWrittenThroughALinkPutThereMeanwhile)
 {
     TempFolder temp;
-    const std::string shm = "/dev/shm";
-    struct stat here {};
-    struct stat there {};
-    if (::stat(temp.Path().c_str(), &here) != 0 || ::stat(shm.c_str(), &there) != 0 || here.st_dev == there.st_dev ||
-        ::access(shm.c_str(), W_OK) != 0)
-        GTEST_SKIP() << "no second file system to put the project file on";
-    const std::string elsewhere = shm + "/quorlane-keep-" + std::to_string(::getpid()) + ".prj";
-    {
-        const std::string text = "KEY SOLVATO \"8.4\"\n";
-        ASSERT_TRUE(SysWriteFileAtomically(elsewhere, text));
-    }
     const std::string victim = temp.Write("home/.bashrc", "the user's own\n");
-    const std::string project = temp / "alu/alu.prj";
-    Link(elsewhere, project);
+    const std::string project = temp.Write("alu/alu.prj", "KEY SOLVATO \"8.4\"\n");
     const std::string kept = project + ".open.bak";
+    const ProjectBoundary folder(temp / "alu");
     std::atomic<bool> stop{false};
     std::thread racer([&] {
         while (!stop.load()) {
@@ -279,12 +307,11 @@ TEST(SysKeepFileAs, TheCopyOfTheFallbackIsNeverWrittenThroughALinkPutThereMeanwh
     for (int round = 0; round < 300; ++round) {
         // Kept, or refused where the racer was first: never written through.
         std::string error;
-        SysKeepFileAs(project, kept, &error);
+        SysKeepFileAs(SysPlaceOf(project), SysPlaceOf(kept), &error);
         EXPECT_EQ(temp.Read("home/.bashrc"), "the user's own\n") << "round " << round;
     }
     stop = true;
     racer.join();
-    ::unlink(elsewhere.c_str());
 }
 
 TEST(SysReadFile, AFileLargerThanTheLimitIsRefusedByItsSizeBeforeAByteIsRead)
@@ -328,8 +355,8 @@ TEST(SysPrivateFolder, EachToolGetsAFolderOfItsOwnThatGoesWithEverythingInIt)
         ASSERT_EQ(::stat(one.Path().c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0700u);
         first = one.Path();
-        ASSERT_TRUE(UtlValidateOrCreateFolder(first + "/left/by/the"));
-        ASSERT_TRUE(SysWriteFileAtomically(first + "/left/by/the/tool", "output\n"));
+        ASSERT_TRUE(UtlValidateOrCreateFolder(SysUserPath(first + "/left/by/the")));
+        ASSERT_TRUE(SysWriteFileAtomically(SysUserPath(first + "/left/by/the/tool"), "output\n"));
     }
     EXPECT_FALSE(UtlDoesDiskObjectExist(first));
     const SysPrivateFolder refused("a/b");

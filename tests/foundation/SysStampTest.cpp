@@ -7,6 +7,7 @@
 #include "foundation/SysStamp.h"
 
 #include "LockFiles.h"
+#include "ProjectBoundary.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,7 @@ SysFileStamp StampOf(const std::string& path)
 TEST(SysStamp, TheStampChangesWithEveryChangeOfTheFileAndWithNothingElse)
 {
     TempFolder temp;
+    const ProjectBoundary project(temp.Path());
     const std::string file = temp.Write("alu.prj", "KEY SOLVATO \"8.4\"\n");
     std::mt19937 random(4242);
     const auto text = [&random] { return std::string(10 + random() % 40, static_cast<char>('a' + random() % 26)); };
@@ -78,12 +80,12 @@ TEST(SysStamp, TheStampChangesWithEveryChangeOfTheFileAndWithNothingElse)
         case 2:
             // The same bytes, the same time: another file all the same.
             what = "replaced by a copy of itself, its time set back";
-            ASSERT_TRUE(SysWriteFileAtomically(file, had));
+            ASSERT_TRUE(SysWriteFileAtomically(SysPlaceOf(file), had));
             SetTime(file, before.time);
             break;
         case 3:
             what = "replaced by other bytes";
-            ASSERT_TRUE(SysWriteFileAtomically(file, had + text()));
+            ASSERT_TRUE(SysWriteFileAtomically(SysPlaceOf(file), had + text()));
             SetTime(file, before.time);
             break;
         case 4:
@@ -140,16 +142,17 @@ int WorkerExit(pid_t child)
 TEST(SysLockFile, WritersTakeTurnsAcrossProcessesAndAKilledWritersLockIsTakenOver)
 {
     TempFolder temp;
+    const ProjectBoundary project(temp.Path());
     const std::string file = temp / "alu.prj";
     const std::string lockName = SysLockFileName(file);
     EXPECT_EQ(lockName, file + ".lock");
     {
-        SysLockFile first(lockName);
+        SysLockFile first(SysPlaceOf(lockName));
         ASSERT_TRUE(first.Held()) << first.Reason();
         EXPECT_TRUE(first.StillHeld());
-        EXPECT_EQ(SysLookAtLock(lockName), SysLockState::Held);
+        EXPECT_EQ(SysLookAtLock(SysPlaceOf(lockName)), SysLockState::Held);
         // Another lock of the same file, even in this process, waits.
-        const SysLockFile second(lockName, 0);
+        const SysLockFile second(SysPlaceOf(lockName), 0);
         EXPECT_FALSE(second.Held());
         EXPECT_TRUE(second.Busy());
         EXPECT_NE(second.Reason().find("process " + std::to_string(::getpid()) + " of this machine"), std::string::npos)
@@ -160,7 +163,7 @@ TEST(SysLockFile, WritersTakeTurnsAcrossProcessesAndAKilledWritersLockIsTakenOve
     EXPECT_FALSE(UtlDoesDiskObjectExist(lockName)) << "the lock goes with its owner";
     EXPECT_EQ(temp.List(), std::vector<std::string>()) << "and leaves nothing behind";
     {
-        const SysLockFile nowhere(temp / "missing/alu.prj.lock", 0);
+        const SysLockFile nowhere(SysPlaceOf(temp / "missing/alu.prj.lock"), 0);
         EXPECT_FALSE(nowhere.Held());
         EXPECT_FALSE(nowhere.Busy()) << "a folder that takes no file is no lock held by another";
         EXPECT_NE(nowhere.Reason().find("No such file or directory"), std::string::npos) << nowhere.Reason();
@@ -170,7 +173,7 @@ TEST(SysLockFile, WritersTakeTurnsAcrossProcessesAndAKilledWritersLockIsTakenOve
     ASSERT_EQ(::pipe(held), 0);
     const pid_t holder = ForkWorker([&] {
         ::close(held[0]);
-        const SysLockFile lock(lockName);
+        const SysLockFile lock(SysPlaceOf(lockName));
         const char ready = lock.Held() ? 1 : 0;
         if (::write(held[1], &ready, 1) != 1) return 1;
         for (;;) ::pause();
@@ -183,7 +186,7 @@ TEST(SysLockFile, WritersTakeTurnsAcrossProcessesAndAKilledWritersLockIsTakenOve
     ASSERT_EQ(ready, 1);
     const auto start = std::chrono::steady_clock::now();
     {
-        const SysLockFile waiting(lockName, 150);
+        const SysLockFile waiting(SysPlaceOf(lockName), 150);
         EXPECT_FALSE(waiting.Held());
         EXPECT_TRUE(waiting.Busy());
         EXPECT_NE(waiting.Reason().find("process " + std::to_string(holder)), std::string::npos) << waiting.Reason();
@@ -194,22 +197,23 @@ TEST(SysLockFile, WritersTakeTurnsAcrossProcessesAndAKilledWritersLockIsTakenOve
     EXPECT_EQ(WorkerExit(holder), 100 + SIGKILL);
     // The killed writer's lock stands, and says whose it was.
     SysLockHolder found;
-    EXPECT_EQ(SysLookAtLock(lockName, &found), SysLockState::Stale);
+    EXPECT_EQ(SysLookAtLock(SysPlaceOf(lockName), &found), SysLockState::Stale);
     EXPECT_EQ(found.writer.pid, static_cast<std::uint64_t>(holder));
-    const SysLockFile next(lockName, 0);
+    const SysLockFile next(SysPlaceOf(lockName), 0);
     EXPECT_TRUE(next.Held()) << next.Reason();
-    EXPECT_EQ(SysLookAtLock(lockName, &found), SysLockState::Held);
+    EXPECT_EQ(SysLookAtLock(SysPlaceOf(lockName), &found), SysLockState::Held);
     EXPECT_EQ(found.writer, SysThisTemporaryWriter());
 }
 
 TEST(SysLockFile, WhatStandsAtTheLocksNameIsJudgedByItsWriter)
 {
     TempFolder temp;
+    const ProjectBoundary project(temp.Path());
     const std::string lockName = temp / "alu.prj.lock";
     const SysTemporaryWriter me = SysThisTemporaryWriter();
     const auto busyWith = [&](const std::string& content, const std::string& said) {
         temp.Write("alu.prj.lock", content);
-        const SysLockFile lock(lockName, 0);
+        const SysLockFile lock(SysPlaceOf(lockName), 0);
         EXPECT_TRUE(lock.Busy()) << content;
         EXPECT_NE(lock.Reason().find(said), std::string::npos) << lock.Reason();
         EXPECT_EQ(temp.Read("alu.prj.lock"), content) << "another's lock is left as it is";
@@ -223,26 +227,26 @@ TEST(SysLockFile, WhatStandsAtTheLocksNameIsJudgedByItsWriter)
     busyWith("my notes\n", "names no writer");
     busyWith(LockFileText(me, "here").substr(1), "names no writer");
     // A link planted at the lock's name is not followed.
-    ASSERT_EQ(SysDelete(lockName), 0);
+    ASSERT_EQ(SysDelete(SysPlaceOf(lockName)), SysRemoval::Removed);
     const std::string target = temp.Write("target", LockFileText(EndedLockWriter(), "here"));
     ASSERT_EQ(::symlink(target.c_str(), lockName.c_str()), 0);
-    EXPECT_EQ(SysLookAtLock(lockName), SysLockState::Unknown);
-    EXPECT_TRUE(SysLockFile(lockName, 0).Busy());
-    ASSERT_EQ(SysDelete(lockName), 0);
+    EXPECT_EQ(SysLookAtLock(SysPlaceOf(lockName)), SysLockState::Unknown);
+    EXPECT_TRUE(SysLockFile(SysPlaceOf(lockName), 0).Busy());
+    ASSERT_EQ(SysDelete(SysPlaceOf(lockName)), SysRemoval::Removed);
     // An empty lock: a writer making it right now, or, once old, one that
     // was stopped before its text reached the disk.
     temp.Write("alu.prj.lock", "");
-    EXPECT_EQ(SysLookAtLock(lockName), SysLockState::Held);
+    EXPECT_EQ(SysLookAtLock(SysPlaceOf(lockName)), SysLockState::Held);
     SetTime(lockName, std::chrono::duration_cast<std::chrono::nanoseconds>(
                           std::chrono::system_clock::now().time_since_epoch() - std::chrono::seconds(60))
                           .count());
-    EXPECT_EQ(SysLookAtLock(lockName), SysLockState::Stale);
+    EXPECT_EQ(SysLookAtLock(SysPlaceOf(lockName)), SysLockState::Stale);
     {
-        SysLockFile lock(lockName, 0);
+        SysLockFile lock(SysPlaceOf(lockName), 0);
         ASSERT_TRUE(lock.Held()) << lock.Reason();
         // Another writer takes the name meanwhile: this lock is no longer
         // held, and giving it up leaves the other's.
-        ASSERT_TRUE(SysWriteFileAtomically(lockName, LockFileText(elsewhere, "far-host")));
+        ASSERT_TRUE(SysWriteFileAtomically(SysPlaceOf(lockName), LockFileText(elsewhere, "far-host")));
         EXPECT_FALSE(lock.StillHeld());
         lock.Release();
         EXPECT_EQ(temp.Read("alu.prj.lock"), LockFileText(elsewhere, "far-host"));
@@ -250,49 +254,51 @@ TEST(SysLockFile, WhatStandsAtTheLocksNameIsJudgedByItsWriter)
 
     // A stale lock is moved away for one taker alone, and may be put back.
     temp.Write("alu.prj.lock", LockFileText(EndedLockWriter(), "here"));
-    std::string moved;
-    std::string again;
-    ASSERT_TRUE(SysTakeStaleLock(lockName, moved));
+    SysPlace moved;
+    SysPlace again;
+    ASSERT_TRUE(SysTakeStaleLock(SysPlaceOf(lockName), moved));
     EXPECT_FALSE(UtlDoesDiskObjectExist(lockName));
-    EXPECT_TRUE(SysIsTemporaryName(moved.substr(moved.rfind('/') + 1))) << moved;
-    EXPECT_FALSE(SysTakeStaleLock(lockName, again));
-    EXPECT_TRUE(SysPutBackLock(moved, lockName));
-    EXPECT_FALSE(UtlDoesDiskObjectExist(moved));
-    EXPECT_EQ(SysLookAtLock(lockName), SysLockState::Stale);
+    EXPECT_TRUE(SysIsTemporaryName(moved.Name())) << moved.Path();
+    EXPECT_FALSE(SysTakeStaleLock(SysPlaceOf(lockName), again));
+    EXPECT_TRUE(SysPutBackLock(moved, SysPlaceOf(lockName)));
+    EXPECT_FALSE(UtlDoesDiskObjectExist(moved.Path()));
+    EXPECT_EQ(SysLookAtLock(SysPlaceOf(lockName)), SysLockState::Stale);
     // One that runs is not moved.
     temp.Write("alu.prj.lock", LockFileText(me, "here"));
-    EXPECT_FALSE(SysTakeStaleLock(lockName, again));
+    EXPECT_FALSE(SysTakeStaleLock(SysPlaceOf(lockName), again));
     EXPECT_EQ(temp.Read("alu.prj.lock"), LockFileText(me, "here"));
 }
 
 TEST(SysLockFile, AStaleLockIsMovedOnlyInATakersTurn)
 {
     TempFolder temp;
+    const ProjectBoundary project(temp.Path());
     const std::string lockName = temp / "alu.prj.lock";
     const std::string turn = temp / "alu.prj.lock.take";
     temp.Write("alu.prj.lock", LockFileText(EndedLockWriter(), "here"));
-    std::string moved;
+    SysPlace moved;
     // Another taker's turn: the stale lock stays where it is, for that one.
     temp.Write("alu.prj.lock.take", LockFileText(SysThisTemporaryWriter(), "here"));
-    EXPECT_FALSE(SysTakeStaleLock(lockName, moved));
-    EXPECT_EQ(SysLookAtLock(lockName), SysLockState::Stale);
-    EXPECT_TRUE(SysLockFile(lockName, 0).Busy()) << "a writer waits for the taker";
+    EXPECT_FALSE(SysTakeStaleLock(SysPlaceOf(lockName), moved));
+    EXPECT_EQ(SysLookAtLock(SysPlaceOf(lockName)), SysLockState::Stale);
+    EXPECT_TRUE(SysLockFile(SysPlaceOf(lockName), 0).Busy()) << "a writer waits for the taker";
     // A taker killed in its turn: its mark is cleared and the lock taken.
     temp.Write("alu.prj.lock.take", LockFileText(EndedLockWriter(), "here"));
-    ASSERT_TRUE(SysTakeStaleLock(lockName, moved));
+    ASSERT_TRUE(SysTakeStaleLock(SysPlaceOf(lockName), moved));
     EXPECT_FALSE(UtlDoesDiskObjectExist(lockName));
     EXPECT_FALSE(UtlDoesDiskObjectExist(turn)) << "the turn ends with the taking";
-    ASSERT_EQ(SysDelete(moved), 0);
+    ASSERT_EQ(SysDelete(moved), SysRemoval::Removed);
     // A live lock made at the name since it was found stale is not moved.
-    const SysLockFile mine(lockName, 0);
+    const SysLockFile mine(SysPlaceOf(lockName), 0);
     ASSERT_TRUE(mine.Held()) << mine.Reason();
-    EXPECT_FALSE(SysTakeStaleLock(lockName, moved));
+    EXPECT_FALSE(SysTakeStaleLock(SysPlaceOf(lockName), moved));
     EXPECT_TRUE(mine.StillHeld());
 }
 
 TEST(SysLockFile, ProcessesThatAllFindOneStaleLockHoldItOneAtATime)
 {
     TempFolder temp;
+    const ProjectBoundary project(temp.Path());
     const std::string lockName = temp / "alu.prj.lock";
     const std::string inside = temp / "inside";
     const std::string counter = temp.Write("counter", "0");
@@ -304,7 +310,7 @@ TEST(SysLockFile, ProcessesThatAllFindOneStaleLockHoldItOneAtATime)
         writers.push_back(ForkWorker([&, writer] {
             std::mt19937 random(777 + writer);
             for (int turn = 0; turn < kTurns; ++turn) {
-                SysLockFile lock(lockName, 60000);
+                SysLockFile lock(SysPlaceOf(lockName), 60000);
                 if (!lock.Held()) return 2;
                 // Nobody else inside: the mark is made exclusively.
                 const int mark = ::open(inside.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
@@ -313,7 +319,7 @@ TEST(SysLockFile, ProcessesThatAllFindOneStaleLockHoldItOneAtATime)
                 std::string count;
                 if (!SysReadFile(counter, count)) return 4;
                 ::usleep(static_cast<useconds_t>(random() % 400));
-                if (!SysWriteFileAtomically(counter, std::to_string(std::stoi(count) + 1))) return 5;
+                if (!SysWriteFileAtomically(SysPlaceOf(counter), std::to_string(std::stoi(count) + 1))) return 5;
                 ::unlink(inside.c_str());
             }
             return 0;
@@ -331,6 +337,7 @@ TEST(SysLockFile, ProcessesThatAllFindOneStaleLockHoldItOneAtATime)
 TEST(SysLockFile, ALockOrATurnOfAnotherHostOfTheSameNameIsNeverTakenOver)
 {
     TempFolder temp;
+    const ProjectBoundary project(temp.Path());
     const std::string lockName = temp / "alu.prj.lock";
     const std::string turn = lockName + ".take";
     const SysTemporaryWriter ended = EndedLockWriter();
@@ -340,11 +347,11 @@ TEST(SysLockFile, ALockOrATurnOfAnotherHostOfTheSameNameIsNeverTakenOver)
     ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
 
     temp.Write("alu.prj.lock", LockFileText(twin, host));
-    EXPECT_EQ(SysLookAtLock(lockName), SysLockState::Held);
-    std::string moved;
-    EXPECT_FALSE(SysTakeStaleLock(lockName, moved));
+    EXPECT_EQ(SysLookAtLock(SysPlaceOf(lockName)), SysLockState::Held);
+    SysPlace moved;
+    EXPECT_FALSE(SysTakeStaleLock(SysPlaceOf(lockName), moved));
     {
-        const SysLockFile lock(lockName, 0);
+        const SysLockFile lock(SysPlaceOf(lockName), 0);
         EXPECT_TRUE(lock.Busy());
         EXPECT_EQ(lock.Reason(), "a process on the machine '" + std::string(host) + "' holds its lock '" + lockName +
                                      "' (remove that file once no program there saves it)");
@@ -354,9 +361,9 @@ TEST(SysLockFile, ALockOrATurnOfAnotherHostOfTheSameNameIsNeverTakenOver)
     // The stale lock of this machine, in the turn of a taker of the other.
     temp.Write("alu.prj.lock", LockFileText(ended, host));
     temp.Write("alu.prj.lock.take", LockFileText(twin, host));
-    EXPECT_FALSE(SysTakeStaleLock(lockName, moved));
+    EXPECT_FALSE(SysTakeStaleLock(SysPlaceOf(lockName), moved));
     {
-        const SysLockFile lock(lockName, 0);
+        const SysLockFile lock(SysPlaceOf(lockName), 0);
         EXPECT_TRUE(lock.Busy());
         EXPECT_EQ(lock.Reason(), "a process on the machine '" + std::string(host) +
                                      "' is taking over its stale lock '" + lockName + "' (remove '" + turn +
@@ -367,15 +374,15 @@ TEST(SysLockFile, ALockOrATurnOfAnotherHostOfTheSameNameIsNeverTakenOver)
     // A mark that names no writer is nobody's to clear either.
     temp.Write("alu.prj.lock.take", "my notes\n");
     {
-        const SysLockFile lock(lockName, 0);
+        const SysLockFile lock(SysPlaceOf(lockName), 0);
         EXPECT_TRUE(lock.Busy());
         EXPECT_NE(lock.Reason().find("'" + turn + "' stands at the name of the turn"), std::string::npos)
             << lock.Reason();
     }
     EXPECT_EQ(temp.Read("alu.prj.lock.take"), "my notes\n");
     // Removed by hand, as the reason says: the stale lock is taken over.
-    ASSERT_EQ(SysDelete(turn), 0);
-    const SysLockFile lock(lockName, 0);
+    ASSERT_EQ(SysDelete(SysPlaceOf(turn)), SysRemoval::Removed);
+    const SysLockFile lock(SysPlaceOf(lockName), 0);
     EXPECT_TRUE(lock.Held()) << lock.Reason();
 }
 
@@ -400,6 +407,7 @@ bool WaitFor(std::condition_variable& changed, std::unique_lock<std::mutex>& loc
 TEST(SysLockFile, TakersThatBothFindATurnStaleNeverClearEachOthersNewMark)
 {
     TempFolder temp;
+    const ProjectBoundary project(temp.Path());
     const std::string lockName = temp / "alu.prj.lock";
     const std::string turn = lockName + ".take";
     const SysTemporaryWriter ended = EndedLockWriter();
@@ -431,11 +439,11 @@ TEST(SysLockFile, TakersThatBothFindATurnStaleNeverClearEachOthersNewMark)
     });
     bool firstTook = true;
     bool secondTook = false;
-    std::string firstMoved;
-    std::string secondMoved;
+    SysPlace firstMoved;
+    SysPlace secondMoved;
     std::thread first([&] {
         t_taker = 1;
-        firstTook = SysTakeStaleLock(lockName, firstMoved);
+        firstTook = SysTakeStaleLock(SysPlaceOf(lockName), firstMoved);
         const std::lock_guard<std::mutex> lock(mutex);
         firstDone = true;
         changed.notify_all();
@@ -446,7 +454,7 @@ TEST(SysLockFile, TakersThatBothFindATurnStaleNeverClearEachOthersNewMark)
     }
     std::thread second([&] {
         t_taker = 2;
-        secondTook = SysTakeStaleLock(lockName, secondMoved);
+        secondTook = SysTakeStaleLock(SysPlaceOf(lockName), secondMoved);
     });
     second.join();
     first.join();
@@ -457,7 +465,7 @@ TEST(SysLockFile, TakersThatBothFindATurnStaleNeverClearEachOthersNewMark)
     EXPECT_EQ(markAfterTheFirst, secondsMark) << "the second's mark stood through the first's steps";
     EXPECT_FALSE(UtlDoesDiskObjectExist(turn)) << "the turn ends with the taking";
     EXPECT_FALSE(UtlDoesDiskObjectExist(lockName));
-    EXPECT_EQ(temp.Read(secondMoved.substr(temp.Path().size() + 1)), LockFileText(ended, "here"));
+    EXPECT_EQ(temp.Read(secondMoved.Relative()), LockFileText(ended, "here"));
 }
 
 // A taker found the lock stale; before it takes its turn, another takes
@@ -468,6 +476,7 @@ TEST(SysLockFile, ATakerLooksAgainInItsTurnAndNeverMovesALockMadeMeanwhile)
     for (const bool throughTheLock : {false, true}) {
         SCOPED_TRACE(throughTheLock ? "a writer taking the lock" : "a taker of the stale lock");
         TempFolder temp;
+        const ProjectBoundary project(temp.Path());
         const std::string lockName = temp / "alu.prj.lock";
         temp.Write("alu.prj.lock", LockFileText(EndedLockWriter(), "here"));
         std::optional<SysLockFile> other;
@@ -475,21 +484,21 @@ TEST(SysLockFile, ATakerLooksAgainInItsTurnAndNeverMovesALockMadeMeanwhile)
         bool otherLostTheName = false;
         const WriterStepHook hook([&](SysWriterStep step, const std::string& path, const std::string&) {
             if (step == SysWriterStep::LockFoundStale && !other) {
-                other.emplace(lockName, 0);
+                other.emplace(SysPlaceOf(lockName), 0);
             } else if (step == SysWriterStep::MovedAside && path == lockName && other && !other->StillHeld()) {
                 // The other's lock moved away: the name is free for anyone.
                 otherLostTheName = true;
-                third.emplace(lockName, 0);
+                third.emplace(SysPlaceOf(lockName), 0);
             }
         });
         if (throughTheLock) {
-            const SysLockFile first(lockName, 0);
+            const SysLockFile first(SysPlaceOf(lockName), 0);
             EXPECT_TRUE(first.Busy());
             EXPECT_EQ(first.Reason(),
                       "process " + std::to_string(::getpid()) + " of this machine holds its lock '" + lockName + "'");
         } else {
-            std::string moved;
-            EXPECT_FALSE(SysTakeStaleLock(lockName, moved));
+            SysPlace moved;
+            EXPECT_FALSE(SysTakeStaleLock(SysPlaceOf(lockName), moved));
         }
         ASSERT_TRUE(other && other->Held()) << (other ? other->Reason() : "no other taker");
         EXPECT_FALSE(otherLostTheName) << "the first moved the lock the other made meanwhile";
@@ -505,13 +514,14 @@ TEST(SysLockFile, ATakerLooksAgainInItsTurnAndNeverMovesALockMadeMeanwhile)
 TEST(SysLockFile, ALockWhoseReplyWasLostIsHeld)
 {
     TempFolder temp;
+    const ProjectBoundary project(temp.Path());
     const std::string lockName = temp / "alu.prj.lock";
     const WriterStepHook hook([&](SysWriterStep step, const std::string& path, const std::string& temporary) {
         if (step == SysWriterStep::BeforeName && path == lockName) {
             ASSERT_EQ(::link(temporary.c_str(), path.c_str()), 0);
         }
     });
-    const SysLockFile lock(lockName, 0);
+    const SysLockFile lock(SysPlaceOf(lockName), 0);
     EXPECT_TRUE(lock.Held()) << lock.Reason();
     EXPECT_TRUE(lock.StillHeld());
     EXPECT_EQ(temp.List(), std::vector<std::string>{"alu.prj.lock"});
@@ -520,6 +530,7 @@ TEST(SysLockFile, ALockWhoseReplyWasLostIsHeld)
 TEST(SysClaimFolder, AFolderWhoseReplyWasLostIsClaimedAndOneMadeBeforeItsTurnIsNot)
 {
     TempFolder temp;
+    const ProjectBoundary project(temp.Path());
     const std::string folder = temp / "copy";
     {
         const WriterStepHook hook([&](SysWriterStep step, const std::string& path, const std::string& temporary) {
@@ -528,7 +539,7 @@ TEST(SysClaimFolder, AFolderWhoseReplyWasLostIsClaimedAndOneMadeBeforeItsTurnIsN
             }
         });
         std::string error;
-        EXPECT_EQ(SysClaimFolder(folder + "/", &error), 0) << error;
+        EXPECT_EQ(SysClaimFolder(SysUserPath(folder + "/"), &error), 0) << error;
     }
     EXPECT_TRUE(UtlDoesPathExist(folder));
     EXPECT_EQ(temp.List(), std::vector<std::string>{"copy"}) << "the claim's turn ends with it";
@@ -541,7 +552,7 @@ TEST(SysClaimFolder, AFolderWhoseReplyWasLostIsClaimedAndOneMadeBeforeItsTurnIsN
                 ASSERT_EQ(::mkdir(other.c_str(), 0777), 0);
             }
         });
-        EXPECT_EQ(SysClaimFolder(other), 1);
+        EXPECT_EQ(SysClaimFolder(SysUserPath(other)), 1);
     }
     EXPECT_EQ(temp.List(), (std::vector<std::string>{"copy", "other"}));
 }
@@ -552,6 +563,7 @@ TEST(SysClaimFolder, AFolderWhoseReplyWasLostIsClaimedAndOneMadeBeforeItsTurnIsN
 TEST(SysWriteNewFile, AFileMadeAtItsNameWhileItIsWrittenIsNeverReplaced)
 {
     TempFolder temp;
+    const ProjectBoundary project(temp.Path());
     const std::string kept = temp / "alu.prj.open.bak";
     const std::string target = temp.Write("target", "the user's own\n");
     for (const std::string other : {"file", "link", "folder"}) {
@@ -572,7 +584,7 @@ TEST(SysWriteNewFile, AFileMadeAtItsNameWhileItIsWrittenIsNeverReplaced)
                 }
             });
             std::string error;
-            EXPECT_FALSE(SysWriteNewFile(kept, "project\n", &error));
+            EXPECT_FALSE(SysWriteNewFile(SysPlaceOf(kept), "project\n", &error));
             EXPECT_NE(error.find("File exists"), std::string::npos) << error;
             EXPECT_NE(error.find(kept), std::string::npos) << error;
         }
@@ -587,22 +599,22 @@ TEST(SysWriteNewFile, AFileMadeAtItsNameWhileItIsWrittenIsNeverReplaced)
         EXPECT_EQ(temp.Read("target"), "the user's own\n");
         EXPECT_EQ(temp.List(), (std::vector<std::string>{"alu.prj.open.bak", "target"})) << "nothing left beside it";
         if (other == "folder") {
-            ASSERT_EQ(SysRemoveEmptyFolder(kept), 0);
+            ASSERT_EQ(SysRemoveEmptyFolder(SysPlaceOf(kept)), 0);
         } else {
-            ASSERT_EQ(SysDelete(kept), 0);
+            ASSERT_EQ(SysDelete(SysPlaceOf(kept)), SysRemoval::Removed);
         }
     }
 
     // The rename that gives a name only where none is, on its own.
     const std::string from = temp.Write("from", "new\n");
     temp.Write("taken", "old\n");
-    EXPECT_EQ(SysRenameNew(from, temp / "taken"), -1);
+    EXPECT_EQ(SysRenameNew(SysPlaceOf(from), SysPlaceOf(temp / "taken")), -1);
     ASSERT_EQ(::symlink(target.c_str(), (temp / "linked").c_str()), 0);
-    EXPECT_EQ(SysRenameNew(from, temp / "linked"), -1);
+    EXPECT_EQ(SysRenameNew(SysPlaceOf(from), SysPlaceOf(temp / "linked")), -1);
     EXPECT_EQ(temp.Read("taken"), "old\n");
     EXPECT_EQ(temp.Read("from"), "new\n");
     EXPECT_EQ(temp.Read("target"), "the user's own\n");
-    EXPECT_EQ(SysRenameNew(from, temp / "free"), 0);
+    EXPECT_EQ(SysRenameNew(SysPlaceOf(from), SysPlaceOf(temp / "free")), 0);
     EXPECT_EQ(temp.Read("free"), "new\n");
     EXPECT_FALSE(UtlDoesDiskObjectExist(from));
 }
@@ -610,6 +622,7 @@ TEST(SysWriteNewFile, AFileMadeAtItsNameWhileItIsWrittenIsNeverReplaced)
 TEST(SysClaimFolder, OfProcessesMakingOneFolderAtOnceOneMakesIt)
 {
     TempFolder temp;
+    const ProjectBoundary project(temp.Path());
     for (int round = 0; round < 10; ++round) {
         const std::string folder = temp / ("copy" + std::to_string(round));
         int go[2];
@@ -620,7 +633,7 @@ TEST(SysClaimFolder, OfProcessesMakingOneFolderAtOnceOneMakesIt)
                 ::close(go[1]);
                 char start = 0;
                 if (::read(go[0], &start, 1) != 0) return 9;
-                return SysClaimFolder(folder) + 1;
+                return SysClaimFolder(SysUserPath(folder)) + 1;
             }));
         ::close(go[0]);
         ::close(go[1]);  // all start at once
@@ -631,37 +644,38 @@ TEST(SysClaimFolder, OfProcessesMakingOneFolderAtOnceOneMakesIt)
         EXPECT_TRUE(UtlDoesPathExist(folder));
     }
     std::string error;
-    EXPECT_EQ(SysClaimFolder(temp / "copy0", &error), 1);
-    EXPECT_EQ(SysClaimFolder(temp / "none/copy", &error), -1);
+    EXPECT_EQ(SysClaimFolder(SysUserPath(temp / "copy0"), &error), 1);
+    EXPECT_EQ(SysClaimFolder(SysUserPath(temp / "none/copy"), &error), -1);
     EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
     temp.Write("plain", "x");
-    EXPECT_EQ(SysClaimFolder(temp / "plain"), 1) << "a file at the name stands in the way too";
+    EXPECT_EQ(SysClaimFolder(SysUserPath(temp / "plain")), 1) << "a file at the name stands in the way too";
 }
 
 TEST(SysKeepFileAs, TheKeptFileIsTheFileAsItWasWhateverReplacesItAfter)
 {
     TempFolder temp;
+    const ProjectBoundary project(temp.Path());
     const std::string file = temp.Write("alu.prj", "version 1\n");
     SetTime(file, 1700000000LL * 1000000000LL);
     const std::string kept = temp / "alu.prj.open.bak";
     std::string error;
-    ASSERT_TRUE(SysKeepFileAs(file, kept, &error)) << error;
+    ASSERT_TRUE(SysKeepFileAs(SysPlaceOf(file), SysPlaceOf(kept), &error)) << error;
     EXPECT_EQ(temp.Read("alu.prj.open.bak"), "version 1\n");
     EXPECT_EQ(StampOf(kept).time, 1700000000LL * 1000000000LL) << "the file as it was, its time too";
-    ASSERT_TRUE(SysWriteFileAtomically(file, "version 2, longer\n"));
+    ASSERT_TRUE(SysWriteFileAtomically(SysPlaceOf(file), "version 2, longer\n"));
     EXPECT_EQ(temp.Read("alu.prj.open.bak"), "version 1\n");
     EXPECT_EQ(temp.Read("alu.prj"), "version 2, longer\n");
 
     // One copy: the next keeps the newest file.
-    ASSERT_TRUE(SysKeepFileAs(file, kept, &error)) << error;
-    ASSERT_TRUE(SysWriteFileAtomically(file, "version 3\n"));
+    ASSERT_TRUE(SysKeepFileAs(SysPlaceOf(file), SysPlaceOf(kept), &error)) << error;
+    ASSERT_TRUE(SysWriteFileAtomically(SysPlaceOf(file), "version 3\n"));
     EXPECT_EQ(temp.Read("alu.prj.open.bak"), "version 2, longer\n");
 
     // A link of that name is replaced, and what it led to stays.
     const std::string elsewhere = temp.Write("elsewhere.txt", "not a project\n");
     ASSERT_EQ(::unlink(kept.c_str()), 0);
     ASSERT_EQ(::symlink(elsewhere.c_str(), kept.c_str()), 0);
-    ASSERT_TRUE(SysKeepFileAs(file, kept, &error)) << error;
+    ASSERT_TRUE(SysKeepFileAs(SysPlaceOf(file), SysPlaceOf(kept), &error)) << error;
     struct stat own {};
     ASSERT_EQ(::lstat(kept.c_str(), &own), 0);
     EXPECT_TRUE(S_ISREG(own.st_mode));
@@ -671,7 +685,7 @@ TEST(SysKeepFileAs, TheKeptFileIsTheFileAsItWasWhateverReplacesItAfter)
     // A file reached through a link is kept itself.
     const std::string link = temp / "link.prj";
     ASSERT_EQ(::symlink(file.c_str(), link.c_str()), 0);
-    ASSERT_TRUE(SysKeepFileAs(link, temp / "link.prj.open.bak", &error)) << error;
+    ASSERT_TRUE(SysKeepFileAs(SysPlaceOf(link), SysPlaceOf(temp / "link.prj.open.bak"), &error)) << error;
     ASSERT_EQ(::lstat((temp / "link.prj.open.bak").c_str(), &own), 0);
     EXPECT_TRUE(S_ISREG(own.st_mode));
     EXPECT_EQ(temp.Read("link.prj.open.bak"), "version 3\n");
@@ -680,7 +694,7 @@ TEST(SysKeepFileAs, TheKeptFileIsTheFileAsItWasWhateverReplacesItAfter)
     ASSERT_EQ(::unlink(kept.c_str()), 0);
     temp.Write("alu.prj.open.bak/inside", "x");
     error.clear();
-    EXPECT_FALSE(SysKeepFileAs(file, kept, &error));
+    EXPECT_FALSE(SysKeepFileAs(SysPlaceOf(file), SysPlaceOf(kept), &error));
     EXPECT_NE(error.find(kept), std::string::npos) << error;
     EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
     EXPECT_EQ(temp.Read("alu.prj"), "version 3\n");
@@ -690,18 +704,18 @@ TEST(SysKeepFileAs, TheKeptFileIsTheFileAsItWasWhateverReplacesItAfter)
     // file, taken since the name was found free) stays.
     temp.Write("alu.prj.import.bak", "another's kept file\n");
     error.clear();
-    EXPECT_FALSE(SysKeepFileAsNew(file, temp / "alu.prj.import.bak", &error));
+    EXPECT_FALSE(SysKeepFileAsNew(SysPlaceOf(file), SysPlaceOf(temp / "alu.prj.import.bak"), &error));
     EXPECT_EQ(errno, EEXIST);
     EXPECT_NE(error.find("File exists"), std::string::npos) << error;
     EXPECT_EQ(temp.Read("alu.prj.import.bak"), "another's kept file\n");
-    ASSERT_TRUE(SysKeepFileAsNew(file, temp / "alu.prj.import.2.bak", &error)) << error;
+    ASSERT_TRUE(SysKeepFileAsNew(SysPlaceOf(file), SysPlaceOf(temp / "alu.prj.import.2.bak"), &error)) << error;
     EXPECT_EQ(temp.Read("alu.prj.import.2.bak"), "version 3\n");
 
     // Nothing to keep.
     error.clear();
-    EXPECT_FALSE(SysKeepFileAs(temp / "missing.prj", temp / "missing.prj.open.bak", &error));
+    EXPECT_FALSE(SysKeepFileAs(SysPlaceOf(temp / "missing.prj"), SysPlaceOf(temp / "missing.prj.open.bak"), &error));
     EXPECT_NE(error.find("missing.prj"), std::string::npos) << error;
-    EXPECT_FALSE(SysKeepFileAs(temp.Path(), temp / "folder.bak", &error));
+    EXPECT_FALSE(SysKeepFileAs(SysPlaceOf(temp.Path()), SysPlaceOf(temp / "folder.bak"), &error));
     EXPECT_FALSE(UtlDoesDiskObjectExist(temp / "missing.prj.open.bak"));
     EXPECT_FALSE(UtlDoesDiskObjectExist(temp / "folder.bak"));
 }

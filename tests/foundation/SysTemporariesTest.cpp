@@ -346,14 +346,14 @@ TEST(SysTemporaryPasses, AFolderIsPassedOverAgainOnlyOnceOthersChangedIt)
     const ProjectBoundary project(folder.Path());
     const std::string out = folder / "out";
     const std::string source = folder.Write("src/a.v", "module a; endmodule\n");
-    ASSERT_TRUE(UtlValidateOrCreateFolder(out));
+    ASSERT_TRUE(UtlValidateOrCreateFolder(SysPlaceOf(out)));
     const std::string first = TemporaryOfAnEndedWriter(out + "/a.v");
     ASSERT_FALSE(first.empty());
     const auto copy = [&](const std::string& name) {
         SysTemporaryPasses passes;
         passes.Before(out);
         SysCopyBatch batch;
-        ASSERT_EQ(batch.Add(source, out + "/" + name), 0);
+        ASSERT_EQ(batch.Add(SysUserPath(source), SysPlaceOf(out + "/" + name)), 0);
         passes.Before(out);
         ASSERT_EQ(batch.Commit(), std::vector<int>{0});
         passes.After();

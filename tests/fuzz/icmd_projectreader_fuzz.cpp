@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static MessageRecorder messages;
     static RecordingHost host;
     const std::string file = folder / "fuzz.prj";
-    Check(SysWriteFileAtomically(file, std::string(reinterpret_cast<const char*>(data), size)));
+    Check(SysWriteFileAtomically(SysUserPath(file), std::string(reinterpret_cast<const char*>(data), size)));
     messages.Clear();
     const bool opened = IcmdDoOpenProject(file.c_str(), false, false);
     Check(opened == IsOpen());

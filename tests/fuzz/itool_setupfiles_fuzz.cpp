@@ -37,8 +37,8 @@ const TempFolder& Project()
         model.GetDesignManager()->SetProjectFolder(folder.Path());
         model.GetDesignManager()->SetDefaultVHDL(true);
         model.GetDeviceManager()->SetDevice(ImodelDevice("ZX3", "", ""));
-        SysMkdir(folder / "simulation");
-        SysMkdir(folder / "viewdraw");
+        SysMkdir(SysUserPath(folder / "simulation"));
+        SysMkdir(SysUserPath(folder / "viewdraw"));
         return true;
     }();
     (void)ready;
@@ -76,7 +76,7 @@ std::string UpdatedTwice(const std::string& path, const std::string& input, void
 {
     std::string once;
     std::string twice;
-    if (!SysWriteFileAtomically(path, input)) std::abort();
+    if (!SysWriteFileAtomically(SysUserPath(path), input)) std::abort();
     update();
     if (!SysReadFile(path, once)) std::abort();
     update();

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         folder.Write("wir/page." + std::to_string(++pages), input.substr(start, stop - start));
         start = stop + 1;
     }
-    SysDelete(folder / ("wir/page." + std::to_string(pages + 1)));
+    SysDelete(SysUserPath(folder / ("wir/page." + std::to_string(pages + 1))));
     ScanIntoDesign(zorpaMODULE_SCHEMATIC, folder / "sch/page.1", std::string());
     ScanIntoDesign(zorpaMODULE_SCHEMATIC, folder / "sch/page.1", std::string(), 1, pages);
     return 0;

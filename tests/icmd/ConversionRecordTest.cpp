@@ -10,6 +10,8 @@
 #include "MessageRecorder.h"
 #include "TempFolder.h"
 
+#include <cstdio>
+
 #include "ConsoleHost.h"
 #include "icmd/project/IcmdCloseProject.h"
 #include "icmd/project/IcmdNewProject.h"
@@ -114,7 +116,7 @@ TEST_F(ConversionRecord, AConvertedProjectFileThatCannotBeSavedPutsEveryFileBack
     EXPECT_EQ(Contents(), expected);
 
     // Once the other shell is done, the project converts.
-    ASSERT_EQ(SysDelete(m_folder / "alu/alu.prj.lock"), 0);
+    ASSERT_EQ(SysDelete(SysUserPath(m_folder / "alu/alu.prj.lock")), 0);
     m_messages.Clear();
     ASSERT_TRUE(Open());
     EXPECT_EQ(m_folder.Read("alu/hdl/p.vhd"), "package p is end;\n");
@@ -129,8 +131,8 @@ TEST_F(ConversionRecord, AConvertedProjectFileThatCannotBeSavedPutsEveryFileBack
 TEST_F(ConversionRecord, AProjectThatAnotherShellConvertsIsLeftToIt)
 {
     // The other shell has moved one package so far.
-    ASSERT_TRUE(UtlValidateOrCreateFolder(m_folder / "alu/hdl"));
-    ASSERT_EQ(SysRename(m_folder / "alu/package/p.vhd", m_folder / "alu/hdl/p.vhd"), 0);
+    ASSERT_TRUE(UtlValidateOrCreateFolder(SysUserPath(m_folder / "alu/hdl")));
+    ASSERT_EQ(::rename((m_folder / "alu/package/p.vhd").c_str(), (m_folder / "alu/hdl/p.vhd").c_str()), 0);
     const std::string record = IconvertJournal::Format({7, 1, {{"package/p.vhd", "hdl/p.vhd"}}, {}});
     m_folder.Write("alu/alu.prj.converting", record);
     const std::map<std::string, std::string> converting = Contents();
@@ -171,7 +173,7 @@ TEST_F(ConversionRecord, AShellKilledAtEachStepOfItsCopiesLeavesAProjectTheNextO
         {"package/pk.vhd", "package pk_a is\n  constant a : integer := 1;\nend;\n"},
         {"package/pk_1.vhd", "package pk_b is\n  constant b : integer := 2;\nend;\n"}};
     const auto old = [&] {
-        ASSERT_EQ(SysRemoveFolderRecursively(m_folder / "alu"), 0);
+        ASSERT_EQ(SysRemoveFolderRecursively(SysUserPath(m_folder / "alu")), 0);
         std::string list = "LIST FileManager\n";
         for (const auto& [name, text] : packages) {
             m_folder.Write("alu/" + name, text);

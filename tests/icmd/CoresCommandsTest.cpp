@@ -4,6 +4,7 @@
 // create_design and its choice of creator, the in-process generate_core,
 // and the lifetime of the constraints editors' registry.
 #include "IcmdTestSupport.h"
+#include "ProjectBoundary.h"
 #include "RecordingHost.h"
 #include "TempFolder.h"
 
@@ -223,6 +224,7 @@ TEST_F(CoresCommandsTest, ABlockDesignIsPackagedWithItsSubComponentsDeepestFirst
 TEST(IcmdConstraintsEditorRegistry, AComponentLeavesTheRegistryWhenItsEditorClosesOrTheRegistryForgetsIt)
 {
     TempFolder project;
+    const ProjectBoundary held(project.Path());
     const auto editor = [&](Ktwkspace::Workspace& workspace, const std::string& name) {
         auto design = std::make_unique<Brndesign::ConstraintsEditorDesign>(
             project / (name + ".ce"), project / name, ComponentID(project / name, "", ""), false, BrnDevice());

@@ -90,7 +90,7 @@ TEST_F(ImportCopyFailure, ACopyTheDiskRefusesGivesTheSystemsReason)
 TEST_F(ImportCopyFailure, ACopyOntoAFullDiskSaysNoSpaceIsLeft)
 {
     const std::string hdl = m_folder / "alu/hdl";
-    ASSERT_TRUE(UtlValidateOrCreateFolder(hdl));
+    ASSERT_TRUE(UtlValidateOrCreateFolder(SysUserPath(hdl)));
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     const pid_t child = ::fork();

@@ -37,7 +37,7 @@ protected:
         text += "new_project -location alu -name " + name + " -hdl VHDL -family ZX3 -die zx3_10 -package tq100\n";
         return m_folder.Write("script_" + tag + ".tcl", text);
     }
-    void Forget(const std::string& tag) const { SysDelete(m_folder / ("ready_" + tag)); }
+    void Forget(const std::string& tag) const { SysDelete(SysUserPath(m_folder / ("ready_" + tag))); }
 
     // Whether the project `file` opens here.
     bool Opens(const std::string& file)
@@ -68,7 +68,7 @@ TEST_F(NewProjectShells, TwoShellsMakingOneProjectNeverBothSucceed)
             return name.ends_with(".lock");
         })) << "no lock left behind";
         EXPECT_TRUE(Opens(m_folder / ("alu/" + winner + ".prj")));
-        ASSERT_EQ(SysRemoveFolderRecursively(m_folder / "alu"), 0);
+        ASSERT_EQ(SysRemoveFolderRecursively(SysUserPath(m_folder / "alu")), 0);
     }
 }
 
@@ -79,7 +79,7 @@ TEST_F(NewProjectShells, AShellKilledWhileItMakesTheProjectLeavesAFolderTheComma
     const auto making =
         ShellTimeFromReady(m_folder.Path(), Script("probe", "alu"), m_folder / "ready_probe", m_folder / "probe.log", status);
     ASSERT_EQ(status, 0) << m_folder.Read("probe.log");
-    ASSERT_EQ(SysRemoveFolderRecursively(m_folder / "alu"), 0);
+    ASSERT_EQ(SysRemoveFolderRecursively(SysUserPath(m_folder / "alu")), 0);
 
     std::mt19937 random(118);
     int whole = 0;
@@ -106,7 +106,7 @@ TEST_F(NewProjectShells, AShellKilledWhileItMakesTheProjectLeavesAFolderTheComma
                 << "no project file, no lock: nothing of a project yet";
         }
         if (UtlDoesDiskObjectExist(m_folder / "alu")) {
-            ASSERT_EQ(SysRemoveFolderRecursively(m_folder / "alu"), 0);
+            ASSERT_EQ(SysRemoveFolderRecursively(SysUserPath(m_folder / "alu")), 0);
         }
     }
     std::cout << "killed new_project: " << whole << " whole, " << half << " half made and finished, " << nothing
@@ -117,7 +117,7 @@ TEST_F(NewProjectShells, ANewProjectOnAFullDiskSaysWhyAndLeavesNothing)
 {
     // The project goes to a small disk of its own, full before it begins.
     const std::string disk = m_folder / "disk";
-    ASSERT_TRUE(UtlValidateOrCreateFolder(disk));
+    ASSERT_TRUE(UtlValidateOrCreateFolder(SysUserPath(disk)));
     const std::string script =
         FillDiskScript("disk") +
         "catch {new_project -location disk/alu -name alu -hdl VHDL -family ZX3 -die zx3_10 -package tq100} refused\n"

@@ -6,6 +6,7 @@
 // bytes. Two shells of this build, each a process of its own, saving one
 // project at the same time lose nothing that either said it saved.
 #include "IcmdTestSupport.h"
+#include "ProjectBoundary.h"
 
 #include "src/icmd/project/IcmdProjectFileGuard.h"
 
@@ -79,6 +80,8 @@ protected:
     }
 
     TempFolder m_folder;
+    // The project's folder, as an open project's is held.
+    const ProjectBoundary m_held{m_folder.Path()};
     MessageRecorder m_messages;
     std::string m_error;
     std::int64_t m_othersTime = 1600000000LL * 1000000000LL;
@@ -129,7 +132,7 @@ TEST_F(ProjectFileGuard, ASaveWritesOverNoFileButTheOneThisShellReadOrWroteAsAPl
         case 3:
             // Another program replaces it, maybe with the same bytes.
             disk = random() % 4 == 0 && exists ? disk : text();
-            ASSERT_TRUE(SysWriteFileAtomically(Path(), disk));
+            ASSERT_TRUE(SysWriteFileAtomically(SysUserPath(Path()), disk));
             SetOthersTime();
             exists = true;
             ours = false;
@@ -144,7 +147,7 @@ TEST_F(ProjectFileGuard, ASaveWritesOverNoFileButTheOneThisShellReadOrWroteAsAPl
             break;
         case 5:
             if (!exists || random() % 2 == 0) break;
-            ASSERT_EQ(SysDelete(Path()), 0);
+            ASSERT_EQ(SysDelete(SysUserPath(Path())), 0);
             exists = false;
             break;
         case 6:
@@ -198,27 +201,27 @@ TEST_F(ProjectFileGuard, AfterAnOpenTheFileAsItWasIsKeptOnceBeforeTheFirstSaveTh
 
     // A copy that cannot be written stops the save, as long as it cannot.
     open("LIST Other\nENDLIST\n");
-    ASSERT_EQ(SysDelete(kept), 0);
+    ASSERT_EQ(SysDelete(SysUserPath(kept)), 0);
     m_folder.Write("alu.prj.open.bak/inside", "x");
     for (int tries = 0; tries < 2; ++tries) {
         EXPECT_EQ(Save("dropped the list\n"), IcmdProjectFileWrite::Failed);
         EXPECT_NE(m_error.find(kept), std::string::npos) << m_error;
         EXPECT_EQ(OnDisk(), "LIST Other\nENDLIST\n");
     }
-    ASSERT_EQ(SysRemoveFolderRecursively(kept), 0);
+    ASSERT_EQ(SysRemoveFolderRecursively(SysUserPath(kept)), 0);
     EXPECT_EQ(Save("dropped the list\n"), IcmdProjectFileWrite::Written);
     EXPECT_EQ(m_folder.Read("alu.prj.open.bak"), "LIST Other\nENDLIST\n");
 
     // Another program's save is neither kept nor written over.
     open("read by the open\n");
-    ASSERT_TRUE(SysWriteFileAtomically(Path(), "the other's save\n"));
+    ASSERT_TRUE(SysWriteFileAtomically(SysUserPath(Path()), "the other's save\n"));
     EXPECT_EQ(Save("this shell's\n"), IcmdProjectFileWrite::ChangedElsewhere);
     EXPECT_EQ(OnDisk(), "the other's save\n");
     EXPECT_EQ(m_folder.Read("alu.prj.open.bak"), "LIST Other\nENDLIST\n");
 
     // A file removed after the open is written again; there is nothing to keep.
     open("read by the open\n");
-    ASSERT_EQ(SysDelete(Path()), 0);
+    ASSERT_EQ(SysDelete(SysUserPath(Path())), 0);
     EXPECT_EQ(Save("written again\n"), IcmdProjectFileWrite::Written);
     EXPECT_EQ(OnDisk(), "written again\n");
     EXPECT_EQ(m_folder.Read("alu.prj.open.bak"), "LIST Other\nENDLIST\n");

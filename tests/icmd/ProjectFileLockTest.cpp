@@ -75,7 +75,7 @@ TEST_F(ProjectFileLock, AnotherProgramsSaveDuringTheSyncIsNotRenamedOver)
     // Another program replaces the file while this save writes and syncs
     // its own: compared again right before the rename, it stays.
     const std::string others = OnDisk() + "KEY AnotherProgram \"its own\"\n";
-    IcmdSetProjectFileWriteHooks([&] { ASSERT_TRUE(SysWriteFileAtomically(ProjectFile(), others)); }, {});
+    IcmdSetProjectFileWriteHooks([&] { ASSERT_TRUE(SysWriteFileAtomically(SysUserPath(ProjectFile()), others)); }, {});
     EXPECT_NE(Eval("save_project"), TCL_OK);
     EXPECT_TRUE(result.starts_with("The project file '" + ProjectFile() + "' was changed by another program"))
         << result;
@@ -93,7 +93,8 @@ TEST_F(ProjectFileLock, AnotherProgramsSaveDuringTheSyncIsNotRenamedOver)
     ASSERT_TRUE(Import("second"));
     const std::string before = OnDisk();
     const std::string lock = ProjectFile() + ".lock";
-    IcmdSetProjectFileWriteHooks([&] { ASSERT_TRUE(SysWriteFileAtomically(lock, "quorlane-lock of another\n")); }, {});
+    IcmdSetProjectFileWriteHooks(
+        [&] { ASSERT_TRUE(SysWriteFileAtomically(SysUserPath(lock), "quorlane-lock of another\n")); }, {});
     EXPECT_NE(Eval("save_project"), TCL_OK);
     EXPECT_EQ(result, "Cannot replace " + ProjectFile() + ": another writer took its lock '" + lock +
                           "' meanwhile.\nFailed to save 'alu'.");
@@ -113,7 +114,7 @@ TEST_F(ProjectFileLock, ASaveRemembersTheFileItWroteNotWhatStandsAtTheNameAfter)
         ASSERT_TRUE(SysGetFileStamp(ProjectFile(), written));
         others = OnDisk();
         others[others.find("first.vhd")] = 'F';
-        ASSERT_TRUE(SysWriteFileAtomically(ProjectFile(), others));
+        ASSERT_TRUE(SysWriteFileAtomically(SysUserPath(ProjectFile()), others));
         const struct timespec times[2] = {{0, UTIME_OMIT}, {written.time / 1000000000, written.time % 1000000000}};
         ASSERT_EQ(::utimensat(AT_FDCWD, ProjectFile().c_str(), times, 0), 0);
     });

@@ -103,7 +103,7 @@ TEST_F(SaveProjectAsShells, TwoShellsCopyingToOneFolderNeverBothSucceed)
         })) << "no lock left behind";
         EXPECT_TRUE(std::count(top.begin(), top.end(), loser + ".prj") == 0);
         EXPECT_EQ(UnitsOf(m_folder / ("copy/" + winner + ".prj")), kUnits);
-        ASSERT_EQ(SysRemoveFolderRecursively(m_folder / "copy"), 0);
+        ASSERT_EQ(SysRemoveFolderRecursively(SysUserPath(m_folder / "copy")), 0);
     }
 }
 
@@ -115,7 +115,7 @@ TEST_F(SaveProjectAsShells, AShellKilledWhileItCopiesLeavesNoCopyThatOpensShortA
     const auto copying = ShellTimeFromReady(m_folder.Path(), Script("probe", "probe", "probe"),
                                             m_folder / "ready_probe", m_folder / "probe.log", status);
     ASSERT_EQ(status, 0) << m_folder.Read("probe.log");
-    ASSERT_EQ(SysRemoveFolderRecursively(m_folder / "probe"), 0);
+    ASSERT_EQ(SysRemoveFolderRecursively(SysUserPath(m_folder / "probe")), 0);
 
     std::mt19937 random(93);
     int whole = 0;
@@ -146,7 +146,7 @@ TEST_F(SaveProjectAsShells, AShellKilledWhileItCopiesLeavesNoCopyThatOpensShortA
         // The project itself, saved in place before the copy, is whole too.
         EXPECT_EQ(UnitsOf(m_folder / "alu/alu.prj"), kUnits);
         if (there) {
-            ASSERT_EQ(SysRemoveFolderRecursively(m_folder / "copy"), 0);
+            ASSERT_EQ(SysRemoveFolderRecursively(SysUserPath(m_folder / "copy")), 0);
         }
     }
     std::cout << "killed copies: " << whole << " whole, " << half << " half made and finished\n";
@@ -195,7 +195,7 @@ TEST_F(SaveProjectAsShells, AShellWhoseProjectIsOnAFullDiskKeepsItsWorkInTheCopy
     // The project lives on a small disk of its own (a memory file system
     // mounted for the shell alone), which fills up after its first save.
     const std::string disk = m_folder / "disk";
-    ASSERT_TRUE(UtlValidateOrCreateFolder(disk));
+    ASSERT_TRUE(UtlValidateOrCreateFolder(SysUserPath(disk)));
     const std::string script =
         "new_project -location disk/full -name full -hdl VHDL -family ZX3 -die zx3_10 -package tq100\n"
         "import_files -hdl_source {" +
@@ -222,7 +222,7 @@ TEST_F(SaveProjectAsShells, ACopyOntoAFullDiskSaysWhyAndTakesAwayWhatItMade)
     FillProject(1, 0);
     // The copy goes to a small disk of its own, full before it begins.
     const std::string disk = m_folder / "disk";
-    ASSERT_TRUE(UtlValidateOrCreateFolder(disk));
+    ASSERT_TRUE(UtlValidateOrCreateFolder(SysUserPath(disk)));
     const std::string script = "open_project alu/alu.prj\n" + FillDiskScript("disk") +
                                "catch {save_project_as -location disk/copy -name copy} refused\n"
                                "puts \"refused: $refused\"\n"

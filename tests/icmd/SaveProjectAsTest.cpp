@@ -202,6 +202,9 @@ TEST_F(SaveProjectAs, ACoreDescriptionInTheProjectFolderOrAboveBringsTheFilesItL
         const std::string oldFile = Design().GetProjectFileName().GetString();
         ImodelCopyProjectDirTool tool(project.c_str(), (m_folder / name).c_str(), oldFile.c_str(),
                                       (m_folder / (name + "/c.prj")).c_str(), filter, IcmdSaveAsNoImpls);
+        // The copy's folder, held as the command holds the one it claims.
+        std::filesystem::create_directory(m_folder / name);
+        const SysHeldFolder target{SysUserPath(m_folder / name)};
         ASSERT_TRUE(m_host.CopyFolder(tool, true));
         const std::set<std::string> copied = FilesBelow(m_folder / name);
         for (const char* file : {"loose.cxf", "loose.v", "loose.gen", "netlists/loose.edn", "hdl/above.v",

@@ -60,7 +60,7 @@ TEST_F(StaleTemporariesTest, AnOpenRemovesTheTemporariesOfWritersGoneFromEveryFo
     for (const char* target : {"alu.prj", "hdl/top.vhd", "hdl/mid.vhd", "constraint/pins.pdc",
                                "simulation/modelsim.ini", "synthesis/top.edn", "viewdraw/wir/top.wir"}) {
         const std::string path = project + "/" + target;
-        ASSERT_TRUE(UtlValidateOrCreateFolder(path.substr(0, path.rfind('/'))));
+        ASSERT_TRUE(UtlValidateOrCreateFolder(SysUserPath(path.substr(0, path.rfind('/')))));
         stale.push_back(TemporaryOfAnEndedWriter(project + "/" + target));
         ASSERT_FALSE(stale.back().empty()) << target;
     }
@@ -69,10 +69,10 @@ TEST_F(StaleTemporariesTest, AnOpenRemovesTheTemporariesOfWritersGoneFromEveryFo
     m_folder.Write("alu/synthesis/.run.tmp", "an outside tool's, still running");
     // The folder of the project's test benches links to a folder of the
     // user's, which holds a temporary of the shell's whose writer is gone.
-    ASSERT_TRUE(UtlValidateOrCreateFolder(m_folder / "shared/benches"));
+    ASSERT_TRUE(UtlValidateOrCreateFolder(SysUserPath(m_folder / "shared/benches")));
     const std::string shared = TemporaryOfAnEndedWriter(m_folder / "shared/benches/tb.vhd");
     ASSERT_FALSE(shared.empty());
-    ASSERT_EQ(SysRemoveFolderRecursively(project + "/stimulus"), 0);
+    ASSERT_EQ(SysRemoveFolderRecursively(SysUserPath(project + "/stimulus")), 0);
     ASSERT_EQ(::symlink((m_folder / "shared/benches").c_str(), (project + "/stimulus").c_str()), 0);
     RunningTemporaryWriter importing(project + "/hdl/leaf.vhd");
     RunningTemporaryWriter saving(project + "/alu.prj");
@@ -147,7 +147,7 @@ TEST_F(StaleTemporariesTest, AnOpenRemovesThoseOfEveryFolderTheShellWritesInNotO
     for (const char* target : {"package/pkg.vhd", "pallador/impl1/top.ide_pld", "pallador/impl2/top.ide_pld",
                                "hdl/sub/deep.vhd", "constraint/pins/top.pdc", "constraint/pins/data/top.pdc.ce"}) {
         const std::string path = project + "/" + target;
-        ASSERT_TRUE(UtlValidateOrCreateFolder(path.substr(0, path.rfind('/'))));
+        ASSERT_TRUE(UtlValidateOrCreateFolder(SysUserPath(path.substr(0, path.rfind('/')))));
         stale.push_back(TemporaryOfAnEndedWriter(path));
         ASSERT_FALSE(stale.back().empty()) << target;
     }

@@ -275,8 +275,8 @@ TEST_F(Converters, AMoveTheRecordCannotHoldIsNotMade)
     std::string reason;
     ASSERT_TRUE(journal.Begin(7, 1, reason)) << reason;
     // The record's name taken by a folder: it can be written no more.
-    ASSERT_EQ(SysDelete(Record()), 0);
-    ASSERT_EQ(SysMkdir(Record()), 0);
+    ASSERT_EQ(SysDelete(SysUserPath(Record())), 0);
+    ASSERT_EQ(SysMkdir(SysUserPath(Record())), 0);
     Convert(journal);
     EXPECT_EQ(m_messages.WithId("FAILED_TO_MOVE").size(), 5u);
     EXPECT_TRUE(m_messages.WithId("MOVED").empty());
@@ -288,8 +288,8 @@ TEST_F(Converters, TheNextOpenUndoesWhatAKilledShellsConversionLeftUnlessItsProj
 {
     for (const bool converted : {false, true}) {
         SCOPED_TRACE(converted ? "the project file converted" : "the project file as it was");
-        ASSERT_EQ(SysRemoveFolderRecursively(m_folder / "hdl"), 0);
-        ASSERT_EQ(SysRemoveFolderRecursively(m_folder / "simulation"), 0);
+        ASSERT_EQ(SysRemoveFolderRecursively(SysUserPath(m_folder / "hdl")), 0);
+        ASSERT_EQ(SysRemoveFolderRecursively(SysUserPath(m_folder / "simulation")), 0);
         OldProject();
         const std::map<std::string, std::string> before = Contents();
         // A shell that is killed once its files moved: its record and its
@@ -328,11 +328,11 @@ TEST_F(Converters, AMoveCutBetweenItsStepsOrCopiedBackIsUndoneAndAnotherFileAtAn
     // A move cut after its second name was given, one not made, one made
     // and its file copied back to its old place since (as a parse copies a
     // package), and one made with a new file at its old place.
-    ASSERT_TRUE(UtlValidateOrCreateFolder(m_folder / "simulation"));
-    ASSERT_EQ(SysRename(m_folder / "package/b.vhd", m_folder / "hdl/b.vhd"), 0);
+    ASSERT_TRUE(UtlValidateOrCreateFolder(SysUserPath(m_folder / "simulation")));
+    ASSERT_EQ(SysRename(SysPlaceOf(m_folder / "package/b.vhd"), SysPlaceOf(m_folder / "hdl/b.vhd")), 0);
     Write("package/b.vhd");
     ASSERT_EQ(::link((m_folder / "package/a.vhd").c_str(), (m_folder / "hdl/a_1.vhd").c_str()), 0);
-    ASSERT_EQ(SysRename(m_folder / "constraint/d.vcd", m_folder / "simulation/d.vcd"), 0);
+    ASSERT_EQ(SysRename(SysPlaceOf(m_folder / "constraint/d.vcd"), SysPlaceOf(m_folder / "simulation/d.vcd")), 0);
     m_folder.Write("constraint/d.vcd", "a new dump\n");
     const IconvertJournal::Contents contents{7,
                                              1,
@@ -365,7 +365,7 @@ TEST_F(Converters, AMoveCutBetweenItsStepsOrCopiedBackIsUndoneAndAnotherFileAtAn
     EXPECT_EQ(m_folder.Read("alu.prj.converting"), record);
 
     // Once the new file is out of the way, the next open puts the rest back.
-    ASSERT_EQ(SysRename(m_folder / "constraint/d.vcd", m_folder / "d.vcd.new"), 0);
+    ASSERT_EQ(::rename((m_folder / "constraint/d.vcd").c_str(), (m_folder / "d.vcd.new").c_str()), 0);
     m_messages.Clear();
     EXPECT_EQ(IconvertJournal::Recover(Project(), Version(7, 1)), IconvertJournal::Found::Undone);
     EXPECT_EQ(m_folder.Read("constraint/d.vcd"), "constraint/d.vcd\n");
@@ -380,7 +380,7 @@ TEST_F(Converters, AMoveCutBetweenItsStepsOrCopiedBackIsUndoneAndAnotherFileAtAn
 TEST_F(Converters, ARecordThatAnotherShellHoldsOrThatCannotBeReadIsLeftAsItIs)
 {
     OldProject();
-    ASSERT_EQ(SysRename(m_folder / "package/b.vhd", m_folder / "hdl/b.vhd"), 0);
+    ASSERT_EQ(SysRename(SysPlaceOf(m_folder / "package/b.vhd"), SysPlaceOf(m_folder / "hdl/b.vhd")), 0);
     const std::string record = IconvertJournal::Format({7, 1, {{"package/b.vhd", "hdl/b.vhd"}}, {}});
     m_folder.Write("alu.prj.converting", record);
     {

@@ -75,7 +75,7 @@ TEST_F(ItoolPalladorFileListTest, AMissingListIsMadeWithTheDefaultInputsAndConst
 
     // The tool's own list stays as it is, made writable.
     WriteList("FILE /elsewhere/top.edn\n");
-    SysSetReadOnlyAttr(Full("pallador/impl1/top.ide_pld"), true);
+    SysSetReadOnlyAttr(SysPlaceOf(Full("pallador/impl1/top.ide_pld")), true);
     ASSERT_TRUE(Pallador().EnsureFileListFile(m_adb, m_top, Revision(m_top)));
     EXPECT_FALSE(SysHasReadOnlyAttr(Full("pallador/impl1/top.ide_pld")));
     EXPECT_EQ(List(), "KEMLET_IDE_PLD 1\nWRITER 1\nFILE /elsewhere/top.edn\n");
@@ -116,7 +116,7 @@ TEST_F(ItoolPalladorFileListTest, AnUnchangedListIsNotWrittenAgain)
     EXPECT_EQ(after.time, before.time);
 
     // A changed flag is written; a list the user made read-only only when forced.
-    SysSetReadOnlyAttr(Full("pallador/impl1/top.ide_pld"), true);
+    SysSetReadOnlyAttr(SysPlaceOf(Full("pallador/impl1/top.ide_pld")), true);
     const ImodelOptionalFiles used{{Full("constraint/top.pdc"), OptionalFileUsed}};
     EXPECT_FALSE(Pallador().WriteFileList(m_adb, list, &used, false, false));
     EXPECT_EQ(List(), written);
@@ -177,7 +177,7 @@ TEST_F(ItoolPalladorFileListTest, AListOfAnotherDesignOrOneThatCannotBeReadIsNev
 
     // Where there is none, a refresh has nothing to write: the list is made
     // when the tool asks for it.
-    SysDelete(Full("pallador/impl1/top.ide_pld"));
+    SysDelete(SysUserPath(Full("pallador/impl1/top.ide_pld")));
     ItoolUpdateToolConstraintFileList(m_top, Revision(m_top), true, true, false);
     EXPECT_FALSE(UtlDoesFileExist(Full("pallador/impl1/top.ide_pld")));
 }

@@ -232,7 +232,7 @@ TEST_F(SetupFiles, AFailedWriteLeavesTheOldFileAndNothingBesideIt)
 
     // A file that cannot be created is told too, with why.
     messages.Clear();
-    SysRemoveFolderRecursively(folder / "simulation");
+    SysRemoveFolderRecursively(SysUserPath(folder / "simulation"));
     ItoolCreateModelSim();
     EXPECT_TRUE(messages.WithId("SETUP_FILE_NOT_WRITTEN").empty());
     ASSERT_EQ(messages.WithId("SETUP_FILE_REASON").size(), 1u);
@@ -246,7 +246,7 @@ TEST_F(SetupFiles, TheSwitchOffKeepsAnExistingSimulatorFileButAMissingOneIsMade)
     WriteIni("[Library]\n");
     ItoolUpdateModelSim(false, "");
     EXPECT_EQ(Ini(), "[Library]\n");
-    SysDelete(folder / "simulation/modelsim.ini");
+    SysDelete(SysUserPath(folder / "simulation/modelsim.ini"));
     ItoolUpdateModelSim(false, "");
     EXPECT_NE(Ini().find("zx3 = /opt/sim/vhdl/zx3\n"), std::string::npos);
 }
@@ -286,7 +286,7 @@ TEST_F(SetupFiles, LinksOutOfTheProjectAtTheSetUpFilesAreReplacedNeverWrittenThr
     };
     for (const auto& [name, text] : planted) {
         const std::string target = home.Write(name, text);
-        ASSERT_TRUE(UtlValidateOrCreateFolder(folder / name.substr(0, name.rfind('/'))));
+        ASSERT_TRUE(UtlValidateOrCreateFolder(SysUserPath(folder / name.substr(0, name.rfind('/')))));
         ASSERT_EQ(::symlink(target.c_str(), (folder / name).c_str()), 0) << name;
     }
     ItoolUpdateModelSim(false, "");
@@ -304,7 +304,7 @@ TEST_F(SetupFiles, LinksOutOfTheProjectAtTheSetUpFilesAreReplacedNeverWrittenThr
 
     // A link to a file of the project is the project's own: updated in place.
     const std::string inside = folder.Write("simulation/kept/modelsim.ini", Ini());
-    SysDelete(folder / "simulation/modelsim.ini");
+    SysDelete(SysUserPath(folder / "simulation/modelsim.ini"));
     ASSERT_EQ(::symlink(inside.c_str(), (folder / "simulation/modelsim.ini").c_str()), 0);
     messages.Clear();
     ASSERT_TRUE(ItoolAddModelSimVMap("mylib", "/libs/mylib"));
@@ -344,14 +344,14 @@ TEST_F(SetupFiles, TheSchematicEditorFileKeepsTheProjectAliasAndGainsMissingFold
     // With the switch off only the project list is written.
     Model().GetGlobalFlowOptions()->UpdateViewDrawIni = false;
     folder.Write("viewdraw/viewdraw.ini", "GRID 20\n");
-    SysDelete(viewdraw + "/vf/project.lst");
+    SysDelete(SysUserPath(viewdraw + "/vf/project.lst"));
     ItoolUpdateViewdraw(false);
     EXPECT_EQ(Viewdraw(), "GRID 20\n");
     EXPECT_EQ(folder.Read("viewdraw/vf/project.lst"), "0\n" + viewdraw + "/ viewdraw\n");
 
     // A missing file is made new, without preserve case whatever was asked.
     Model().GetGlobalFlowOptions()->UpdateViewDrawIni = true;
-    SysDelete(viewdraw + "/viewdraw.ini");
+    SysDelete(SysUserPath(viewdraw + "/viewdraw.ini"));
     ItoolUpdateViewdraw(true);
     EXPECT_NE(Viewdraw().find("\nPRESERVE_CASE    0 \n"), std::string::npos);
     EXPECT_TRUE(messages.Records().empty());

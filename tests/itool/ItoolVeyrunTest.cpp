@@ -223,7 +223,7 @@ TEST_F(ItoolVeyrunTest, TheCheckWarnsOncePerComponentUntilTheToolStops)
     const std::string path = WriteCore("fifo", true);
     Import(path);
     Import(project.Write("component/work/gone/gone.cxf", SpiritCoreWriter("gone").Text()));
-    SysDelete(project / "component/work/gone/gone.cxf");
+    SysDelete(SysUserPath(project / "component/work/gone/gone.cxf"));
     DebugCapture debug;
     const auto warnings = [&debug] {
         std::size_t count = 0;
@@ -536,7 +536,7 @@ TEST_F(ItoolVeyrunTest, StartingTheToolAuditsTheWorkspaceAndPublishesItsSettings
 {
     const std::string path = WriteCore("ram", false);
     Import(path);
-    SysDelete(path);
+    SysDelete(SysUserPath(path));
     EXPECT_TRUE(tool->StartTool(true));
     EXPECT_EQ(Workspace().FindComponent(ComponentID("ram", "work", ""))->GetState(), 0);
     EXPECT_TRUE(tool->StartTool(false));
@@ -675,7 +675,7 @@ TEST_F(ItoolVeyrunTest, TheEngineTellsTheEnvironmentOfTheChangesItMakes)
         Ktwkspace::Workspace other(Workspace().GetFileName(), false, true, false, std::string(), nullptr, nullptr);
         EXPECT_TRUE(other.RemoveComponent(bus.component->GetComponentID(), false));
         EXPECT_TRUE(other.SetCoreParameters(tuned.component->GetComponentID(), {{"width", "16"}}));
-        SysDelete(dmaFile);
+        SysDelete(SysUserPath(dmaFile));
         EXPECT_EQ(other.auditComponents(nullptr), 1);
         EXPECT_TRUE(other.CreateVeyrun("came").success);
     }

@@ -270,7 +270,7 @@ TEST_F(IxmlSPIRITCoreParserTest, ReadOnlyRulesChangeOnlyTheProjectsFiles)
     IxmlSPIRITCoreParser::GetReadOnlyFiles().clear();
 
     // The switch that disables read-only imports wins.
-    SysSetReadOnlyAttr(project / "cores/y/y.v", false);
+    SysSetReadOnlyAttr(SysPlaceOf(project / "cores/y/y.v"), false);
     DefSetFL("IDE_CORE_IMPORT_DISABLE_READONLY", "1");
     ASSERT_TRUE(Add(local, nullptr, true));
     EXPECT_FALSE(SysHasReadOnlyAttr(project / "cores/y/y.v"));

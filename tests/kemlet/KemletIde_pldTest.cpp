@@ -1,3 +1,4 @@
+#include "ProjectBoundary.h"
 #include "TempFolder.h"
 
 #include "kemlet/KemletContentIf.h"
@@ -36,6 +37,7 @@ void Reloaded(const char* database) { g_reloaded.push_back(database); }
 TEST(KemletIde_pld, WhatTheToolWritesReadsBackWithEveryField)
 {
     TempFolder folder;
+    const ProjectBoundary held(folder.Path());
     const std::string database = folder / "top.adb";
     KemletIde_pldFileManagerIf tool(database, KemletWriterPlaceAndRoute, Reloaded);
     g_reloaded.clear();
@@ -56,6 +58,7 @@ TEST(KemletIde_pld, WhatTheToolWritesReadsBackWithEveryField)
 TEST(KemletIde_pld, WhatCannotBeReadOrWrittenIsRefused)
 {
     TempFolder folder;
+    const ProjectBoundary held(folder.Path());
 
     KemletIde_pldFileManagerIf manager(folder / "a.b.adb", KemletWriterProjectManager, nullptr);
     EXPECT_EQ(manager.GetFileName(), folder / "a.b.ide_pld");
@@ -95,6 +98,7 @@ TEST(KemletIde_pld, WhatCannotBeReadOrWrittenIsRefused)
 TEST(KemletIde_pld, TheProjectManagersRecordsRoundTripWithKindsFormatsAndOptionalFiles)
 {
     TempFolder folder;
+    const ProjectBoundary held(folder.Path());
     KemletContentIf content;
     content.SetDesignName("top");
     content.SetDevice("ZX7", "ZX7D100", "FG256");
@@ -136,6 +140,7 @@ TEST(KemletIde_pld, TheProjectManagersRecordsRoundTripWithKindsFormatsAndOptiona
 TEST(KemletIde_pld, ADescriptionCopiedFromAnotherDatabaseIsNotItsContent)
 {
     TempFolder folder;
+    const ProjectBoundary held(folder.Path());
     KemletContentIf content;
     content.AddFile("/prj/a.edn");
     EXPECT_TRUE(content.IsContentOf(folder / "any.adb"));  // says nothing of its database
@@ -199,6 +204,7 @@ KemletContentIf Described(KemletContentIf content)
 TEST(KemletIde_pld, AProjectCopiedOrMovedElsewhereListsItsOwnFiles)
 {
     TempFolder folder;
+    const ProjectBoundary held(folder.Path());
     folder.Write("alu/alu.prj", "");
     folder.Write("alu/pallador/impl1/top.adb", "");
     const std::string alu = folder / "alu";
@@ -239,6 +245,7 @@ TEST(KemletIde_pld, AProjectCopiedOrMovedElsewhereListsItsOwnFiles)
 TEST(KemletIde_pld, OlderDescriptionsWithFullNamesReadAsTheyStand)
 {
     TempFolder folder;
+    const ProjectBoundary held(folder.Path());
     folder.Write("cp/cp.prj", "");
     folder.Write("cp/pallador/impl1/top.adb", "");
     const std::string cp = folder / "cp";
@@ -320,6 +327,7 @@ TEST(KemletIde_pld, TheProjectFileAWriterGivesWritesWhatTheSearchForOneWrites)
     // project, and folders outside any project (one named as long as the
     // project's).
     TempFolder folder;
+    const ProjectBoundary held(folder.Path());
     folder.Write("alu/alu.prj", "");
     folder.Write("other/other.prj", "");
     folder.Write("outer/outer.prj", "");
@@ -369,6 +377,7 @@ TEST(KemletIde_pld, TheProjectFileAWriterGivesWritesWhatTheSearchForOneWrites)
 TEST(KemletIde_pld, TheGivenProjectIsTheOneAStrayProjectFileBelowItDoesNotReplace)
 {
     TempFolder folder;
+    const ProjectBoundary held(folder.Path());
     folder.Write("alu/alu.prj", "");
     folder.Write("alu/pallador/impl1/old.prj", "");
     const std::string alu = folder / "alu";
@@ -386,6 +395,7 @@ TEST(KemletIde_pld, TheGivenProjectIsTheOneAStrayProjectFileBelowItDoesNotReplac
 TEST(KemletIde_pld, ADescriptionThatHoldsTheTextAlreadyIsLeftAsItIs)
 {
     TempFolder folder;
+    const ProjectBoundary held(folder.Path());
     folder.Write("alu/alu.prj", "");
     const std::string database = folder / "alu/pallador/impl1/top.adb";
     const std::string description = folder / "alu/pallador/impl1/top.ide_pld";

@@ -2,6 +2,7 @@
 // design's name hold (blanks, double quotes, backslashes, one at the end
 // of a word), the configurator reads back exactly the two words it was
 // given, never more.
+#include "ProjectBoundary.h"
 #include "TempFolder.h"
 
 #include <foundation/Sys.h>
@@ -64,6 +65,7 @@ private:
 TEST(DremmetDesignBase, TheConfiguratorReadsBackTheIdentityAndTheNameAsGiven)
 {
     TempFolder temp;
+    const ProjectBoundary held(temp.Path());
     Environment environment(temp / "designs");
     std::mt19937 random(92);
     const std::string alphabet = "ab \"\\:";

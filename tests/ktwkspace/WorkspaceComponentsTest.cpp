@@ -57,6 +57,7 @@ std::string Table(const Workspace& workspace)
 TEST(KtwkspaceComponents, ComponentsAreKeptInTheWorkspaceFileAndFollowTheirFiles)
 {
     TempFolder project;
+    const ProjectBoundary held(project.Path());
     auto workspace = Create(project.Path());
     IComponent* core =
         workspace->CreateUniqueCore(VlnvCoreId("brennic.com", "kiltora", "fifo", "1.0"), "fifo_a").component;
@@ -95,6 +96,7 @@ TEST(KtwkspaceComponents, ComponentsAreKeptInTheWorkspaceFileAndFollowTheirFiles
 TEST(KtwkspaceComponents, UpdateReadsTheFileAgainAndComponentsDependOnTheirDevice)
 {
     TempFolder project;
+    const ProjectBoundary held(project.Path());
     auto workspace = Create(project.Path());
     IComponent* kept = workspace->CreateVeyrun("kept").component;
     workspace->CreateVeyrun("dropped");
@@ -126,6 +128,7 @@ TEST(KtwkspaceComponents, UpdateReadsTheFileAgainAndComponentsDependOnTheirDevic
 TEST(KtwkspaceComponents, ACoresParametersAreKeptWithItAndARefusedSetChangesNothing)
 {
     TempFolder project;
+    const ProjectBoundary held(project.Path());
     auto workspace = Create(project.Path());
     const ComponentID fifo("fifo_a", "work", "");
     ASSERT_TRUE(workspace->CreateUniqueCore(VlnvCoreId("v", "l", "fifo", "1.0"), fifo.name).success);
@@ -156,6 +159,7 @@ TEST(KtwkspaceComponents, ACoresParametersAreKeptWithItAndARefusedSetChangesNoth
 TEST(KtwkspaceComponents, AWorkspaceFileThatCannotBeWrittenKeepsTheComponentsAsItListsThem)
 {
     TempFolder project;
+    const ProjectBoundary held(project.Path());
     auto workspace = Create(project.Path());
     IComponent* core = workspace->CreateUniqueCore(VlnvCoreId("v", "l", "fifo", "1.0"), "fifo_a").component;
     ASSERT_TRUE(core && workspace->CreateVeyrun("top_bd").success);
@@ -192,6 +196,7 @@ TEST(KtwkspaceComponents, AWorkspaceFileThatCannotBeWrittenKeepsTheComponentsAsI
 TEST(KtwkspaceComponents, OnlyAUnitOfSourcesMovesItsDefinitionAndNeverOntoAnotherComponentsFile)
 {
     TempFolder project;
+    const ProjectBoundary held(project.Path());
     auto workspace = Create(project.Path());
     const auto unit = [&](const std::string& name, IComponent::VyModuleType type, const std::string& file) {
         WorkspaceComponentRecord record;
@@ -229,6 +234,7 @@ TEST(KtwkspaceComponents, OnlyAUnitOfSourcesMovesItsDefinitionAndNeverOntoAnothe
 TEST(KtwkspaceComponents, AProjectCopiedOrMovedKeepsItsOwnCores)
 {
     TempFolder place;
+    const ProjectBoundary held(place.Path());
     const std::string original = place / "alu";
     auto workspace = Create(original);
     WorkspaceComponentRecord fifo;
@@ -285,6 +291,7 @@ TEST(KtwkspaceComponents, AProjectCopiedOrMovedKeepsItsOwnCores)
 TEST(KtwkspaceComponents, ANewComponentTakesNoFileThatWasThereAndItsRemovalLeavesTheUsersFiles)
 {
     TempFolder project;
+    const ProjectBoundary held(project.Path());
     auto workspace = Create(project.Path());
     // The files a component of each name would call its own, already on
     // disk: the user's, left where a component of that name once was.
@@ -301,7 +308,6 @@ TEST(KtwkspaceComponents, ANewComponentTakesNoFileThatWasThereAndItsRemovalLeave
 
     // A component made in a folder of the user's goes with only its own file,
     // which lies in the project.
-    const ProjectBoundary inProject(project.Path());
     ASSERT_TRUE(workspace->CreateVeyrun("notes_bd").success);
     project.Write("kiltora/notes_bd/notes.txt", "notes\n");
     EXPECT_TRUE(workspace->RemoveComponent(ComponentID("notes_bd", "work", ""), true));
@@ -346,6 +352,7 @@ public:
 TEST(KtwkspaceComponents, EditorComponentsLiveWhileTheirEditorMayOpenAndGoToTheirDeleter)
 {
     TempFolder project;
+    const ProjectBoundary held(project.Path());
     std::vector<std::string> deleted;
     NotingDeleter deleter;
     {

@@ -4,6 +4,7 @@
 #include <ktwkspace/Catalog.h>
 #include <ktwkspace/Workspace.h>
 
+#include "ProjectBoundary.h"
 #include "SpiritCoreWriter.h"
 #include "TempFolder.h"
 
@@ -47,6 +48,7 @@ const WorkspaceComponentRecord& RecordOf(const IComponent* component)
 TEST(KtwkspaceImport, ACoreDescriptionBecomesAComponentDefinedWhereItLies)
 {
     TempFolder folder;
+    const ProjectBoundary held(folder.Path());
     auto workspace = CreateImporting(folder.Path());
     const std::string path =
         folder.Write("cores/ram.cxf", SpiritCoreWriter("ram")
@@ -103,6 +105,7 @@ TEST(KtwkspaceImport, ACoreDescriptionBecomesAComponentDefinedWhereItLies)
 TEST(KtwkspaceImport, ADescriptionThatNamesAnotherCoreNowDefinesThatCoreAlone)
 {
     TempFolder folder;
+    const ProjectBoundary held(folder.Path());
     auto workspace = CreateImporting(folder.Path());
     const std::string path = folder.Write("cores/ram.cxf", SpiritCoreWriter("ram").Text());
     const std::string other = folder.Write("cores/rom.cxf", SpiritCoreWriter("rom").Text());
@@ -131,6 +134,7 @@ TEST(KtwkspaceImport, ADescriptionThatNamesAnotherCoreNowDefinesThatCoreAlone)
 TEST(KtwkspaceImport, AFolderOfCoresIsImportedAndTheFailuresNamedAfterwards)
 {
     TempFolder folder;
+    const ProjectBoundary held(folder.Path());
     auto workspace = CreateImporting(folder.Path());
     folder.Write("old/a/a.cxf", SpiritCoreWriter("a").Text());
     folder.Write("old/b/deep/B.CXF", SpiritCoreWriter("b").Text());
@@ -155,12 +159,13 @@ TEST(KtwkspaceImport, AFolderOfCoresIsImportedAndTheFailuresNamedAfterwards)
 TEST(KtwkspaceImport, TheAuditMarksComponentsWhoseDefinitionIsGone)
 {
     TempFolder folder;
+    const ProjectBoundary held(folder.Path());
     auto workspace = CreateImporting(folder.Path());
     std::string imported;
     for (const char* name : {"kept", "gone"})
         ASSERT_TRUE(workspace->SafeimportCore(folder.Write(std::string(name) + ".cxf", SpiritCoreWriter(name).Text()),
                                               nullptr, imported, false));
-    SysDelete(folder / "gone.cxf");
+    SysDelete(SysUserPath(folder / "gone.cxf"));
     EXPECT_EQ(workspace->auditComponents(nullptr), 1);
     EXPECT_EQ(workspace->auditComponents(nullptr), 0);
     EXPECT_EQ(workspace->FindComponent(ComponentID("kept", "work", ""))->GetState(), 0);
@@ -170,6 +175,7 @@ TEST(KtwkspaceImport, TheAuditMarksComponentsWhoseDefinitionIsGone)
 TEST(KtwkspaceImport, AComponentMarkedForAMissingDefinitionTakesItsStateBackWithTheFile)
 {
     TempFolder folder;
+    const ProjectBoundary held(folder.Path());
     auto workspace = CreateImporting(folder.Path());
     std::string imported;
     const std::string generated = folder.Write("ram.cxf", SpiritCoreWriter("ram").Text());
@@ -206,7 +212,7 @@ TEST(KtwkspaceImport, AComponentMarkedForAMissingDefinitionTakesItsStateBackWith
     ASSERT_TRUE(SysReadFile(workspace->GetFileName(), edited));
     const std::string from = "state=\"1\"";
     edited.replace(edited.find(from), from.size(), "state=\"2\"");
-    ASSERT_TRUE(SysWriteFileAtomically(workspace->GetFileName(), edited));
+    ASSERT_TRUE(SysWriteFileAtomically(SysUserPath(workspace->GetFileName()), edited));
     workspace = ReopenImported(*workspace);
     EXPECT_EQ(workspace->auditComponents(nullptr), 0);
     EXPECT_EQ(state(*workspace, "fifo"), 2);
@@ -215,6 +221,7 @@ TEST(KtwkspaceImport, AComponentMarkedForAMissingDefinitionTakesItsStateBackWith
 TEST(KtwkspaceImport, CoresAreMadeFromTheCatalogueUnderNamesNotTaken)
 {
     TempFolder folder;
+    const ProjectBoundary held(folder.Path());
     Ktwkspace::Catalog catalog;
     ASSERT_TRUE(catalog.load(folder.Write("catalog.xml", "<kiltora_catalog><core vendor=\"brennic.com\" "
                                                          "library=\"kiltora\" name=\"fifo\" version=\"1.0\">"

@@ -1,5 +1,6 @@
 #include <ktwkspace/Workspace.h>
 
+#include "ProjectBoundary.h"
 #include "TempFolder.h"
 
 #include <foundation/Sys.h>
@@ -35,6 +36,7 @@ std::unique_ptr<Workspace> CreateVerilog(const std::string& projectFolder, const
 TEST(KtwkspaceWorkspace, ACreatedWorkspaceIsWrittenInItsFolderAndOpensWithItsSettings)
 {
     TempFolder project;
+    const ProjectBoundary held(project.Path());
     const auto created = CreateVerilog(project.Path() + "/");
     EXPECT_EQ(created->GetFileName(), project / "kiltora/kiltora.aws");
     EXPECT_FALSE(created->ownedByProject);
@@ -48,6 +50,7 @@ TEST(KtwkspaceWorkspace, ACreatedWorkspaceIsWrittenInItsFolderAndOpensWithItsSet
 TEST(KtwkspaceWorkspace, CreationNeverWritesOverAFileAndRefusesWhatCannotBeStored)
 {
     TempFolder project;
+    const ProjectBoundary held(project.Path());
     const std::string existing = project.Write("kiltora/kiltora.aws", "somebody's workspace\n");
     EXPECT_THROW(CreateVerilog(project.Path()), std::runtime_error);
     EXPECT_EQ(project.Read("kiltora/kiltora.aws"), "somebody's workspace\n");
@@ -65,6 +68,7 @@ TEST(KtwkspaceWorkspace, CreationNeverWritesOverAFileAndRefusesWhatCannotBeStore
 TEST(KtwkspaceWorkspace, OpeningTellsAMissingFileFromAnotherVersionAndFromABadFile)
 {
     TempFolder folder;
+    const ProjectBoundary held(folder.Path());
     EXPECT_THROW(Open(folder / "missing.aws"), std::invalid_argument);
     folder.Write("v2.aws", "<workspace version='2' name='kiltora'/>");
     EXPECT_THROW(Open(folder / "v2.aws"), Ktwkspace::version_error);
@@ -96,6 +100,7 @@ TEST(KtwkspaceWorkspace, OpeningTellsAMissingFileFromAnotherVersionAndFromABadFi
 TEST(KtwkspaceWorkspace, DeclaredPackagesFollowTheFilesParsedAsThePlainRuleSays)
 {
     TempFolder project;
+    const ProjectBoundary held(project.Path());
     const auto workspace = CreateVerilog(project.Path() + "/");
     std::mt19937 random(11);
     const auto pick = [&random](const std::vector<std::string>& from) { return from[random() % from.size()]; };

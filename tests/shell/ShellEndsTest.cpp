@@ -40,7 +40,7 @@ protected:
             m_folder.Write(std::string("src/") + name + ".vhd", std::string("entity ") + name +
                                                                     " is end;\narchitecture rtl of " + name +
                                                                     " is begin end;\n");
-        SysMkdir(Home());
+        SysMkdir(SysUserPath(Home()));
     }
 
     std::string Home() const { return m_folder / "home"; }
@@ -127,7 +127,7 @@ struct SaveThatWaits {
         : shell(folder.Path(),
                 {"-c", "open_project alu/alu.prj\nimport_files -hdl_source src/b.vhd\nputs ready\nvwait forever\n"},
                 folder / "shell.log", home),
-          ready(shell.WaitForOutput("ready\n")), held(SysLockFileName(folder / "alu/alu.prj"), 0)
+          ready(shell.WaitForOutput("ready\n")), held(SysLockFileName(SysUserPath(folder / "alu/alu.prj")), 0)
     {
     }
     ShellProcess shell;
@@ -222,7 +222,7 @@ TEST_F(ShellEnds, AProjectWhoseFolderTurnedReadOnlyIsKeptInARescueFileInTheHome)
     EXPECT_EQ(m_folder.Read("alu/alu.prj"), before) << "the project file stays as it was";
     // Taken up as the shell says, the project holds the source imported.
     EXPECT_EQ(ModulesOfProject().find("\nb\n"), std::string::npos);
-    ASSERT_EQ(SysCopy(Home() + "/" + rescues.front(), ProjectFile()), 0);
+    ASSERT_EQ(SysCopy(SysUserPath(Home() + "/" + rescues.front()), SysUserPath(ProjectFile())), 0);
     EXPECT_NE(ModulesOfProject().find("\nb\n"), std::string::npos);
 }
 
@@ -231,8 +231,8 @@ TEST_F(ShellEnds,
 {
     MakeProject();
     const std::string before = m_folder.Read("alu/alu.prj");
-    SysMkdir(m_folder / "tmp");
-    SysMkdir(m_folder / "run");
+    SysMkdir(SysUserPath(m_folder / "tmp"));
+    SysMkdir(SysUserPath(m_folder / "run"));
     m_folder.Write("session.tcl",
                    "open_project alu/alu.prj\nimport_files -hdl_source src/b.vhd\n" + TurnReadOnly("alu"));
     // A read-only checkout in a read-only home; the temporary folder and the
@@ -271,15 +271,15 @@ TEST_F(ShellEnds,
               std::string::npos)
         << output;
     EXPECT_EQ(m_folder.Read("alu/alu.prj"), before);
-    ASSERT_EQ(SysCopy(rescue, ProjectFile()), 0);
+    ASSERT_EQ(SysCopy(SysUserPath(rescue), SysUserPath(ProjectFile())), 0);
     EXPECT_NE(ModulesOfProject().find("\nb\n"), std::string::npos);
 }
 
 TEST_F(ShellEnds, TheWorkIsLostOnlyWhenNoPlaceTakesARescueFileAndTheShellSaysWhyOfEachPlace)
 {
     MakeProject();
-    SysMkdir(m_folder / "tmp");
-    SysMkdir(m_folder / "run");
+    SysMkdir(SysUserPath(m_folder / "tmp"));
+    SysMkdir(SysUserPath(m_folder / "run"));
     m_folder.Write("session.tcl",
                    "open_project alu/alu.prj\nimport_files -hdl_source src/b.vhd\n" + TurnReadOnly("alu"));
     ShellProcess shell(m_folder.Path(), {"session.tcl"}, m_folder / "shell.log", Home(),

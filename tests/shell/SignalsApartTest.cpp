@@ -60,7 +60,7 @@ protected:
         for (int i = 0; i < kSources; ++i)
             s_made->Write("src/u" + std::to_string(i) + ".vhd", VhdlUnit("u" + std::to_string(i)));
         for (const char* size : {"large", "small"}) {
-            SysMkdir(*s_made / size);
+            SysMkdir(SysUserPath(*s_made / size));
             const std::string sources = size == std::string("large") ? "[lsort [glob ../src/*.vhd]]" : "../src/u0.vhd";
             ShellProcess shell(
                 *s_made / size,
@@ -232,7 +232,7 @@ TEST_F(SignalsApart, ACtrlCTypedAgainAtTheTerminalCutsTheSaveShortOnceTheRescueF
     ASSERT_TRUE(shell.WaitFor("ready\n")) << shell.Shown();
     const std::string before = Read(projectFile);
     // Another writer holds the project file's lock: the save waits for it.
-    SysLockFile held(SysLockFileName(projectFile), 0);
+    SysLockFile held(SysLockFileName(SysUserPath(projectFile)), 0);
     ASSERT_TRUE(held.Held()) << held.Reason();
     shell.Type("\x03");
     ASSERT_TRUE(shell.WaitFor("Info: Until the alu project is saved, its unsaved changes are kept in '"))
@@ -255,7 +255,7 @@ TEST_F(SignalsApart, ACtrlCTypedAgainAtTheTerminalCutsTheSaveShortOnceTheRescueF
     EXPECT_EQ(Read(projectFile), before) << "the project file stays as it was";
     // Taken up as the shell says, the project holds the source imported.
     held.Release();
-    ASSERT_EQ(SysCopy(rescues.front(), projectFile), 0);
+    ASSERT_EQ(SysCopy(SysUserPath(rescues.front()), SysUserPath(projectFile)), 0);
     ShellProcess opened(folder, {"-c", "open_project alu/alu.prj\nputs [dump_all_modules]\n"}, folder + "/open.log",
                         folder + "/home");
     ASSERT_EQ(opened.Wait(), 0) << opened.Output();

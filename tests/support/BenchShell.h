@@ -23,7 +23,7 @@ struct BenchFolder {
                std::to_string(std::random_device()()))
     {
     }
-    ~BenchFolder() { SysRemoveFolderRecursively(path); }
+    ~BenchFolder() { SysRemoveFolderRecursively(SysUserPath(path)); }
     BenchFolder(const BenchFolder&) = delete;
     BenchFolder& operator=(const BenchFolder&) = delete;
     std::string path;

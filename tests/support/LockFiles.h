@@ -79,7 +79,7 @@ public:
         m_pid = ::fork();
         if (m_pid == 0) {
             ::close(ready[0]);
-            const SysLockFile lock(SysLockFileName(file));
+            const SysLockFile lock(SysLockFileName(SysUserPath(file)));
             const char held = lock.Held() ? 1 : 0;
             if (::write(ready[1], &held, 1) != 1) ::_exit(1);
             for (;;) ::pause();

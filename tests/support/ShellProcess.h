@@ -33,8 +33,13 @@ inline std::vector<char*> ShellArguments(std::vector<std::string>& words)
     argv.push_back(nullptr);
     return argv;
 }
-// The shell of the build.
-inline std::string ShellProgram() { return QUORLANE_BINARY_DIR "/bin/quorlane"; }
+// The shell of the build, or another build's (QUORLANE_TEST_SHELL) to tell
+// what a test finds there.
+inline std::string ShellProgram()
+{
+    const char* other = std::getenv("QUORLANE_TEST_SHELL");
+    return other && *other ? other : QUORLANE_BINARY_DIR "/bin/quorlane";
+}
 // In the shell's process before it starts: no options file of the user's,
 // no suite folder, and `home` as the user's home folder when given.
 inline void SetShellEnvironment(const std::optional<std::string>& home)
@@ -57,9 +62,12 @@ public:
         : ShellProcess(folder, std::vector<std::string>{script}, log, std::nullopt, prepare)
     {
     }
-    // Runs `quorlane <words>`, with `home` as the user's home folder when given.
+    // Runs `quorlane <words>`, with `home` as the user's home folder when
+    // given, and the variables `environment` ("NAME=value") set over the
+    // defaults.
     ShellProcess(const std::string& folder, std::vector<std::string> words, std::string log,
-                 const std::optional<std::string>& home, const Preparation& prepare = {})
+                 const std::optional<std::string>& home, const Preparation& prepare = {},
+                 std::vector<std::string> environment = {})
         : m_log(std::move(log))
     {
         std::vector<char*> argv = ShellArguments(words);
@@ -72,6 +80,7 @@ public:
         ::dup2(out, 1);
         ::dup2(out, 2);
         SetShellEnvironment(home);
+        for (std::string& setting : environment) ::putenv(setting.data());
         ::execv(program.c_str(), argv.data());
         ::_exit(121);
     }

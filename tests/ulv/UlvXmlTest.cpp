@@ -1,13 +1,18 @@
 #include "ulv/UlvXml.h"
 #include "ulv/PersistCollection.h"
 
+#include "RandomDraws.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <xercesc/dom/DOM.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -189,6 +194,170 @@ TEST(UlvXmlTest, RefusesAFileLargerThanItsLimitBeforeReadingIt)
     EXPECT_TRUE(Contains(document.GetError(), "small.xml: 17 bytes, more than the 16 bytes")) << document.GetError();
     EXPECT_FALSE(collection.readObjects(path, size - 1));
     EXPECT_TRUE(collection.readObjects(path, size));
+}
+
+// A file under /proc says it holds nothing and may give gigabytes: a
+// workspace file that is a link to /proc/self/pagemap is read no further
+// than the limit and refused, and a small one is read whole, whatever its
+// size said.
+TEST(UlvXmlTest, AFileThatGivesMoreThanItsSizeSaidIsReadNoFurtherThanTheLimit)
+{
+    TempFolder folder;
+    const std::string workspace = folder / "kiltora.aws";
+    ASSERT_EQ(::symlink("/proc/self/pagemap", workspace.c_str()), 0);
+    std::string text = "as it was";
+    std::string error;
+    EXPECT_FALSE(UlvReadFile(workspace, std::int64_t{1} << 20, text, error));
+    EXPECT_EQ(error, workspace + ": holds more than its size of 0 bytes said, and more than the 1048576 bytes this "
+                                 "file may have; it is not read");
+    EXPECT_EQ(text, "as it was");
+    UlvXmlDocument document;
+    EXPECT_FALSE(document.ParseFile(workspace));
+    EXPECT_TRUE(Contains(document.GetError(), "and more than the 33554432 bytes")) << document.GetError();
+    PersistCollection collection("");
+    EXPECT_FALSE(collection.readObjects(workspace));
+
+    const std::string status = folder / "status";
+    ASSERT_EQ(::symlink("/proc/self/status", status.c_str()), 0);
+    ASSERT_TRUE(UlvReadFile(status, std::int64_t{1} << 20, text, error)) << error;
+    EXPECT_EQ(text.rfind("Name:", 0), 0u) << text;
+    EXPECT_FALSE(UlvReadFile(status, 4, text, error));
+    EXPECT_TRUE(Contains(error, "more than the 4 bytes this file may have")) << error;
+}
+
+// A random element tree of the kinds of parts a document holds, with what
+// hides a "=", a "<" or a ">" from a scan in every place it may stand; its
+// parts and its depth are counted as it is made.
+struct RandomTree {
+    std::string text;
+    std::size_t parts = 0;
+    std::size_t depth = 0;
+
+    RandomTree(Draws& draws, std::size_t budget) { Element(draws, 1, budget); }
+
+    void Element(Draws& draws, std::size_t level, std::size_t budget)
+    {
+        depth = std::max(depth, level);
+        ++parts;
+        const std::string name = "e" + std::to_string(draws.Pick(4));
+        text += "<" + name;
+        const char* const values[] = {"'a=b'", "\"x>y\"", "'/'", "\"&lt;c=d&gt;\"", "'\"=\"'", "\"\""};
+        const std::size_t attributes = draws.Pick(4);
+        for (std::size_t i = 0; i < attributes; ++i) {
+            ++parts;
+            text += (draws.Chance(50) ? " " : "\n ") + std::string("a") + std::to_string(i) +
+                    (draws.Chance(50) ? "=" : " = ") + values[draws.Pick(std::size(values))];
+        }
+        if (draws.Chance(25) || parts >= budget) {
+            text += draws.Chance(50) ? "/>" : " />";
+            return;
+        }
+        text += ">";
+        while (parts < budget && draws.Chance(70)) {
+            switch (draws.Pick(6)) {
+            case 0:
+                text += draws.Chance(50) ? "some = text > here &amp; \n" : "\n  ";
+                break;
+            case 1:
+                ++parts;
+                text += "<!-- <e0 a='1'> = > \n -->";
+                break;
+            case 2:
+                ++parts;
+                text += "<![CDATA[<e1 a=\"b\"> ]] > = \n]]>";
+                break;
+            case 3:
+                ++parts;
+                text += "<?step a=b c=\"<\" > ?>";
+                break;
+            default:
+                Element(draws, level + 1, budget);
+            }
+        }
+        text += "</" + name + (draws.Chance(50) ? ">" : " >");
+    }
+};
+
+// The parts of a parsed tree as the parser made them, and its depth.
+void CountParsed(const xercesc::DOMNode* node, std::size_t level, std::size_t& parts, std::size_t& depth)
+{
+    switch (node->getNodeType()) {
+    case xercesc::DOMNode::ELEMENT_NODE:
+        ++parts;
+        depth = std::max(depth, level);
+        parts += node->getAttributes()->getLength();
+        break;
+    case xercesc::DOMNode::COMMENT_NODE:
+    case xercesc::DOMNode::CDATA_SECTION_NODE:
+    case xercesc::DOMNode::PROCESSING_INSTRUCTION_NODE:
+        ++parts;
+        break;
+    default:
+        break;
+    }
+    for (const xercesc::DOMNode* child = node->getFirstChild(); child; child = child->getNextSibling())
+        CountParsed(child, level + 1, parts, depth);
+}
+
+// The parsed tree of a document costs a few hundred bytes a part and more a
+// level of nesting, whatever few bytes of text each takes: a document with
+// more parts, or nested deeper, than any real one is refused before it is
+// parsed. What the reader counts is what the parser makes, in random trees
+// where quoted values, comments, character data and instructions hide
+// markup: each is taken whole at the limits and refused one part, or one
+// level, beyond them.
+TEST(UlvXmlTest, ADocumentOfMorePartsOrDeeperNestingThanAnyRealOneIsRefusedBeforeItIsParsed)
+{
+    // A document the parser refuses at its first byte, after the reader
+    // counted all of it: a refusal of the parser says the limits held.
+    const auto refusedBy = [](const std::string& text) {
+        UlvXmlDocument document;
+        EXPECT_FALSE(document.ParseText(text, "d.cxf"));
+        return document.GetError();
+    };
+    const std::string tooMany = "more than " + std::to_string(kUlvMaxParts) + " elements, attributes and other parts";
+    const std::string tooDeep = "elements nested more than " + std::to_string(kUlvMaxDepth) + " deep";
+    std::string comments;
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        Draws draws(seed);
+        const RandomTree tree(draws, 20 + draws.Pick(300));
+        UlvXmlDocument document;
+        ASSERT_TRUE(document.ParseText(tree.text)) << "seed " << seed << ": " << document.GetError() << "\n"
+                                                   << tree.text;
+        std::size_t parts = 0;
+        std::size_t depth = 0;
+        CountParsed(document.GetRoot(), 1, parts, depth);
+        ASSERT_EQ(parts, tree.parts) << "seed " << seed << "\n" << tree.text;
+        ASSERT_EQ(depth, tree.depth) << "seed " << seed << "\n" << tree.text;
+
+        comments.resize((kUlvMaxParts - tree.parts) * 7);
+        for (std::size_t at = 0; at < comments.size(); at += 7) comments.replace(at, 7, "<!---->");
+        const std::string full = "x" + tree.text + "\n" + comments;
+        EXPECT_FALSE(Contains(refusedBy(full), "parts")) << "seed " << seed;
+        EXPECT_TRUE(Contains(refusedBy(full + "<?pi?>"), tooMany)) << "seed " << seed;
+
+        std::string open;
+        std::string close;
+        for (std::size_t level = tree.depth; level < kUlvMaxDepth; ++level) open += "<w>", close += "</w>";
+        ASSERT_TRUE(document.ParseText(open + tree.text + close)) << "seed " << seed << ": " << document.GetError();
+        EXPECT_TRUE(Contains(refusedBy("<w a='/'>" + open + tree.text + close + "</w>"), tooDeep)) << "seed " << seed;
+    }
+
+    // Refused at the line where the limit is passed, whatever follows.
+    std::string crowd = "<Component>\n";
+    for (std::size_t i = 1; i < kUlvMaxParts; ++i) crowd += i % 1000 == 0 ? "<a/>\n" : "<a/>";
+    EXPECT_EQ(refusedBy(crowd + "<last/>\n<a/></Component>"),
+              "d.cxf: line 1001: " + tooMany +
+                  ", more than any core description, workspace or catalogue has: it is not read");
+    std::string nested;
+    for (std::size_t level = 0; level <= kUlvMaxDepth; ++level) nested += level == 40 ? "\n<n>" : "<n>";
+    EXPECT_EQ(refusedBy(nested), "d.cxf: line 2: " + tooDeep +
+                                     ", more than any core description, workspace or catalogue has: it is not read");
+    // Siblings at one level are no nesting, closed however they are.
+    std::string siblings = "<r>";
+    for (std::size_t i = 0; i < 4 * kUlvMaxDepth; ++i) siblings += i % 2 ? "<s></s >" : "<s a='>' />";
+    UlvXmlDocument document;
+    EXPECT_TRUE(document.ParseText(siblings + "</r>")) << document.GetError();
 }
 
 TEST(UlvXmlTest, CollectionChecksTheRootNameAndWalksAtoms)

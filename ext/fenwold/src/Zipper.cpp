@@ -190,8 +190,11 @@ bool Zipper::CloseZip(bool replace)
     std::string bytes;
     if (!ReadMemory(bytes)) return false;
     std::string error;
+    // The archive's name is the user's (a backup beside the project, or one
+    // the user named).
+    const SysUserPath target(m_target);
     const bool placed =
-        replace ? SysWriteFileAtomically(m_target, bytes, &error) : SysWriteNewFile(m_target, bytes, &error);
+        replace ? SysWriteFileAtomically(target, bytes, &error) : SysWriteNewFile(target, bytes, &error);
     if (!placed) {
         Fail("the archive cannot take the name '" + m_target + "': " + error);
         return false;

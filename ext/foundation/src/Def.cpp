@@ -276,7 +276,7 @@ bool SaveInTurn(const std::string& path, const std::vector<DefTextChange>& chang
 {
     if (!DefFileMakeFolderFor(path, problem)) return false;
     const std::string real = SysGetRealPath(path);
-    const SysLockFile lock(SysLockFileName(real.empty() ? path : real));
+    const SysLockFile lock(SysLockFileName(SysUserPath(real.empty() ? path : real)));
     if (!lock.Held()) {
         problem = lock.Busy() ? "Cannot write " + path + ": " + lock.Reason() : lock.Reason();
         return false;
@@ -287,7 +287,7 @@ bool SaveInTurn(const std::string& path, const std::vector<DefTextChange>& chang
     std::string text;
     bool unchanged = false;
     return Rewrite(path, changes, text, unchanged, problem) &&
-           (unchanged || SysWriteFileAtomically(path, text, &problem));
+           (unchanged || SysWriteFileAtomically(SysUserPath(path), text, &problem));
 }
 
 bool ParseOrReport(const std::string& text, const std::string& source, DefTextKind kind, DefContent& content,

@@ -60,7 +60,7 @@ bool DefFileMakeFolderFor(const std::string& path, std::string& error)
         return false;
     }
     const std::string folder = FolderOf(SysNativePath(path));
-    if (folder.empty() || UtlValidateOrCreateFolder(folder)) return true;
+    if (folder.empty() || UtlValidateOrCreateFolder(SysUserPath(folder))) return true;
     // The reason of the folder that could not be made, as it failed: the
     // first one on the way that is missing still, or what stands at a
     // folder's name and is no folder.

@@ -45,11 +45,6 @@ bool SysWriteWhole(int fd, std::string_view text);
 
 // --- the project's folder (SysProject.cpp) -------------------------------------
 
-// Whether the real path `real` is `root` or lies below it (not `root`
-// itself when `strictly`).
-bool SysRealPathWithin(const std::string& real, const std::string& root, bool strictly);
-// The real path of the open file or folder `fd`; "" when it cannot be told.
-std::string SysRealPathOfDescriptor(int fd);
 // Tells the hook of a link a write replaced.
 void SysNoteLinkReplaced(const std::string& link, const std::string& target);
 

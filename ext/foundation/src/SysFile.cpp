@@ -54,9 +54,9 @@ bool StatPath(const std::string& path, struct stat& st)
 }
 
 // A temporary file beside its target that replaces it on Commit and is
-// removed when it goes away uncommitted. The target is a place the door
-// reached (SysDoor.h): beneath the project, the temporary is made, renamed
-// and removed by the handle of the target's folder, never by path.
+// removed when it goes away uncommitted. The target is where the door
+// reached (SysDoor.h): for a place, the temporary is made, renamed and
+// removed by the handle of the target's folder, never by path.
 //
 // Its name records its writer (SysTemporaries.h): a writer killed half-way
 // leaves its temporary behind, and the next open of the project, or import
@@ -69,7 +69,7 @@ class AtomicFile {
 public:
     // `replacedLink`: where a link at the target that the new file replaces
     // led, said once the file is in place.
-    AtomicFile(SysPlace target, std::string replacedLink)
+    AtomicFile(SysReached target, std::string replacedLink)
         : m_target(std::move(target)), m_replacedLink(std::move(replacedLink))
     {
         m_fd = OpenNewTemporary();
@@ -77,7 +77,7 @@ public:
         if (m_created) Step(SysWriterStep::TemporaryMade);
     }
     // A temporary that is a symbolic link holding `text`.
-    AtomicFile(SysPlace target, const std::string& text, bool) : m_target(std::move(target))
+    AtomicFile(SysReached target, const std::string& text, bool) : m_target(std::move(target))
     {
         for (int attempt = 0; attempt < 100 && !m_created; ++attempt) {
             m_temp = TemporaryName();
@@ -99,10 +99,11 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     bool IsOpen() const { return m_fd >= 0 || m_link; }
+    bool Committed() const { return m_committed; }
     int Descriptor() const { return m_fd; }
-    const SysPlace& Target() const { return m_target; }
+    const SysReached& Target() const { return m_target; }
     // The target's path, for messages.
-    std::string TargetPath() const { return SysPathOfPlace(m_target); }
+    const std::string& TargetPath() const { return m_target.path; }
     // The file system the temporary is on.
     dev_t Device() const { return m_device; }
     const std::string& Error() const { return m_error; }
@@ -208,8 +209,8 @@ private:
 
     std::string TemporaryName() const
     {
-        // The target's own name, for the title; a path outside the door's
-        // folders keeps its folder in front.
+        // The target's own name, for the title; a user's path keeps its
+        // folder in front.
         return SysNewTemporaryPath(m_target.name);
     }
 
@@ -242,7 +243,7 @@ private:
         return -1;
     }
 
-    SysPlace m_target;
+    SysReached m_target;
     std::string m_replacedLink;
     std::string m_temp;
     std::string m_error;
@@ -459,27 +460,42 @@ bool SysHasReadOnlyAttr(const std::string& path)
     return StatPath(path, st) && (st.st_mode & S_IWUSR) == 0;
 }
 
-int SysSetReadOnlyAttr(const std::string& path, bool readOnly)
+int SysSetReadOnlyAttr(const SysPlace& place, bool readOnly)
 {
-    // The file a link inside the project leads to; never a file a link
-    // leads out to.
-    SysPlace place;
-    std::string replacedLink;
+    // The file a link inside leads to, never one a link leads out to: its
+    // kind told without opening it for reading (a device is not opened),
+    // then the file opened beneath the folder and taken only when it is
+    // that very file, and its mode changed on what was opened. A file its
+    // owner may not read is opened for writing.
     SysReachFailure failure;
+    const SysHandle probe(SysOpenWhere(place, O_PATH, true, &failure));
+    struct stat seen;
+    if (probe.Descriptor() < 0) {
+        if (failure.code != 0) errno = failure.code;
+        return -1;
+    }
+    if (::fstat(probe.Descriptor(), &seen) != 0) return -1;
+    if (!S_ISREG(seen.st_mode)) {
+        errno = EINVAL;
+        return -1;
+    }
+    int fd = SysOpenWhere(place, O_RDONLY | O_NONBLOCK | O_NOCTTY, true, &failure);
+    if (fd < 0 && failure.code == EACCES && failure.refusal.empty())
+        fd = SysOpenWhere(place, O_WRONLY | O_NONBLOCK | O_NOCTTY, true, &failure);
+    if (fd < 0) {
+        if (failure.code != 0) errno = failure.code;
+        return -1;
+    }
+    const SysHandle opened(fd);
     struct stat st;
-    if (path.empty() || !SysReachTarget(path, SysLeafLink::Follow, place, replacedLink, failure)) {
-        errno = path.empty() ? ENOENT : failure.code;
+    if (::fstat(fd, &st) != 0) return -1;
+    if (SysIdentityOf(st) != SysIdentityOf(seen)) {
+        errno = EAGAIN;  // swapped meanwhile: nothing changed
         return -1;
     }
-    // A link at the name that leads out is no file of the project's.
-    if (!replacedLink.empty()) {
-        errno = EXDEV;
-        return -1;
-    }
-    if (::fstatat(place.Folder(), place.Name(), &st, 0) != 0) return -1;
     const mode_t bits = st.st_mode & 07777;
     const mode_t mode = readOnly ? (bits & ~(S_IWUSR | S_IWGRP | S_IWOTH)) : (bits | S_IWUSR);
-    return ::fchmodat(place.Folder(), place.Name(), mode, 0) == 0 ? 0 : -1;
+    return mode == bits || ::fchmod(fd, mode) == 0 ? 0 : -1;
 }
 
 namespace {
@@ -492,19 +508,19 @@ constexpr off_t kWriteBackHeadStart = 256 * 1024;
 
 // The temporary of a new file at `to`, reached through the door; null, with
 // `error` saying why, when it cannot be.
-std::unique_ptr<AtomicFile> NewTemporaryOf(const std::string& to, bool throughLink, std::string* error,
+std::unique_ptr<AtomicFile> NewTemporaryOf(const SysWhere& to, bool throughLink, std::string* error,
                                            SysFolderCache* cache)
 {
-    SysPlace place;
+    SysReached reached;
     std::string replacedLink;
     SysReachFailure failure;
-    if (!SysReachTarget(SysNativePath(to), throughLink ? SysLeafLink::Follow : SysLeafLink::Name, place,
-                        replacedLink, failure, cache)) {
-        if (error) *error = failure.Reason("Cannot write", to);
+    if (!SysReachTarget(to, throughLink ? SysLeafLink::Follow : SysLeafLink::Name, reached, replacedLink, failure,
+                        cache)) {
+        if (error) *error = failure.Reason("Cannot write", to.Path());
         errno = failure.code;
         return nullptr;
     }
-    auto file = std::make_unique<AtomicFile>(std::move(place), std::move(replacedLink));
+    auto file = std::make_unique<AtomicFile>(std::move(reached), std::move(replacedLink));
     if (file->IsOpen()) return file;
     if (error) *error = file->Error();
     errno = file->Code();
@@ -516,8 +532,8 @@ std::unique_ptr<AtomicFile> NewTemporaryOf(const std::string& to, bool throughLi
 // null when it could not be, with `error` (when given) saying why. Nothing
 // is written, and `error` stays empty, for a source that is no regular
 // file. `throughLink`: a link at `to` that stays inside is written through.
-std::unique_ptr<AtomicFile> WriteCopy(int source, const struct stat& st, const std::string& from,
-                                      const std::string& to, bool durable, bool throughLink, std::string* error,
+std::unique_ptr<AtomicFile> WriteCopy(int source, const struct stat& st, const std::string& from, const SysWhere& to,
+                                      bool durable, bool throughLink, std::string* error,
                                       SysFolderCache* cache = nullptr)
 {
     if (!S_ISREG(st.st_mode)) return nullptr;
@@ -542,81 +558,107 @@ std::unique_ptr<AtomicFile> WriteCopy(int source, const struct stat& st, const s
     return nullptr;
 }
 
-// The source `from` opened for a copy, as it stands (a user's file may lie
-// anywhere); -1 with `error` saying why.
-int OpenSource(const std::string& from, struct stat& st, std::string* error)
+// The user's file `from` opened for a copy, as it stands (a user's file may
+// lie anywhere); -1 with `error` saying why.
+int OpenSource(const SysUserPath& from, struct stat& st, std::string* error)
 {
     // Not blocking: a named pipe is refused rather than waited on.
-    const int source = from.empty() ? -1 : ::open(NativeName(from).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const std::string& name = from.Text();
+    const int source = name.empty() ? -1 : ::open(NativeName(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (source < 0 || ::fstat(source, &st) != 0) {
-        if (error) *error = SysReason("Cannot read", from, from.empty() ? ENOENT : errno);
+        if (error) *error = SysReason("Cannot read", name, name.empty() ? ENOENT : errno);
         if (source >= 0) ::close(source);
         return -1;
     }
     return source;
 }
 
-// A copy of `from`, which lies in `folder`: the source reached from a
-// handle of the folder, beneath it. Either `copy` gets the copy written to
-// its temporary, or `link` is the text of a link at the source's name that
-// leads out of the folder (or nowhere), for `policy` to decide. False with
-// `error` saying why otherwise.
-bool CopyWithin(const std::string& folder, const std::string& from, const std::string& to, bool durable,
-                std::unique_ptr<AtomicFile>& copy, std::string& link, std::string* error, SysFolderCache* cache)
+// A copy of the place `from`, opened once beneath its held folder and read
+// through that descriptor. Either `copy` gets the copy written to its
+// temporary, or `link` is the text of a link at the source's name that
+// leads out of the folder (or nowhere), for the caller to carry or refuse
+// (`error` then says so). False with `error` saying why otherwise.
+bool CopyFromPlace(const SysPlace& from, const SysWhere& to, bool durable, std::unique_ptr<AtomicFile>& copy,
+                   std::string& link, std::string* error, SysFolderCache* cache, bool* fromOutside)
 {
+    const std::string path = from.Path();
     SysReachFailure failure;
-    SysPlace place;
-    const std::shared_ptr<SysHeldRoot> root = SysHoldForStep(folder);
-    if (!root || !SysReachParentBeneath(root, from, place, failure)) {
-        if (error) *error = root ? failure.Reason("Cannot read", from) : SysReason("Cannot read", folder, errno);
+    int source = -1;
+    {
+        // The copy's refusal is the caller's to tell: a source is no write.
+        const SysQuietDoor quiet;
+        source = SysOpenWhere(from, O_RDONLY | O_NONBLOCK | O_NOCTTY, true, &failure);
+    }
+    if (source < 0) {
+        // The source's own name may be a link that leads out, or nowhere.
+        SysReached at;
+        SysReachFailure way;
+        struct stat own;
+        if (failure.refusal.empty() && (failure.LeadsOut() || failure.code == ENOENT || failure.code == ELOOP) &&
+            SysReachParent(from, at, way) && ::fstatat(at.Folder(), at.Name(), &own, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISLNK(own.st_mode) && SysReadLinkAt(at.Folder(), at.name, link)) {
+            if (error)
+                *error = "Cannot read " + path + ": it is a symbolic link that leads out of " + from.Root()->named +
+                         ", to " + (failure.LeadsOut() ? failure.target : link);
+            return true;
+        }
+        link.clear();
+        if (error) *error = failure.Reason("Cannot read", path);
+        if (fromOutside) *fromOutside = failure.LeadsOut();
+        errno = failure.code;
         return false;
     }
     struct stat st;
-    if (::fstatat(place.Folder(), place.Name(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
-        const SysLinkEnd end = SysWhereLinkLeads(place);
-        if (!end.there || !end.inside) {
-            char text[PATH_MAX + 1];
-            const ssize_t got = ::readlinkat(place.Folder(), place.Name(), text, PATH_MAX);
-            if (got <= 0) {
-                if (error) *error = SysReason("Cannot read", from, errno);
-                return false;
-            }
-            link.assign(text, static_cast<std::size_t>(got));
-            if (error)
-                *error = "Cannot read " + from + ": it is a symbolic link that leads out of " + folder + ", to " +
-                         end.where;
-            return true;
-        }
-    }
-    // Read through a link that stays inside the folder (the kernel follows
-    // it from its own folder, and it was judged above).
-    const int source = ::openat(place.Folder(), place.Name(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (source < 0 || ::fstat(source, &st) != 0) {
-        if (error) *error = SysReason("Cannot read", from, errno);
-        if (source >= 0) ::close(source);
+    if (::fstat(source, &st) != 0) {
+        if (error) *error = SysReason("Cannot read", path, errno);
+        ::close(source);
         return false;
     }
-    copy = WriteCopy(source, st, from, to, durable, true, error, cache);
+    copy = WriteCopy(source, st, path, to, durable, true, error, cache);
     ::close(source);
     return copy != nullptr;
 }
 
 // The copy of a link leading out: a link with the same text, in a
 // temporary of `to` (the name itself: a link there gives way).
-std::unique_ptr<AtomicFile> LinkCopy(const std::string& to, const std::string& text, std::string* error,
+std::unique_ptr<AtomicFile> LinkCopy(const SysWhere& to, const std::string& text, std::string* error,
                                      SysFolderCache* cache)
 {
-    SysPlace place;
+    SysReached reached;
     std::string replacedLink;
     SysReachFailure failure;
-    if (!SysReachTarget(SysNativePath(to), SysLeafLink::Name, place, replacedLink, failure, cache)) {
-        if (error) *error = failure.Reason("Cannot write", to);
+    if (!SysReachTarget(to, SysLeafLink::Name, reached, replacedLink, failure, cache)) {
+        if (error) *error = failure.Reason("Cannot write", to.Path());
         return nullptr;
     }
-    auto file = std::make_unique<AtomicFile>(std::move(place), text, true);
+    auto file = std::make_unique<AtomicFile>(std::move(reached), text, true);
     if (file->IsOpen()) return file;
     if (error) *error = file->Error();
     return nullptr;
+}
+
+// The copy of the place `from` to `to` into `file`: the bytes, or the link
+// carried; false, `error` saying why, when it is refused or fails.
+bool CopyOrCarry(const SysPlace& from, const SysPlace& to, SysSourceLink link, bool durable,
+                 std::unique_ptr<AtomicFile>& file, std::string* error, SysFolderCache* cache,
+                 bool* fromOutside = nullptr)
+{
+    std::string text;
+    std::string why;
+    if (fromOutside) *fromOutside = false;
+    if (!CopyFromPlace(from, to, durable, file, text, &why, cache, fromOutside)) {
+        if (error) *error = why;
+        return false;
+    }
+    if (file) return true;
+    if (link == SysSourceLink::Refuse) {
+        if (error) *error = why;
+        if (fromOutside) *fromOutside = true;
+        errno = EXDEV;
+        return false;
+    }
+    file = LinkCopy(to, text, error, cache);
+    return file != nullptr;
 }
 
 // As many temporaries as a batch keeps open: a quarter of the descriptors
@@ -631,43 +673,39 @@ std::size_t BatchLimit()
 
 }  // namespace
 
-int SysCopy(const std::string& from, const std::string& to, std::string* error)
+namespace {
+
+int CopyUsersFile(const SysUserPath& from, const SysWhere& to, std::string* error)
 {
     if (error) error->clear();
     struct stat st;
     const int source = OpenSource(from, st, error);
-    if (source < 0 || to.empty()) {
-        if (source >= 0) ::close(source);
-        return -1;
-    }
-    const bool copied = WriteCopy(source, st, from, to, true, true, error) != nullptr;
+    if (source < 0) return -1;
+    const bool copied = WriteCopy(source, st, from.Text(), to, true, true, error) != nullptr;
     ::close(source);
     return copied ? 0 : -1;
 }
 
-int SysCopyWithin(const std::string& folder, const std::string& from, const std::string& to, SysSourceLink link,
-                  std::string* error)
+}  // namespace
+
+int SysCopy(const SysUserPath& from, const SysPlace& to, std::string* error) { return CopyUsersFile(from, to, error); }
+
+int SysCopy(const SysUserPath& from, const SysUserPath& to, std::string* error)
+{
+    return CopyUsersFile(from, to, error);
+}
+
+int SysCopy(const SysPlace& from, const SysPlace& to, SysSourceLink link, std::string* error, bool* fromOutside)
 {
     if (error) error->clear();
-    std::unique_ptr<AtomicFile> copy;
-    std::string text;
-    std::string why;
-    if (!CopyWithin(folder, from, to, true, copy, text, &why, nullptr)) {
-        if (error) *error = why;
+    std::unique_ptr<AtomicFile> file;
+    if (!CopyOrCarry(from, to, link, true, file, error, nullptr, fromOutside)) return -1;
+    if (file->Committed()) return 0;  // written whole and in place
+    if (!file->Publish()) {
+        if (error) *error = file->Error();
         return -1;
     }
-    if (copy) return 0;
-    if (link == SysSourceLink::Refuse) {
-        if (error) *error = why;
-        errno = EXDEV;
-        return -1;
-    }
-    copy = LinkCopy(to, text, error, nullptr);
-    if (!copy || !copy->Publish()) {
-        if (error && copy) *error = copy->Error();
-        return -1;
-    }
-    SysSyncFolderOf(copy->Target());
+    SysSyncFolderOf(file->Target());
     return 0;
 }
 
@@ -684,17 +722,14 @@ SysCopyBatch::SysCopyBatch() : m_limit(BatchLimit()), m_folders(std::make_unique
 
 SysCopyBatch::~SysCopyBatch() = default;
 
-int SysCopyBatch::Add(const std::string& from, const std::string& to, bool replaceLink, std::string* error)
+int SysCopyBatch::Add(const SysUserPath& from, const SysPlace& to, bool replaceLink, std::string* error)
 {
     if (error) error->clear();
     struct stat st;
     const int source = OpenSource(from, st, error);
-    if (source < 0 || to.empty()) {
-        if (source >= 0) ::close(source);
-        return -1;
-    }
+    if (source < 0) return -1;
     std::unique_ptr<AtomicFile> file =
-        WriteCopy(source, st, from, to, false, !replaceLink, error, &m_folders->handles);
+        WriteCopy(source, st, from.Text(), to, false, !replaceLink, error, &m_folders->handles);
     ::close(source);
     if (!file) return -1;
     const dev_t device = file->Device();
@@ -702,24 +737,11 @@ int SysCopyBatch::Add(const std::string& from, const std::string& to, bool repla
     return 0;
 }
 
-int SysCopyBatch::AddWithin(const std::string& folder, const std::string& from, const std::string& to,
-                            SysSourceLink link, std::string* error)
+int SysCopyBatch::Add(const SysPlace& from, const SysPlace& to, SysSourceLink link, std::string* error)
 {
     if (error) error->clear();
     std::unique_ptr<AtomicFile> file;
-    std::string text;
-    std::string why;
-    if (!CopyWithin(folder, from, to, false, file, text, &why, &m_folders->handles)) {
-        if (error) *error = why;
-        return -1;
-    }
-    if (!file && link == SysSourceLink::Refuse) {
-        if (error) *error = why;
-        errno = EXDEV;
-        return -1;
-    }
-    if (!file) file = LinkCopy(to, text, error, &m_folders->handles);
-    if (!file) return -1;
+    if (!CopyOrCarry(from, to, link, false, file, error, &m_folders->handles)) return -1;
     const dev_t device = file->Device();
     m_pending.push_back(Pending{std::move(file), device});
     return 0;
@@ -753,7 +775,7 @@ std::vector<int> SysCopyBatch::Commit(std::vector<std::string>* errors)
         unflushed.push_back(copy.device);
     }
     std::vector<int> results;
-    std::vector<const SysPlace*> folders;  // in the order first touched
+    std::vector<const SysReached*> folders;  // in the order first touched
     std::unordered_set<std::string> touched;
     for (Pending& copy : pending) {
         bool ok = std::find(flushed.begin(), flushed.end(), copy.device) != flushed.end() || copy.file->Sync();
@@ -761,13 +783,13 @@ std::vector<int> SysCopyBatch::Commit(std::vector<std::string>* errors)
         results.push_back(ok ? 0 : -1);
         if (errors) errors->push_back(ok ? std::string() : copy.file->Error());
         if (!ok) continue;
-        // A folder by its handle beneath the project, by its path elsewhere.
-        const SysPlace& target = copy.file->Target();
+        // A folder by its handle for a place, by its path for a user's path.
+        const SysReached& target = copy.file->Target();
         const std::string folder = target.Beneath() ? "#" + std::to_string(target.Folder())
                                                     : target.name.substr(0, target.name.rfind('/') + 1);
         if (touched.insert(folder).second) folders.push_back(&target);
     }
-    for (const SysPlace* folder : folders) SysSyncFolderOf(*folder);
+    for (const SysReached* folder : folders) SysSyncFolderOf(*folder);
     m_folders->handles.clear();
     return results;
 }
@@ -781,27 +803,28 @@ bool SysIsSameFile(const std::string& a, const std::string& b)
     return SysGetQualifiedPath(a) == SysGetQualifiedPath(b);
 }
 
-int SysDelete(const std::string& path)
+int SysDelete(const SysUserPath& path)
 {
-    // The name itself goes, in the folder the door reached: a link goes,
-    // never what it points to.
-    SysPlace place;
-    SysReachFailure failure;
-    if (path.empty() || !SysReachParent(path, place, failure)) return -1;
-    return ::unlinkat(place.Folder(), place.Name(), 0) == 0 ? 0 : -1;
+    // The name itself goes: a link goes, never what it points to.
+    const std::string name = SysNativePath(path.Text());
+    if (name.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    return ::unlink(name.c_str()) == 0 ? 0 : -1;
 }
 
 namespace {
 
 // Moves a regular file to another file system: copied to the target's
 // folder, then its name dropped from its own.
-int MoveAcross(const SysPlace& from, const std::string& source, const std::string& to)
+int MoveAcross(const SysReached& from, const SysPlace& to)
 {
     const int fd = ::openat(from.Folder(), from.Name(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     struct stat st;
     if (fd < 0) return -1;
     std::unique_ptr<AtomicFile> copy;
-    if (::fstat(fd, &st) == 0) copy = WriteCopy(fd, st, source, to, true, false, nullptr);
+    if (::fstat(fd, &st) == 0) copy = WriteCopy(fd, st, from.path, to, true, false, nullptr);
     // The copy's own reason (a full disk at the target), not the rename's EXDEV.
     const int code = errno;
     ::close(fd);
@@ -814,11 +837,10 @@ int MoveAcross(const SysPlace& from, const std::string& source, const std::strin
 
 }  // namespace
 
-int SysRename(const std::string& from, const std::string& to)
+int SysRename(const SysPlace& from, const SysPlace& to)
 {
-    if (from.empty() || to.empty()) return -1;
-    SysPlace source;
-    SysPlace target;
+    SysReached source;
+    SysReached target;
     SysReachFailure failure;
     if (!SysReachParent(from, source, failure) || !SysReachParent(to, target, failure)) return -1;
     if (::renameat(source.Folder(), source.Name(), target.Folder(), target.Name()) == 0) return 0;
@@ -827,14 +849,15 @@ int SysRename(const std::string& from, const std::string& to)
     if (errno != EXDEV || ::fstatat(source.Folder(), source.Name(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(st.st_mode))
         return -1;
-    return MoveAcross(source, SysNativePath(from), to);
+    return MoveAcross(source, to);
 }
 
-int SysRenameNew(const std::string& from, const std::string& to)
+int SysRenameNew(const SysPlace& from, const SysPlace& to) { return SysRenameNewWhere(from, to); }
+
+int SysRenameNewWhere(const SysWhere& from, const SysWhere& to)
 {
-    if (from.empty() || to.empty()) return -1;
-    SysPlace source;
-    SysPlace target;
+    SysReached source;
+    SysReached target;
     SysReachFailure failure;
     if (!SysReachParent(from, source, failure) || !SysReachParent(to, target, failure)) return -1;
     // A second name made only where none is, then the first one dropped; a
@@ -848,78 +871,109 @@ int SysRenameNew(const std::string& from, const std::string& to)
 
 namespace {
 
-// Whether the folder `path` is there, reached through the door: a link on
+// Whether the folder `where` is there, reached through the door: a link on
 // the way, or at its name, that leads out does not count.
-bool FolderIsThere(const std::string& path)
+bool FolderIsThere(const SysWhere& where)
 {
-    const int fd = SysOpenThroughDoor(path, O_PATH | O_DIRECTORY);
+    const int fd = SysOpenWhere(where, O_PATH | O_DIRECTORY, true);
     if (fd < 0) return false;
     ::close(fd);
     return true;
 }
 
-}  // namespace
-
-int SysMkdir(const std::string& path, unsigned mode)
+int MakeFolder(const SysWhere& where, unsigned mode)
 {
-    SysPlace place;
+    SysReached reached;
     SysReachFailure failure;
-    if (path.empty() || !SysReachParent(path, place, failure)) return -1;
-    if (::mkdirat(place.Folder(), place.Name(), static_cast<mode_t>(mode)) == 0) return 0;
+    if (!SysReachParent(where, reached, failure)) {
+        // The held folder itself is made by nobody but the user.
+        return where.IsPlace() && where.Place().IsHeldFolder() && FolderIsThere(where) ? 0 : -1;
+    }
+    if (::mkdirat(reached.Folder(), reached.Name(), static_cast<mode_t>(mode)) == 0) return 0;
     if (errno != EEXIST) return -1;
     // Something has the name: a folder, or a link the door may follow to one.
-    if (FolderIsThere(path)) return 0;
+    if (FolderIsThere(where)) return 0;
     errno = EEXIST;
     return -1;
 }
 
-bool UtlValidateOrCreateFolder(const std::string& path)
+int RemoveEmptyFolder(const SysWhere& where)
 {
-    if (path.empty()) {
-        errno = ENOENT;
+    SysReached reached;
+    SysReachFailure failure;
+    if (!SysReachParent(where, reached, failure)) return -1;
+    return ::unlinkat(reached.Folder(), reached.Name(), AT_REMOVEDIR) == 0 ? 0 : -1;
+}
+
+}  // namespace
+
+int SysMkdir(const SysPlace& place, unsigned mode) { return MakeFolder(place, mode); }
+
+int SysMkdir(const SysUserPath& path, unsigned mode) { return MakeFolder(path, mode); }
+
+bool UtlValidateOrCreateFolder(const SysPlace& place)
+{
+    if (FolderIsThere(place)) return true;
+    if (!place.Made()) {
+        errno = EINVAL;
         return false;
     }
-    std::string folder = SysGetQualifiedPath(SysNativePath(path));
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    if (FolderIsThere(folder)) return true;
-    // The folders missing, from the deepest one that is there down.
-    std::vector<std::string> missing;
-    for (std::string above = folder; above.size() > 1;) {
+    // The folders missing, from the deepest one that is there down, each
+    // made from the handle of the one above it.
+    std::vector<SysPlace> missing;
+    for (SysPlace above = place; !above.IsHeldFolder();) {
         missing.push_back(above);
-        const std::size_t slash = above.rfind('/');
-        above = slash == 0 ? std::string("/") : above.substr(0, slash);
+        above = above.Parent();
         if (FolderIsThere(above)) break;
+        if (above.IsHeldFolder()) {
+            errno = ENOENT;  // the held folder is not there
+            return false;
+        }
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it)
         if (SysMkdir(*it) != 0) return false;
     return true;
 }
 
-int SysRemoveEmptyFolder(const std::string& path)
+bool UtlValidateOrCreateFolder(const SysUserPath& path)
 {
-    SysPlace place;
-    SysReachFailure failure;
-    if (path.empty() || !SysReachParent(path, place, failure)) return -1;
-    return ::unlinkat(place.Folder(), place.Name(), AT_REMOVEDIR) == 0 ? 0 : -1;
+    if (path.Text().empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    std::string folder = SysGetQualifiedPath(SysNativePath(path.Text()));
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (FolderIsThere(SysUserPath(folder))) return true;
+    // The folders missing, from the deepest one that is there down.
+    std::vector<std::string> missing;
+    for (std::string above = folder; above.size() > 1;) {
+        missing.push_back(above);
+        const std::size_t slash = above.rfind('/');
+        above = slash == 0 ? std::string("/") : above.substr(0, slash);
+        if (FolderIsThere(SysUserPath(above))) break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it)
+        if (SysMkdir(SysUserPath(*it)) != 0) return false;
+    return true;
 }
 
-int SysRemoveFolderRecursively(const std::string& path)
+int SysRemoveEmptyFolder(const SysPlace& place) { return RemoveEmptyFolder(place); }
+
+int SysRemoveEmptyFolder(const SysUserPath& path) { return RemoveEmptyFolder(path); }
+
+int SysRemoveFolderRecursively(const SysUserPath& path)
 {
-    const std::string native = SysNativePath(path);
+    const std::string native = SysNativePath(path.Text());
     const std::string folder = native.empty() || native.front() != '/' ? std::string() : SysGetQualifiedPath(native);
     if (folder.empty() || folder == "/") {
-        SysDebugPrintf("Error: refusing to remove the folder '%s' and everything below it\n", path.c_str());
+        SysDebugPrintf("Error: refusing to remove the folder '%s' and everything below it\n", path.Text().c_str());
         return -1;
     }
-    SysPlace place;
-    SysReachFailure failure;
-    if (!SysReachParent(folder, place, failure)) return failure.code == ENOENT ? 0 : -1;
     struct stat st;
-    if (::fstatat(place.Folder(), place.Name(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT ? 0 : -1;
+    if (::lstat(folder.c_str(), &st) != 0) return errno == ENOENT ? 0 : -1;
     // A link is removed itself; what it points to stays.
     if (!S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode)) return -1;
-    // A folder outside the door's is entered by a handle of its parent too.
-    if (place.Beneath()) return SysRemoveTreeAt(place.Folder(), place.name);
+    // Entered by a handle of its parent, each folder below by its own.
     const std::size_t slash = folder.rfind('/');
     const int parent = ::open(slash == 0 ? "/" : folder.substr(0, slash).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (parent < 0) return -1;
@@ -950,6 +1004,34 @@ private:
 };
 
 }  // namespace
+
+bool SysListPlace(const SysPlace& place, std::vector<SysPlaceEntry>& entries)
+{
+    const SysQuietDoor quiet;
+    SysReachFailure failure;
+    const SysHandle folder(SysOpenWhere(place, O_RDONLY | O_DIRECTORY | O_NONBLOCK, true, &failure));
+    std::vector<SysListedName> listed;
+    struct stat self;
+    const bool read = folder.Descriptor() >= 0 && SysReadSortedNames(folder.Descriptor(), listed);
+    if (!read && errno == ENOENT &&
+        (folder.Descriptor() >= 0 ? ::fstat(folder.Descriptor(), &self) == 0 && self.st_nlink == 0
+                                  : failure.code == ENOENT && SysHeldFolderRemoved(*place.Root()))) {
+        // Removed from the disk while it was held: nothing is left in it.
+        entries.clear();
+        return true;
+    }
+    if (!read) return false;
+    entries.clear();
+    entries.reserve(listed.size());
+    for (SysListedName& entry : listed) {
+        struct stat st;
+        if (::fstatat(folder.Descriptor(), entry.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone
+        SysPlaceEntry& found = entries.emplace_back();
+        found.name = std::move(entry.name);
+        StoreStatus(st, &found.own);
+    }
+    return true;
+}
 
 bool SysListFolder(const std::string& path, std::vector<std::string>& names)
 {
@@ -1080,7 +1162,7 @@ bool WriteContent(const AtomicFile& file, std::string_view content)
 // A device or a named pipe takes the text as it comes: renaming a file over
 // it would put a plain file in its place. A pipe nobody reads from is
 // refused rather than waited on.
-bool WriteIntoSpecialFile(const SysPlace& place, const std::string& path, const std::string& content,
+bool WriteIntoSpecialFile(const SysReached& place, const std::string& path, const std::string& content,
                           std::string* error)
 {
     const int fd = ::openat(place.Folder(), place.Name(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
@@ -1099,20 +1181,18 @@ bool WriteIntoSpecialFile(const SysPlace& place, const std::string& path, const 
     return written;
 }
 
-}  // namespace
-
-bool SysWriteFileAtomically(const std::string& path, const std::string& content, std::string* error,
-                            const SysBeforeReplace& beforeReplace)
+bool WriteAtomically(const SysWhere& where, const std::string& content, std::string* error,
+                     const SysBeforeReplace& beforeReplace)
 {
-    if (path.empty()) {
+    const std::string native = where.Path();
+    if (native.empty()) {
         if (error) *error = "Cannot write a file without a name";
         return false;
     }
-    const std::string native = SysNativePath(path);
-    SysPlace place;
+    SysReached place;
     std::string replacedLink;
     SysReachFailure failure;
-    if (!SysReachTarget(native, SysLeafLink::Follow, place, replacedLink, failure)) {
+    if (!SysReachTarget(where, SysLeafLink::Follow, place, replacedLink, failure)) {
         if (error) *error = failure.Reason("Cannot write", native);
         return false;
     }
@@ -1154,21 +1234,19 @@ bool SysWriteFileAtomically(const std::string& path, const std::string& content,
     return written;
 }
 
-namespace {
-
-// SysWriteNewFile, the new file given `mode` (when one is given) before any
-// of its bytes is written.
-bool WriteNewFileWithMode(const std::string& path, const std::string& content, std::string* error,
-                          std::optional<mode_t> mode)
+// The new file at `where`, given `mode` (when one is given) before any of
+// its bytes is written.
+bool WriteNewFile(const SysWhere& where, const std::string& content, std::string* error,
+                  std::optional<mode_t> mode = std::nullopt)
 {
-    if (path.empty()) {
+    const std::string native = where.Path();
+    if (native.empty()) {
         if (error) *error = "Cannot write a file without a name";
         return false;
     }
-    const std::string native = SysNativePath(path);
-    SysPlace place;
+    SysReached place;
     SysReachFailure failure;
-    if (!SysReachParent(native, place, failure)) {
+    if (!SysReachParent(where, place, failure)) {
         if (error) *error = failure.Reason("Cannot write", native);
         return false;
     }
@@ -1220,22 +1298,65 @@ bool WriteNewFileWithMode(const std::string& path, const std::string& content, s
 
 }  // namespace
 
-bool SysWriteNewFile(const std::string& path, const std::string& content, std::string* error)
+bool SysWriteFileAtomically(const SysPlace& place, const std::string& content, std::string* error,
+                            const SysBeforeReplace& beforeReplace)
 {
-    return WriteNewFileWithMode(path, content, error, std::nullopt);
+    return WriteAtomically(place, content, error, beforeReplace);
 }
 
-bool SysWritePrivateNewFile(const std::string& path, const std::string& content, std::string* error)
+bool SysWriteFileAtomically(const SysUserPath& path, const std::string& content, std::string* error,
+                            const SysBeforeReplace& beforeReplace)
+{
+    return WriteAtomically(path, content, error, beforeReplace);
+}
+
+bool SysWriteNewFile(const SysPlace& place, const std::string& content, std::string* error)
+{
+    return WriteNewFile(place, content, error);
+}
+
+bool SysWriteNewFile(const SysUserPath& path, const std::string& content, std::string* error)
+{
+    return WriteNewFile(path, content, error);
+}
+
+bool SysWritePrivateNewFile(const SysPlace& place, const std::string& content, std::string* error)
 {
     constexpr mode_t kOwnerOnly = 0600;
-    return WriteNewFileWithMode(path, content, error, kOwnerOnly);
+    return WriteNewFile(place, content, error, kOwnerOnly);
 }
+
+bool SysWritePrivateNewFile(const SysUserPath& path, const std::string& content, std::string* error)
+{
+    constexpr mode_t kOwnerOnly = 0600;
+    return WriteNewFile(path, content, error, kOwnerOnly);
+}
+
+namespace {
+
+bool DescriptorHolds(int fd, std::string_view content);
+
+}  // namespace
 
 bool SysFileHolds(const std::string& path, std::string_view content)
 {
     if (path.empty()) return false;
     // Not blocking: a named pipe is refused below rather than waited on.
-    const int fd = ::open(NativeName(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    return DescriptorHolds(::open(NativeName(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC), content);
+}
+
+bool SysFileHolds(const SysPlace& place, std::string_view content)
+{
+    const SysQuietDoor quiet;
+    return DescriptorHolds(SysOpenWhere(place, O_RDONLY | O_NONBLOCK | O_NOCTTY, true), content);
+}
+
+namespace {
+
+// Whether the open file `fd` (closed here; -1: none) is a regular file
+// holding exactly `content`.
+bool DescriptorHolds(int fd, std::string_view content)
+{
     if (fd < 0) return false;
     struct stat st;
     bool same =
@@ -1257,6 +1378,8 @@ bool SysFileHolds(const std::string& path, std::string_view content)
     ::close(fd);
     return same;
 }
+
+}  // namespace
 
 std::string SysGetRealPath(const std::string& path)
 {
@@ -1384,7 +1507,7 @@ SysPrivateFolder::SysPrivateFolder(const std::string& prefix)
 
 SysPrivateFolder::~SysPrivateFolder()
 {
-    if (!m_path.empty()) SysRemoveFolderRecursively(m_path);
+    if (!m_path.empty()) SysRemoveFolderRecursively(SysUserPath(m_path));
 }
 
 std::string UtlGetTempDir()

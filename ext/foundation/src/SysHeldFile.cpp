@@ -13,7 +13,7 @@ bool SysHeldFile::Open(const std::string& path, std::string* error)
     // Without O_NONBLOCK an open of a named pipe waits for a writer that
     // may never come; the type is checked on what was opened, not by name.
     SysReachFailure failure;
-    const int fd = SysOpenThroughDoor(path, O_RDONLY | O_NONBLOCK | O_NOCTTY, &failure);
+    const int fd = SysOpenForReading(path, O_RDONLY | O_NONBLOCK | O_NOCTTY, &failure);
     if (fd < 0) {
         if (error) *error = failure.Reason("Cannot open", path);
         return false;

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -76,33 +77,69 @@ constexpr std::int64_t kEmptyLockNs = 10LL * 1000000000LL;
 // A claim of a folder holds its turn for a look and a mkdir.
 constexpr int kClaimWaitMs = 2000;
 
-// Locks, their takers' turns and kept files lie in the project's folders:
-// each is reached through the door (SysDoor.h), by its folder's handle,
-// never through a link on the way that leads out. False, `reason` saying
-// why (when given), when its folder cannot be reached.
-bool Reach(const std::string& path, SysPlace& place, const char* what, std::string* reason)
+// Where a lock, a taker's turn or a kept file stands: a place, in the
+// project's folders or a copy's, reached through the door (SysDoor.h) by
+// its folder's handle, never through a link on the way that leads out; or
+// the user's path (the lock of the user's options, of a folder claimed at
+// the user's -location), as it stands.
+class Spot {
+public:
+    Spot(SysPlace place) : m_place(std::move(place)) {}
+    Spot(const SysUserPath& user) : m_user(SysNativePath(user.Text())), m_isUser(true) {}
+    SysWhere Where() const { return m_isUser ? SysWhere(m_user) : SysWhere(m_place); }
+    bool IsUser() const { return m_isUser; }
+    const SysPlace& Place() const { return m_place; }
+    std::string Path() const { return m_isUser ? m_user.Text() : m_place.Path(); }
+    std::string Name() const
+    {
+        if (!m_isUser) return std::string(m_place.Name());
+        const std::string& path = m_user.Text();
+        return path.substr(path.rfind('/') + 1);
+    }
+    // Another name in the same folder.
+    Spot Named(const std::string& name) const
+    {
+        if (!m_isUser) return Spot(m_place.Parent().Child(name));
+        const std::string& path = m_user.Text();
+        const std::size_t slash = path.rfind('/');
+        return Spot(SysUserPath(slash == std::string::npos ? name : path.substr(0, slash + 1) + name));
+    }
+    Spot WithSuffix(std::string_view suffix) const { return Named(Name() + std::string(suffix)); }
+
+private:
+    SysPlace m_place;
+    SysUserPath m_user{std::string()};
+    bool m_isUser = false;
+};
+
+// The folder of `spot` reached: false, `reason` saying why (when given),
+// when it cannot be.
+bool Reach(const Spot& spot, SysReached& reached, const char* what, std::string* reason)
 {
     SysReachFailure failure;
-    if (SysReachParent(path, place, failure)) return true;
-    if (reason) *reason = failure.Reason(what, path);
+    if (SysReachParent(spot.Where(), reached, failure)) return true;
+    if (reason) *reason = failure.Reason(what, spot.Path());
     errno = failure.code != 0 ? failure.code : EXDEV;
     return false;
 }
 
-// Opens the name `path` itself (never a link there), -1 with errno otherwise.
-int OpenName(const std::string& path, int flags, mode_t mode = 0)
+// Opens the name `spot` itself (never a link there), -1 with errno otherwise.
+int OpenName(const Spot& spot, int flags, mode_t mode = 0)
 {
-    SysPlace place;
-    if (!Reach(path, place, "Cannot open", nullptr)) return -1;
-    return ::openat(place.Folder(), place.Name(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
+    SysReached reached;
+    if (!Reach(spot, reached, "Cannot open", nullptr)) return -1;
+    return ::openat(reached.Folder(), reached.Name(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
 }
 
-// Removes the name `path` (a file or a link, never what a link leads to).
-void RemoveName(const std::string& path)
+// Removes the name `spot` (a file or a link, never what a link leads to).
+void RemoveName(const Spot& spot)
 {
-    SysPlace place;
-    if (Reach(path, place, "Cannot remove", nullptr)) ::unlinkat(place.Folder(), place.Name(), 0);
+    SysReached reached;
+    if (Reach(spot, reached, "Cannot remove", nullptr)) ::unlinkat(reached.Folder(), reached.Name(), 0);
 }
+
+// Gives `from` the name `to` only while nothing has that name.
+bool RenameNew(const Spot& from, const Spot& to) { return SysRenameNewWhere(from.Where(), to.Where()) == 0; }
 
 std::string HostName()
 {
@@ -167,7 +204,7 @@ struct LockSeen {
     SysLockHolder holder;
 };
 
-LockSeen Look(const std::string& lock)
+LockSeen Look(const Spot& lock)
 {
     LockSeen seen;
     // The lock's own name, not a link planted there.
@@ -206,7 +243,7 @@ LockSeen Look(const std::string& lock)
 }
 
 // The mark of the turn of the takers of the stale lock `lock`.
-std::string TurnName(const std::string& lock) { return lock + ".take"; }
+Spot TurnName(const Spot& lock) { return lock.WithSuffix(".take"); }
 
 // Who a lock or a turn's mark names, for the user.
 std::string WriterText(const SysLockHolder& holder)
@@ -231,9 +268,10 @@ std::string HolderText(const std::string& lock, const LockSeen& seen)
 
 // Who takes the stale lock `lock` over in a turn that `seen` found, for
 // the user: a mark of another machine, like its lock, is removed by hand.
-std::string TurnHolderText(const std::string& lock, const LockSeen& seen)
+std::string TurnHolderText(const Spot& lockSpot, const LockSeen& seen)
 {
-    const std::string turn = TurnName(lock);
+    const std::string lock = lockSpot.Path();
+    const std::string turn = TurnName(lockSpot).Path();
     if (seen.state == SysLockState::Unknown)
         return "'" + turn + "' stands at the name of the turn of its lock's takers and names no writer (remove it " +
                "once no program saves it)";
@@ -245,7 +283,7 @@ std::string TurnHolderText(const std::string& lock, const LockSeen& seen)
 
 // Whether the regular file `path` names the file of `identity`, looked at
 // through a descriptor (see SysGetFileStamp).
-bool NamesFile(const std::string& path, SysFileIdentity identity)
+bool NamesFile(const Spot& path, SysFileIdentity identity)
 {
     const int fd = OpenName(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return false;
@@ -260,14 +298,17 @@ bool NamesFile(const std::string& path, SysFileIdentity identity)
 // one writer alone can give it, so that nobody ever finds it without its
 // writer. 1 when made (`identity` its), 0 when another file stands at
 // `path`, -1 when it cannot be made (`reason` says why).
-int MakeExclusive(const std::string& path, std::string_view content, SysFileIdentity& identity, std::string& reason)
+int MakeExclusive(const Spot& spot, std::string_view content, SysFileIdentity& identity, std::string& reason)
 {
-    SysPlace place;
-    if (!Reach(path, place, "Cannot make the lock", &reason)) return -1;
+    const std::string path = spot.Path();
+    SysReached place;
+    if (!Reach(spot, place, "Cannot make the lock", &reason)) return -1;
     const int folder = place.Folder();
-    const std::string temporary = SysNewTemporaryPath(path);
-    // The temporary beside the lock, in the folder reached.
-    const std::string temporaryName = place.Beneath() ? temporary.substr(temporary.rfind('/') + 1) : temporary;
+    // The temporary beside the lock, in the folder reached (a user's path
+    // keeps its folder in front).
+    const std::string temporaryName = SysNewTemporaryPath(place.name);
+    const std::string temporary =
+        place.Beneath() ? path.substr(0, path.size() - place.name.size()) + temporaryName : temporaryName;
     const int fd =
         ::openat(folder, temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -323,21 +364,30 @@ int MakeExclusive(const std::string& path, std::string_view content, SysFileIden
 // stale). A rename moves whatever stands at the name: a file another
 // writer made there meanwhile, which may even have taken the number of the
 // one removed, is put back at once.
-bool MoveAside(const std::string& path, const LockSeen& seen, std::string& movedTo)
+// Puts the lock moved to `movedTo` back at `lock`, unless another file
+// stands there now; the moved file goes either way.
+bool PutBack(const Spot& movedTo, const Spot& lock)
 {
-    SysPlace place;
+    const bool back = RenameNew(movedTo, lock);
+    if (!back) RemoveName(movedTo);
+    return back;
+}
+
+bool MoveAside(const Spot& path, const LockSeen& seen, std::optional<Spot>& movedTo)
+{
+    SysReached place;
     if (!Reach(path, place, "Cannot move", nullptr)) return false;
-    const std::string moved = SysNewTemporaryPath(path);
-    const std::string movedName = place.Beneath() ? moved.substr(moved.rfind('/') + 1) : moved;
+    const std::string movedName = SysNewTemporaryPath(place.name);
+    const Spot moved = place.Beneath() ? path.Named(movedName) : Spot(SysUserPath(movedName));
     if (::renameat(place.Folder(), place.Name(), place.Folder(), movedName.c_str()) != 0) return false;
-    SysWriterStepReached(SysWriterStep::MovedAside, path, moved);
+    SysWriterStepReached(SysWriterStep::MovedAside, path.Path(), moved.Path());
     const LockSeen found = Look(moved);
     if (found.state == SysLockState::Stale && found.identity == seen.identity &&
         found.holder.writer == seen.holder.writer && found.holder.host == seen.holder.host) {
         movedTo = moved;
         return true;
     }
-    SysPutBackLock(moved, path);
+    PutBack(moved, path);
     return false;
 }
 
@@ -350,7 +400,7 @@ bool MoveAside(const std::string& path, const LockSeen& seen, std::string& moved
 // machine stays, like its lock, until it is removed by hand.
 class TakerTurn {
 public:
-    explicit TakerTurn(const std::string& lock) : m_path(TurnName(lock))
+    explicit TakerTurn(const Spot& lock) : m_path(TurnName(lock))
     {
         const std::string content = LockText(SysThisTemporaryWriter());
         std::string reason;
@@ -366,9 +416,9 @@ public:
                 m_blocker = seen;
                 return;
             }
-            SysWriterStepReached(SysWriterStep::TurnFoundStale, m_path);
-            std::string moved;
-            if (MoveAside(m_path, seen, moved)) RemoveName(moved);
+            SysWriterStepReached(SysWriterStep::TurnFoundStale, m_path.Path());
+            std::optional<Spot> moved;
+            if (MoveAside(m_path, seen, moved)) RemoveName(*moved);
         }
     }
     ~TakerTurn()
@@ -384,7 +434,7 @@ public:
     const LockSeen& Blocker() const { return m_blocker; }
 
 private:
-    std::string m_path;
+    Spot m_path;
     SysFileIdentity m_identity{};
     bool m_held = false;
     LockSeen m_blocker;
@@ -392,11 +442,11 @@ private:
 
 // SysTakeStaleLock of the lock `lock` (native); `turn`, when given, gets
 // the mark of another taker's turn that stood in the way.
-bool TakeStale(const std::string& lock, std::string& movedTo, LockSeen* turn)
+bool TakeStale(const Spot& lock, std::optional<Spot>& movedTo, LockSeen* turn)
 {
     const LockSeen seen = Look(lock);
     if (seen.state != SysLockState::Stale) return false;
-    SysWriterStepReached(SysWriterStep::LockFoundStale, lock);
+    SysWriterStepReached(SysWriterStep::LockFoundStale, lock.Path());
     // Two writers that both found it stale must not both move the name: the
     // second would move the lock the first made meanwhile, leaving the name
     // free until it is put back. In its turn a taker moves the name only
@@ -456,33 +506,52 @@ void SysWriterStepReached(SysWriterStep step, const std::string& path, const std
 
 std::string SysLockFileName(const std::string& path) { return SysNativePath(path) + ".lock"; }
 
-SysLockState SysLookAtLock(const std::string& lock, SysLockHolder* holder)
+SysPlace SysLockFileName(const SysPlace& path) { return path.Parent().Child(std::string(path.Name()) + ".lock"); }
+
+SysUserPath SysLockFileName(const SysUserPath& path) { return SysUserPath(SysLockFileName(path.Text())); }
+
+namespace {
+
+SysLockState LookAtLock(const Spot& lock, SysLockHolder* holder)
 {
-    const LockSeen seen = Look(SysNativePath(lock));
+    const LockSeen seen = Look(lock);
     if (holder) *holder = seen.holder;
     return seen.state;
 }
 
-bool SysTakeStaleLock(const std::string& lock, std::string& movedTo)
+}  // namespace
+
+SysLockState SysLookAtLock(const SysPlace& lock, SysLockHolder* holder) { return LookAtLock(lock, holder); }
+
+SysLockState SysLookAtLock(const SysUserPath& lock, SysLockHolder* holder) { return LookAtLock(lock, holder); }
+
+bool SysTakeStaleLock(const SysPlace& lock, SysPlace& movedTo)
 {
-    return TakeStale(SysNativePath(lock), movedTo, nullptr);
+    std::optional<Spot> moved;
+    if (!TakeStale(lock, moved, nullptr)) return false;
+    movedTo = moved->Place();
+    return true;
 }
 
-bool SysPutBackLock(const std::string& movedTo, const std::string& lock)
+bool SysPutBackLock(const SysPlace& movedTo, const SysPlace& lock) { return PutBack(movedTo, lock); }
+
+SysLockFile::SysLockFile(SysPlace lock, int waitMs) : m_place(std::move(lock)) { Take(waitMs); }
+
+SysLockFile::SysLockFile(SysUserPath lock, int waitMs) : m_user(SysNativePath(lock.Text())), m_isUser(true)
 {
-    // Never over another file that took the name meanwhile.
-    const bool back = SysRenameNew(movedTo, SysNativePath(lock)) == 0;
-    if (!back) RemoveName(movedTo);
-    return back;
+    Take(waitMs);
 }
 
-SysLockFile::SysLockFile(std::string lock, int waitMs) : m_lock(SysNativePath(std::move(lock)))
+std::string SysLockFile::Path() const { return m_isUser ? m_user : m_place.Path(); }
+
+void SysLockFile::Take(int waitMs)
 {
+    const Spot lock = m_isUser ? Spot(SysUserPath(m_user)) : Spot(m_place);
     const std::string content = LockText(SysThisTemporaryWriter());
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(waitMs, 0));
     auto pause = std::chrono::microseconds(500);
     for (;;) {
-        const int made = MakeExclusive(m_lock, content, m_identity, m_reason);
+        const int made = MakeExclusive(lock, content, m_identity, m_reason);
         if (made > 0) {
             m_held = true;
             m_reason.clear();
@@ -491,19 +560,19 @@ SysLockFile::SysLockFile(std::string lock, int waitMs) : m_lock(SysNativePath(st
         if (made < 0) return;
         // A writer killed while it held the lock: taken over at once,
         // unless another taker is at it.
-        std::string moved;
+        std::optional<Spot> moved;
         LockSeen turn;
-        if (TakeStale(m_lock, moved, &turn)) {
-            RemoveName(moved);
+        if (TakeStale(lock, moved, &turn)) {
+            RemoveName(*moved);
             continue;
         }
-        const LockSeen seen = Look(m_lock);
+        const LockSeen seen = Look(lock);
         if (seen.state == SysLockState::Free) continue;  // let go meanwhile
         if (std::chrono::steady_clock::now() >= until) {
             m_busy = true;
             m_reason = seen.state == SysLockState::Stale && turn.state != SysLockState::Free
-                           ? TurnHolderText(m_lock, turn)
-                           : HolderText(m_lock, seen);
+                           ? TurnHolderText(lock, turn)
+                           : HolderText(lock.Path(), seen);
             return;
         }
         // A writer holds the lock for one write: a short wait, growing.
@@ -514,7 +583,10 @@ SysLockFile::SysLockFile(std::string lock, int waitMs) : m_lock(SysNativePath(st
 
 SysLockFile::~SysLockFile() { Release(); }
 
-bool SysLockFile::StillHeld() const { return m_held && NamesFile(m_lock, m_identity); }
+bool SysLockFile::StillHeld() const
+{
+    return m_held && NamesFile(m_isUser ? Spot(SysUserPath(m_user)) : Spot(m_place), m_identity);
+}
 
 void SysLockFile::Release()
 {
@@ -522,12 +594,13 @@ void SysLockFile::Release()
     m_held = false;
     // Another writer's lock is not removed: the one this object made is
     // gone already when another stands there.
-    if (NamesFile(m_lock, m_identity)) RemoveName(m_lock);
+    const Spot lock = m_isUser ? Spot(SysUserPath(m_user)) : Spot(m_place);
+    if (NamesFile(lock, m_identity)) RemoveName(lock);
 }
 
-int SysClaimFolder(const std::string& path, std::string* error)
+int SysClaimFolder(const SysUserPath& path, std::string* error)
 {
-    std::string native = SysNativePath(path);
+    std::string native = SysNativePath(path.Text());
     while (native.size() > 1 && native.back() == '/') native.pop_back();
     const auto fail = [&](int code) {
         if (error) *error = SysReason("Cannot make the folder", native, code);
@@ -540,18 +613,12 @@ int SysClaimFolder(const std::string& path, std::string* error)
     // reply was lost sent the request again). Where no turn can be had (a
     // folder that takes no new file, a lock held past the wait), the mkdir
     // alone decides, and such a lost reply reads as another's folder.
-    const SysLockFile turn(SysLockFileName(native), kClaimWaitMs);
-    SysPlace place;
-    std::string reason;
-    if (!Reach(native, place, "Cannot make the folder", &reason)) {
-        if (error) *error = reason;
-        return -1;
-    }
+    const SysLockFile turn(SysLockFileName(SysUserPath(native)), kClaimWaitMs);
     struct stat st;
-    const auto standing = [&] { return ::fstatat(place.Folder(), place.Name(), &st, AT_SYMLINK_NOFOLLOW) == 0; };
+    const auto standing = [&] { return ::lstat(native.c_str(), &st) == 0; };
     if (turn.Held() && standing()) return 1;
     SysWriterStepReached(SysWriterStep::BeforeName, native);
-    if (::mkdirat(place.Folder(), place.Name(), 0777) == 0) return 0;
+    if (::mkdir(native.c_str(), 0777) == 0) return 0;
     const int code = errno;
     if (code != EEXIST) return fail(code);
     return turn.Held() && standing() && S_ISDIR(st.st_mode) ? 0 : 1;
@@ -559,27 +626,59 @@ int SysClaimFolder(const std::string& path, std::string* error)
 
 namespace {
 
-bool KeepFileAs(const std::string& path, const std::string& kept, bool replace, std::string* error)
+// The rest of the open file `fd`, at most `limit` bytes; false on a read
+// error or a file larger than that.
+bool ReadWhole(int fd, std::string& text, std::size_t limit)
 {
-    const std::string from = SysNativePath(path);
-    const std::string to = SysNativePath(kept);
-    // The file kept, where a link inside leads; the new name itself.
-    SysPlace source;
-    SysPlace target;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        if (text.size() + static_cast<std::size_t>(got) > limit) {
+            errno = EFBIG;
+            return false;
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+bool KeepFileAs(const SysPlace& path, const SysPlace& kept, bool replace, std::string* error)
+{
+    const std::string from = path.Path();
+    const std::string to = kept.Path();
+    // The file kept, where a link inside leads: its folder and its name
+    // reached beneath the held folder, and the file itself opened there
+    // once, never through a link. Everything after acts on what was opened.
+    SysReached source;
+    SysReached target;
     std::string ignored;
     SysReachFailure failure;
-    if (!SysReachTarget(from, SysLeafLink::Follow, source, ignored, failure)) {
+    if (!SysReachTarget(path, SysLeafLink::Follow, source, ignored, failure)) {
         if (error) *error = failure.Reason("Cannot keep", from);
         return false;
     }
-    if (!SysReachParent(to, target, failure)) {
-        if (error) *error = failure.Reason("Cannot keep", to);
+    if (!ignored.empty()) {
+        // A link that leads out: the file it leads to is nobody's to keep here.
+        if (error) *error = SysReason("Cannot keep", from, EXDEV);
+        errno = EXDEV;
         return false;
     }
+    const int fd = ::openat(source.Folder(), source.Name(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    const int openFailure = fd < 0 ? errno : 0;
+    const SysHandle opened(fd);
     struct stat st;
-    const bool found = ::fstatat(source.Folder(), source.Name(), &st, 0) == 0;
-    if (!found || !S_ISREG(st.st_mode)) {
-        if (error) *error = SysReason("Cannot keep", from, found ? EINVAL : errno);
+    int code = openFailure;
+    if (code == 0 && ::fstat(fd, &st) != 0) code = errno;
+    if (code == 0 && !S_ISREG(st.st_mode)) code = EINVAL;
+    if (code != 0) {
+        if (error) *error = SysReason("Cannot keep", from, code);
+        errno = code;
+        return false;
+    }
+    if (!SysReachParent(kept, target, failure)) {
+        if (error) *error = failure.Reason("Cannot keep", to);
         return false;
     }
     // What the name held goes first: a name holds one file. Until the new
@@ -592,36 +691,42 @@ bool KeepFileAs(const std::string& path, const std::string& kept, bool replace, 
         if (error) *error = SysReason("Cannot replace", to, errno);
         return false;
     }
-    // The file itself, not a link that leads to it. Its bytes are on the
-    // disk already; the name goes to the disk with the atomic replacement
-    // that follows, whose syncs come after it.
-    if (::linkat(source.Folder(), source.Name(), target.Folder(), target.Name(), AT_SYMLINK_FOLLOW) == 0)
-        return true;
-    if (!replace && errno == EEXIST) {
+    // A second name of the name itself, never of what a link there leads
+    // to, taken only when it names the file opened: a name swapped
+    // meanwhile gives a name of something else, which goes again. Its bytes
+    // are on the disk already; the name goes to the disk with the atomic
+    // replacement that follows, whose syncs come after it.
+    if (::linkat(source.Folder(), source.Name(), target.Folder(), target.Name(), 0) == 0) {
+        struct stat made;
+        if (::fstatat(target.Folder(), target.Name(), &made, AT_SYMLINK_NOFOLLOW) == 0 &&
+            SysIdentityOf(made) == SysIdentityOf(st))
+            return true;
+        ::unlinkat(target.Folder(), target.Name(), 0);
+    } else if (!replace && errno == EEXIST) {
         if (error) *error = SysReason("Cannot replace", to, EEXIST);
         errno = EEXIST;
         return false;
     }
-    // A file system without second names, or a file this user may not
-    // link: its bytes are copied, into a file made new where the name was
-    // freed. A name taken again meanwhile (a link put there) is not written
-    // through: the copy fails instead.
+    // A file system without second names, a file this user may not link,
+    // or a name swapped: the bytes of the file opened are copied, into a
+    // file made new where the name was freed. A name taken again meanwhile
+    // (a link put there) is not written through: the copy fails instead.
     std::string text;
-    if (!SysReadFile(from, text)) {
+    if (!ReadWhole(fd, text, static_cast<std::size_t>(kSysMaxReadBytes))) {
         if (error) *error = SysReason("Cannot read", from, errno != 0 ? errno : EIO);
         return false;
     }
-    return SysWriteNewFile(to, text, error);
+    return SysWriteNewFile(kept, text, error);
 }
 
 }  // namespace
 
-bool SysKeepFileAs(const std::string& path, const std::string& kept, std::string* error)
+bool SysKeepFileAs(const SysPlace& path, const SysPlace& kept, std::string* error)
 {
     return KeepFileAs(path, kept, true, error);
 }
 
-bool SysKeepFileAsNew(const std::string& path, const std::string& kept, std::string* error)
+bool SysKeepFileAsNew(const SysPlace& path, const SysPlace& kept, std::string* error)
 {
     return KeepFileAs(path, kept, false, error);
 }

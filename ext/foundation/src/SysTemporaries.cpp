@@ -4,6 +4,7 @@
 #include "foundation/SysTemporaries.h"
 
 #include "SysCommon.h"
+#include "SysDoor.h"
 
 #include <algorithm>
 #include <atomic>
@@ -304,26 +305,21 @@ int RemoveStaleIn(int fd, const std::set<std::string>* titles = nullptr)
     return read ? removed : -1;
 }
 
-// The folder open, when it lies (links resolved) in the real folder `root`:
-// a folder of the project that is a link to the user's own folders is not
-// the project's to sweep. -1 otherwise.
-int OpenFolderWithin(const std::string& folder, const std::string& root)
+// The folder `place` open, when the door reaches it beneath its held
+// folder: a folder of the project that is a link to the user's own
+// folders is not the project's to sweep. -1 otherwise. Quiet: a sweep
+// says nothing of the links it does not follow.
+int OpenFolderBeneath(const SysPlace& place)
 {
-    if (folder.empty() || root.empty()) return -1;
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -1;
-    std::string real = SysRealPathOfDescriptor(fd);
-    if (real.empty()) real = SysGetRealPath(folder);
-    if (SysRealPathWithin(real, root, false)) return fd;
-    ::close(fd);
-    return -1;
+    const SysQuietDoor quiet;
+    return SysOpenWhere(place, O_RDONLY | O_DIRECTORY | O_NONBLOCK, true);
 }
 
 }  // namespace
 
 int SysRemoveStaleTemporaries(const std::string& folder)
 {
-    const int fd = OpenFolderWithin(folder, SysGetRealProjectFolder());
+    const int fd = folder.empty() ? -1 : OpenFolderBeneath(SysProjectPlace(folder));
     if (fd < 0) return -1;
     const int removed = RemoveStaleIn(fd);
     ::close(fd);
@@ -370,12 +366,13 @@ void SysTemporaryPasses::After()
             t_passed.insert_or_assign(SysIdentityOf(st), ModificationTimeOf(st));
 }
 
-SysTemporarySweep::SysTemporarySweep(std::string root) : m_root(std::move(root)), m_outer(t_sweep)
+SysTemporarySweep::SysTemporarySweep(std::string root) : m_outer(t_sweep)
 {
-    while (m_root.size() > 1 && m_root.back() == '/') m_root.pop_back();
-    // Resolved once; a root that is not there sweeps nothing.
-    m_realRoot = m_root.empty() ? std::string() : SysGetRealPath(m_root);
-    if (m_realRoot == "/") m_realRoot.clear();
+    // Held once; a root that is not there sweeps nothing.
+    if (!root.empty()) {
+        m_held = std::make_unique<SysHeldFolder>(SysUserPath(root), SysHold::Step);
+        if (!m_held->Held()) m_held.reset();
+    }
     t_sweep = this;
 }
 
@@ -383,17 +380,21 @@ SysTemporarySweep::~SysTemporarySweep() { t_sweep = m_outer; }
 
 SysTemporarySweep* SysTemporarySweep::Current() { return t_sweep; }
 
-bool SysTemporarySweep::Covers(const std::string& path, int fd, SysFileIdentity identity)
+bool SysTemporarySweep::Covers(const std::string& path, int, SysFileIdentity identity)
 {
-    const bool below = !m_root.empty() && (path == m_root || (path.size() > m_root.size() && path.starts_with(m_root) &&
-                                                              (m_root.back() == '/' || path[m_root.size()] == '/')));
-    if (!below || m_swept.contains(identity)) return false;
-    // Below the root by its name, and really: a kind folder that is a link
-    // out of the project is passed by.
-    std::string real = SysRealPathOfDescriptor(fd);
-    if (real.empty()) real = SysGetRealPath(path);
-    if (!SysRealPathWithin(real, m_realRoot, false)) return false;
-    return m_swept.insert(identity).second;
+    if (!m_held || m_swept.contains(identity)) return false;
+    // The folder listed is swept when the door reaches that very folder
+    // beneath the root held: a kind folder that is a link out of the
+    // project is passed by.
+    const SysPlace place = m_held->Place(path);
+    if (!place.Made()) return false;
+    const SysQuietDoor quiet;
+    const int fd = SysOpenWhere(place, O_PATH | O_DIRECTORY, true);
+    if (fd < 0) return false;
+    struct stat st;
+    const bool same = ::fstat(fd, &st) == 0 && SysIdentityOf(st) == identity;
+    ::close(fd);
+    return same && m_swept.insert(identity).second;
 }
 
 SysTemporaryFate SysTemporarySweep::Judge(int fd, std::string_view name)
@@ -407,11 +408,14 @@ void SysTemporarySweep::Passed(int fd) { NotePassed(fd); }
 
 void SysTemporarySweep::Sweep(const std::string& folder)
 {
-    const SysFileIdentity identity = SysGetFileIdentity(folder);
-    if (identity == SysFileIdentity() || m_swept.contains(identity)) return;
-    const int fd = OpenFolderWithin(folder, m_realRoot);
+    if (!m_held) return;
+    const int fd = OpenFolderBeneath(m_held->Place(folder));
     if (fd < 0) return;
-    m_swept.insert(identity);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !m_swept.insert(SysIdentityOf(st)).second) {
+        ::close(fd);
+        return;
+    }
     const int removed = RemoveStaleIn(fd);
     ::close(fd);
     if (removed > 0) m_removed += removed;

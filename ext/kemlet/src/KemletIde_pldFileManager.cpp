@@ -308,7 +308,8 @@ bool KemletIde_pldFileManagerIf::Write(const KemletContentIf& content) const
                        m_fileName.c_str());
         return false;
     }
-    if (!SysFileHolds(m_fileName, text) && !SysWriteFileAtomically(m_fileName, text)) return false;
+    const SysPlace place = SysPlaceOf(m_fileName);
+    if (!SysFileHolds(place, text) && !SysWriteFileAtomically(place, text)) return false;
     if (m_callback) m_callback(m_database.c_str());
     return true;
 }

@@ -76,7 +76,10 @@ bool ConstraintsEditorDesign::Save() const
         if (HoldsLineBreak(port->GetName())) return false;
     for (const auto& [package, file] : m_packages)
         if (HoldsLineBreak(package) || HoldsLineBreak(file)) return false;
-    return SysWriteFileAtomically(m_editorFile, Format());
+    // Beside a file of the project, a place of the project's; beside a file
+    // the user named outside it, the user's own.
+    return m_outside ? SysWriteFileAtomically(SysUserPath(m_editorFile), Format())
+                     : SysWriteFileAtomically(SysPlaceOf(m_editorFile), Format());
 }
 
 }  // namespace Brndesign

@@ -33,7 +33,10 @@ bool DremmetDesignBase::OpenQVGUI(IIDEObject* environment, bool existing, bool w
     std::string toolKey;
     if (!environment->GetDremmetProfile(info, executable, toolKey)) return false;
     const std::string folder = GetDesignFolder(environment, id, type);
-    if (folder.empty() || !UtlValidateOrCreateFolder(folder)) return false;
+    // The design's folder is one name, as given, in the project's folder of designs.
+    if (folder.empty() ||
+        !UtlValidateOrCreateFolder(SysPlaceOf(folder.substr(0, folder.size() - id.name.size() - 1)).Child(id.name)))
+        return false;
     std::string arguments;
     if (!existing)
         arguments = Argument("CORE:" + core.vendor + ":" + core.library + ":" + core.name + ":" + core.version) + " ";

@@ -53,7 +53,7 @@ bool VyComponent::Open()
     const std::string& unit = m_design->GetUnitID().name;
     const bool made =
         !constraints.empty() && !UtlDoesDiskObjectExist(constraints) &&
-        SysWriteFileAtomically(constraints, "# Constraints of " + (unit.empty() ? "no unit" : unit) + "\n");
+        SysWriteFileAtomically(SysPlaceOf(constraints), "# Constraints of " + (unit.empty() ? "no unit" : unit) + "\n");
     if (!m_design->Save()) return false;
     m_engine = VyengineCore(EngineDesignName());
     if (!m_workspace->OpenEditor(this)) return false;

@@ -59,8 +59,10 @@ std::string ReadWorkspaceFile(const std::string& path)
     if (!UtlDoesDiskObjectExist(path)) throw std::invalid_argument(path + ": no such workspace file");
     std::string text;
     std::string error;
-    if (!UlvReadFile(path, kMaxWorkspaceFileBytes, text, error)) throw std::runtime_error(error);
-    return text;
+    std::string excess;
+    if (UlvReadFile(path, kMaxWorkspaceFileBytes, text, error, &excess)) return text;
+    if (!excess.empty()) throw limit_error(error, excess);
+    throw std::runtime_error(error);
 }
 
 std::string TrimFolder(std::string folder)
@@ -243,7 +245,11 @@ std::string KtwkspaceFormatWorkspace(const WorkspaceSettings& settings)
 WorkspaceSettings KtwkspaceParseWorkspace(const std::string& text, const std::string& name)
 {
     UlvXmlDocument document;
-    if (!document.ParseText(text, name)) throw std::runtime_error(name + ": " + document.GetError());
+    if (!document.ParseText(text, name)) {
+        const std::string error = name + ": " + document.GetError();
+        if (!document.GetBeyondLimit().empty()) throw limit_error(error, document.GetBeyondLimit());
+        throw std::runtime_error(error);
+    }
     const xercesc::DOMElement* root = document.GetRoot();
     if (UlvGetName(root) != kWorkspaceFileRoot) throw std::runtime_error(name + ": not a workspace file");
     std::string versionText;
@@ -287,8 +293,9 @@ Workspace::Workspace(const std::string& name, const std::string& projectFolder, 
     const std::string text = KtwkspaceFormatWorkspace(m_settings);
     // A file already there is somebody's workspace: never written over.
     if (UtlDoesDiskObjectExist(m_fileName)) throw std::runtime_error(m_fileName + ": already exists");
-    if (!UtlValidateOrCreateFolder(folder)) throw std::runtime_error(folder + ": cannot be created");
-    if (!SysWriteFileAtomically(m_fileName, text)) throw std::runtime_error(m_fileName + ": cannot be written");
+    if (!UtlValidateOrCreateFolder(SysPlaceOf(folder))) throw std::runtime_error(folder + ": cannot be created");
+    if (!SysWriteFileAtomically(SysPlaceOf(m_fileName), text))
+        throw std::runtime_error(m_fileName + ": cannot be written");
 }
 
 bool Workspace::RegisterVyCommands() { return true; }

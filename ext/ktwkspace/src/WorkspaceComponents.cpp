@@ -26,7 +26,7 @@ namespace {
 // Removes the folder only when it is empty: what else is in it is kept.
 void RemoveEmptyFolder(const std::string& folder)
 {
-    if (!folder.empty()) SysRemoveEmptyFolder(folder);
+    if (!folder.empty()) SysRemoveEmptyFolder(SysPlaceOf(folder));
 }
 
 // A name that can stand for a component and its folder.
@@ -175,7 +175,7 @@ bool Workspace::Save(const std::vector<const VyIfaces::IComponent*>& leaving) co
         settings.components.push_back(std::move(record));
     }
     try {
-        if (SysWriteFileAtomically(m_fileName, KtwkspaceFormatWorkspace(settings))) return true;
+        if (SysWriteFileAtomically(SysPlaceOf(m_fileName), KtwkspaceFormatWorkspace(settings))) return true;
         DebugLine(m_fileName + ": cannot be written");
     } catch (const std::invalid_argument& error) {
         DebugLine(m_fileName + ": " + error.what());
@@ -229,7 +229,8 @@ Workspace::CreateResult Workspace::Create(WorkspaceComponentRecord record, const
     // for a component that could not be made goes again.
     const bool folderWasThere = UtlDoesDiskObjectExist(folder);
     if (UtlDoesDiskObjectExist(record.definitionFile) || UtlDoesDiskObjectExist(record.ixfFile) ||
-        !UtlValidateOrCreateFolder(folder) || !SysWriteFileAtomically(record.definitionFile, content)) {
+        !UtlValidateOrCreateFolder(SysPlaceOf(folder)) ||
+        !SysWriteFileAtomically(SysPlaceOf(record.definitionFile), content)) {
         DebugLine(record.definitionFile + ": cannot be created");
         if (!folderWasThere) RemoveEmptyFolder(folder);
         return {};
@@ -237,7 +238,7 @@ Workspace::CreateResult Workspace::Create(WorkspaceComponentRecord record, const
     const std::string written = record.definitionFile;
     VyIfaces::IComponent* component = AddComponent(std::move(record));
     if (component == nullptr) {
-        SysDelete(written);
+        SysDelete(SysPlaceOf(written));
         if (!folderWasThere) RemoveEmptyFolder(folder);
         return {};
     }
@@ -277,13 +278,15 @@ bool Workspace::RemoveComponent(const VyIfaces::ComponentID& id, bool fromDisk, 
         // project folder, once links are followed, are the project's to
         // delete. The others stay, and the caller hears of them.
         for (const std::string& file : {record.definitionFile, record.ixfFile})
-            if (!file.empty() && UtlDoesFileExist(file) && SysDeleteInProject(file) == SysRemoval::Outside &&
+            if (!file.empty() && UtlDoesFileExist(file) && SysDelete(SysProjectPlace(file)) == SysRemoval::Outside &&
                 keptOnDisk)
                 keptOnDisk->push_back(file);
-        // The component's own folder, when nothing else is left in it.
-        if (const std::string folder = record.definitionFile.substr(0, record.definitionFile.rfind('/'));
-            !record.definitionFile.empty() && SysLiesInProjectFolder(folder))
-            RemoveEmptyFolder(folder);
+        // The component's own folder, when nothing else is left in it:
+        // removed beneath the project's folder, never the folder itself.
+        if (const SysPlace definition = SysProjectPlace(record.definitionFile); !record.definitionFile.empty()) {
+            const SysPlace folder = definition.Parent();
+            if (folder.Made() && !folder.IsHeldFolder()) SysRemoveEmptyFolder(folder);
+        }
     }
     // Retired, it lives on for whoever is told.
     if (IDEVeyrunCallBack* engine = Engine()) engine->VYRemoveComponent(component);

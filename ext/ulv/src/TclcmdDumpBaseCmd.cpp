@@ -47,7 +47,8 @@ AcmdEnum::Result TclcmdDumpBaseCmd::execDo()
         return AcmdEnum::Success;
     }
     const std::string path = AcmdGetFullPath(given, AcmdManager::GetInstance().GetCurrentFolder());
-    if (!SysWriteFileAtomically(path, text)) {
+    // The file the user named for the dump.
+    if (!SysWriteFileAtomically(SysUserPath(path), text)) {
         ReportNotWritten(path);
         return AcmdEnum::Failure;
     }

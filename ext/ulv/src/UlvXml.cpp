@@ -1,6 +1,7 @@
 #include "ulv/UlvXml.h"
 
 #include <foundation/Sys.h>
+#include <foundation/SysBoundedRead.h>
 #include <foundation/UtlAscii.h>
 
 #include <xercesc/dom/DOM.hpp>
@@ -143,15 +144,34 @@ char32_t DecodeUtf8(const std::string& text, std::size_t& pos)
     return c;
 }
 
-// The line of the first start tag in `bytes` with more than
-// kUlvMaxAttributes attributes; 0 when none has. One pass that knows only
-// what hides a "=" from it: comments, character data, processing
-// instructions and quoted values. Anything else it cannot take is left to
-// the parser, which refuses what is not well-formed.
-std::size_t LineOfCrowdedElement(const std::string& bytes)
+// The first place where a document goes beyond what the reader takes: the
+// attributes of one element, the parts of the whole tree, or the depth of
+// its nesting. Each part costs the parsed tree a few hundred bytes, a level
+// of nesting more, whatever few bytes of text it takes.
+struct UlvExcess {
+    enum Kind {
+        None,
+        Attributes,
+        Parts,
+        Depth
+    };
+    Kind kind = None;
+    std::size_t line = 0;
+    explicit operator bool() const { return kind != None; }
+};
+
+// One pass over `bytes` that counts the parts of the tree the parser would
+// make (elements, attributes, comments, instructions, character data) and
+// the nesting of elements, and stops at the first limit passed. It knows
+// only what hides a "=", a "<" or a ">" from it: comments, character data,
+// processing instructions and quoted values. Anything else it cannot take
+// is left to the parser, which refuses what is not well-formed.
+UlvExcess FindExcess(const std::string& bytes)
 {
     const std::size_t size = bytes.size();
     std::size_t line = 1;
+    std::size_t parts = 0;
+    std::size_t depth = 0;
     const auto skipTo = [&](std::size_t from, std::string_view end) {
         const std::size_t at = bytes.find(end, from);
         const std::size_t stop = at == std::string::npos ? size : at + end.size();
@@ -165,16 +185,22 @@ std::size_t LineOfCrowdedElement(const std::string& bytes)
         line += static_cast<std::size_t>(std::count(bytes.begin() + static_cast<std::ptrdiff_t>(at),
                                                     bytes.begin() + static_cast<std::ptrdiff_t>(open), '\n'));
         const std::string_view rest = std::string_view(bytes).substr(open);
+        const std::size_t tagLine = line;
+        if (rest.starts_with("</")) {
+            if (depth > 0) --depth;
+            at = skipTo(open + 2, ">");
+            continue;
+        }
+        if (++parts > kUlvMaxParts) return {UlvExcess::Parts, tagLine};
         if (rest.starts_with("<!--")) {
             at = skipTo(open + 4, "-->");
         } else if (rest.starts_with("<![CDATA[")) {
             at = skipTo(open + 9, "]]>");
         } else if (rest.starts_with("<?")) {
             at = skipTo(open + 2, "?>");
-        } else if (rest.starts_with("<!") || rest.starts_with("</")) {
+        } else if (rest.starts_with("<!")) {
             at = skipTo(open + 2, ">");
         } else {
-            const std::size_t tagLine = line;
             std::size_t attributes = 0;
             char quote = 0;
             std::size_t next = open + 1;
@@ -186,15 +212,59 @@ std::size_t LineOfCrowdedElement(const std::string& bytes)
                 } else if (c == '"' || c == '\'') {
                     quote = c;
                 } else if (c == '=') {
-                    if (++attributes > kUlvMaxAttributes) return tagLine;
+                    if (++attributes > kUlvMaxAttributes) return {UlvExcess::Attributes, tagLine};
+                    if (++parts > kUlvMaxParts) return {UlvExcess::Parts, tagLine};
                 } else if (c == '>') {
                     break;
                 }
             }
+            if (depth + 1 > kUlvMaxDepth) return {UlvExcess::Depth, tagLine};
+            // An element that is not empty ("<a/>", "<a />") holds what follows.
+            std::size_t last = next;
+            while (last > open + 1 && std::strchr(" \t\r\n", bytes[last - 1])) --last;
+            if (next < size && bytes[last - 1] != '/') ++depth;
             at = next + 1;
         }
     }
-    return 0;
+    return {};
+}
+
+// Which limit a document passed, for a user to read after its name.
+std::string DescribeExcess(const UlvExcess& excess)
+{
+    const std::string line = " (line " + std::to_string(excess.line) + ")";
+    switch (excess.kind) {
+    case UlvExcess::Attributes:
+        return "an element has more than " + std::to_string(kUlvMaxAttributes) + " attributes" + line;
+    case UlvExcess::Parts:
+        return "it holds more than " + std::to_string(kUlvMaxParts) + " elements, attributes and other parts" + line;
+    case UlvExcess::Depth:
+        return "its elements nest more than " + std::to_string(kUlvMaxDepth) + " deep" + line;
+    case UlvExcess::None:
+        break;
+    }
+    return std::string();
+}
+
+// The error text of a document beyond a limit, after its name.
+std::string ExcessError(const UlvExcess& excess)
+{
+    std::string what;
+    switch (excess.kind) {
+    case UlvExcess::Attributes:
+        what = "an element with more than " + std::to_string(kUlvMaxAttributes) + " attributes";
+        break;
+    case UlvExcess::Parts:
+        what = "more than " + std::to_string(kUlvMaxParts) + " elements, attributes and other parts";
+        break;
+    case UlvExcess::Depth:
+        what = "elements nested more than " + std::to_string(kUlvMaxDepth) + " deep";
+        break;
+    case UlvExcess::None:
+        break;
+    }
+    return "line " + std::to_string(excess.line) + ": " + what +
+           ", more than any core description, workspace or catalogue has: it is not read";
 }
 
 }  // namespace
@@ -231,6 +301,7 @@ struct UlvXmlDocument::Impl {
     // Taken from the parser, which then serves the next document.
     xercesc::DOMDocument* document = nullptr;
     std::string error;
+    std::string beyondLimit;
 
     Impl() = default;
     Impl(const Impl&) = delete;
@@ -249,11 +320,12 @@ struct UlvXmlDocument::Impl {
     {
         Drop();
         errors.resetErrors();
+        error.clear();
+        beyondLimit.clear();
         if (!EnsureXercesInitialised(error)) return false;
-        if (const std::size_t line = LineOfCrowdedElement(bytes)) {
-            error = name + ": line " + std::to_string(line) + ": an element with more than " +
-                    std::to_string(kUlvMaxAttributes) +
-                    " attributes, more than any core description, workspace or catalogue has: it is not read";
+        if (const UlvExcess excess = FindExcess(bytes)) {
+            error = name + ": " + ExcessError(excess);
+            beyondLimit = DescribeExcess(excess);
             return false;
         }
         std::unique_ptr<NoDoctypeParser> parser = std::move(IdleParser());
@@ -305,7 +377,7 @@ UlvXmlDocument::~UlvXmlDocument() = default;
 bool UlvXmlDocument::ParseFile(const std::string& path, std::int64_t maxSize)
 {
     std::string content;
-    if (UlvReadFile(path, maxSize, content, m_impl->error)) return m_impl->Parse(content, path);
+    if (UlvReadFile(path, maxSize, content, m_impl->error, &m_impl->beyondLimit)) return m_impl->Parse(content, path);
     m_impl->Drop();
     return false;
 }
@@ -316,39 +388,42 @@ xercesc::DOMElement* UlvXmlDocument::GetRoot() const { return m_impl->Root(); }
 
 const std::string& UlvXmlDocument::GetError() const { return m_impl->error; }
 
-bool UlvReadFile(const std::string& path, std::int64_t maxSize, std::string& content, std::string& error)
+const std::string& UlvXmlDocument::GetBeyondLimit() const { return m_impl->beyondLimit; }
+
+bool UlvReadFile(const std::string& path, std::int64_t maxSize, std::string& content, std::string& error,
+                 std::string* beyondLimit)
 {
     // Read from one opening, refused by its size before a byte is read, and
-    // never a named pipe or a device.
+    // never past the limit, whatever the size said; never a named pipe or a
+    // device.
     SysStatInfo info;
-    std::string text;
-    const int read = path.empty() ? -1 : SysStatAndReadFile(path, &info, &text, static_cast<std::size_t>(maxSize));
-    if (read < 0) {
-        const std::string why = path.empty() ? std::string() : SysPathStatFailure(path);
-        error = path + ": cannot be read" + (why.empty() ? std::string() : " (" + why + ")");
-        return false;
-    }
-    if (!SysIsRegularFile(info)) {
+    int code = 0;
+    const std::string limit = std::to_string(maxSize) + " bytes this file may have; it is not read";
+    std::string excess;
+    switch (SysReadFileAtMost(path, maxSize, content, info, code)) {
+    case SysBoundedRead::Read:
+        if (beyondLimit) beyondLimit->clear();
+        return true;
+    case SysBoundedRead::Missing:
+    case SysBoundedRead::Unreadable:
+        error = path + ": cannot be read" + (code != 0 ? " (" + std::string(std::strerror(code)) + ")" : "");
+        break;
+    case SysBoundedRead::NotRegular:
         error = path + ": not a file";
-        return false;
+        break;
+    case SysBoundedRead::TooLarge:
+        error = path + ": " + std::to_string(info.size) + " bytes, more than the " + limit;
+        excess = "it is " + std::to_string(info.size) + " bytes long (at most " + std::to_string(maxSize) + ")";
+        break;
+    case SysBoundedRead::Overflowed:
+        error = path + ": holds more than its size of " + std::to_string(info.size) +
+                " bytes said, and more than the " + limit;
+        excess = "it gives more than " + std::to_string(maxSize) + " bytes (its size says " +
+                 std::to_string(info.size) + ")";
+        break;
     }
-    if (info.size > maxSize) {
-        error = path + ": " + std::to_string(info.size) + " bytes, more than the " + std::to_string(maxSize) +
-                " bytes this file may have; it is not read";
-        return false;
-    }
-    if (read == 0) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    // Grown while it was read: still no more than the limit is kept.
-    if (static_cast<std::int64_t>(text.size()) > maxSize) {
-        error = path + ": grew while read to more than the " + std::to_string(maxSize) +
-                " bytes this file may have; it is not read";
-        return false;
-    }
-    content = std::move(text);
-    return true;
+    if (beyondLimit) *beyondLimit = excess;
+    return false;
 }
 
 // --- text ----------------------------------------------------------------------

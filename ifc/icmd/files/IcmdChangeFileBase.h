@@ -46,6 +46,9 @@ public:
 protected:
     IcmdTCLFileArg m_file;
     std::unique_ptr<AcmdStringParam> m_target;  // made by each command
+    // The target is the user's own path (export_as_link), taken as it
+    // stands; otherwise a place in the project (unlink).
+    bool m_targetIsUsers = false;
 };
 
 // The model brought in line with a project entry that took a new name in

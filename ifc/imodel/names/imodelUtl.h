@@ -85,7 +85,9 @@ bool ImodelIsValidComponentName(const std::string& name);
 void ImodelSetValidSeparator(std::string& path, bool folder);
 void ImodelSetValidSeparator(ImodelFileName& path, bool folder);
 
-// Creates the folder and its missing parents; true when it exists afterwards.
+// Creates the folder and its missing parents, beneath a folder the system
+// holds (the project's, the target of its copy): a folder elsewhere is
+// refused. True when it exists afterwards.
 bool ImodelValidateOrCreateDirectory(const ImodelFileName& folder);
 
 // Removes a folder with everything below it; true when it does not exist
@@ -95,6 +97,22 @@ bool ImodelValidateOrCreateDirectory(const ImodelFileName& folder);
 // so is every folder while no project folder is set. A folder that is a
 // link goes itself, never what it leads to.
 bool ImodelDeleteFolderAndSubFolders(const ImodelFileName& folder);
+
+// What became of a copy the system makes into the project on its own account.
+enum class ImodelOwnCopy {
+    Copied,   // in place
+    Outside,  // the source lies outside the project, or through a link that leads out: not copied (said)
+    Failed    // it could not be made (`error` says why)
+};
+// Copies the file `from` to `to` in a folder the system holds, on the
+// system's own account (a package into the package folder, a core's file,
+// a file of an older project): only a file beneath the project's folder, or
+// beneath `within` when one is given (a core's own folder, held for the
+// copy), reached through no symbolic link that leads out of it, is copied.
+// One elsewhere is read where it is and never copied in;
+// NOT_COPIED_FROM_OUTSIDE says so, once per file while the process runs.
+ImodelOwnCopy ImodelCopyOwnFile(const std::string& from, const std::string& to, const std::string& within = {},
+                                std::string* error = nullptr);
 
 // Whether `path` is a regular file of more than `limit` bytes, which is not
 // to be read: then FILE_TOO_LARGE names it, its size and the limit, and

@@ -118,8 +118,8 @@ public:
     }
     void Remove()
     {
-        if (!m_script.empty()) SysDelete(m_script);
-        if (!m_folder.empty()) SysRemoveFolderRecursively(m_folder);
+        if (!m_script.empty()) SysDelete(SysUserPath(m_script));
+        if (!m_folder.empty()) SysRemoveFolderRecursively(SysUserPath(m_folder));
         m_script.clear();
         m_folder.clear();
     }
@@ -228,7 +228,7 @@ AcmdEnum::Result IcmdCreateCore::execDo()
     SysPrivateFolder workFolder("quorlane-packager-");
     if (workFolder.Path().empty()) {
         ImodelDisplayTOOL_FOLDER_NOT_MADE_MSG(tool.c_str(), workFolder.Error().c_str());
-        SysDelete(script);
+        SysDelete(SysUserPath(script));
         return AcmdEnum::Failure;
     }
     ImodelHost* host = Imodel::GetInstance().GetHost();
@@ -242,7 +242,7 @@ AcmdEnum::Result IcmdCreateCore::execDo()
     if (ran && hostLaunches && !hostWaits) {
         KeptForLastPackager().Keep(script, workFolder.Release());
     } else {
-        SysDelete(script);
+        SysDelete(SysUserPath(script));
     }
     return ran ? AcmdEnum::Success : AcmdEnum::Failure;
 }

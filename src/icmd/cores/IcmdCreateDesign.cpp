@@ -176,6 +176,6 @@ bool SpiritDesignCreator::OpenInConfigurator(const VyIfaces::ComponentID& id)
     const ImodelFileName& project = Imodel::GetInstance().GetDesignManager()->GetProjectFolder();
     if (!folder.empty() && !existed && !project.empty() &&
         IfileObject(ImodelFileName(folder), zorpaFT_UNKNOWN, ImodelFMFull, true, true).IsInFolder(project))
-        SysRemoveFolderInProject(folder);
+        SysRemoveFolder(SysProjectPlace(folder));
     return false;
 }

@@ -213,8 +213,13 @@ VyIfaces::IComponent* IcmdOpenConstraintsEditor::GetConstraintsIf(bool outside)
     Ktwkspace::Workspace* workspace = Workspace();
     if (workspace == nullptr) return nullptr;
 
+    // The editor's folder beside the file: the project's for a file of the
+    // project, the user's own beside a file the user named outside it.
     const std::string data = file->GetFileLocation().GetString() + "/data";
-    UtlValidateOrCreateFolder(data);
+    if (outside)
+        UtlValidateOrCreateFolder(SysUserPath(data));
+    else
+        UtlValidateOrCreateFolder(SysPlaceOf(data));
     auto design = std::make_unique<Brndesign::ConstraintsEditorDesign>(data + "/" + file->GetFileTitleAndExt() + ".ce",
                                                                        file->GetFullFileName().GetString(),
                                                                        GetComponentID(file), outside, CurrentDevice());

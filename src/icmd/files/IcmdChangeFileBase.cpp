@@ -159,10 +159,17 @@ AcmdEnum::Result IcmdChangeFileBase::doChangeLink(boost::shared_ptr<IfileObjectE
         ImodelDisplayLINK_SOURCE_IN_PROJECT_MSG(to.c_str(), from.c_str());
         return AcmdEnum::Failure;
     }
+    // The user's command copies the file the user named: into the project
+    // (unlink), or to the user's own path (export_as_link).
     const std::size_t slash = to.rfind('/');
+    const SysPlace place = SysProjectPlace(to);
     std::string reason;
-    if ((slash != std::string::npos && slash > 0 && !UtlValidateOrCreateFolder(to.substr(0, slash))) ||
-        SysCopy(from, to, &reason) != 0) {
+    const bool copied = m_targetIsUsers ? (slash == std::string::npos || slash == 0 ||
+                                           UtlValidateOrCreateFolder(SysUserPath(to.substr(0, slash)))) &&
+                                              SysCopy(SysUserPath(from), SysUserPath(to), &reason) == 0
+                                        : !place.IsHeldFolder() && UtlValidateOrCreateFolder(place.Parent()) &&
+                                              SysCopy(SysUserPath(from), place, &reason) == 0;
+    if (!copied) {
         ImodelSayNotCopied(from, to, reason);
         return AcmdEnum::Failure;
     }

@@ -88,21 +88,41 @@ void* ParentWindow(Imodel& model)
 // The answer a replace question assumes when nobody answers.
 MdbQuery_result DefaultReplaceAnswer() { return Imodel::IsInteractiveMode() ? MdbNO : MdbYES; }
 
+// The target of an import's copy: a place in the project, or the user's
+// own folder of templates.
+const std::string& TextOf(const SysPlace& place, std::string& text) { return text = place.Path(); }
+const std::string& TextOf(const SysUserPath& path, std::string&) { return path.Text(); }
+
+bool FolderOfIsThere(const SysPlace& place) { return place.IsHeldFolder() || SysReaches(place.Parent()); }
+bool FolderOfIsThere(const SysUserPath& path)
+{
+    const std::size_t slash = path.Text().rfind('/');
+    return slash == std::string::npos || slash == 0 || UtlDoesPathExist(path.Text().substr(0, slash));
+}
+
+bool MakeFolderOf(const SysPlace& place) { return !place.IsHeldFolder() && UtlValidateOrCreateFolder(place.Parent()); }
+bool MakeFolderOf(const SysUserPath& path)
+{
+    const std::size_t slash = path.Text().rfind('/');
+    return slash != std::string::npos && slash > 0 &&
+           UtlValidateOrCreateFolder(SysUserPath(path.Text().substr(0, slash)));
+}
+
 // Runs `copy` of `from` onto `to`; when it fails, makes the folder of `to`
 // if it is missing and runs it again. False when the copy failed.
-template <class Copy>
-bool CopyMakingFolder(const std::string& from, const std::string& to, Copy copy)
+template <class Target, class Copy>
+bool CopyMakingFolder(const std::string& from, const Target& to, Copy copy)
 {
     if (copy()) return true;
     // The folder of the kind may not be there yet; a missing source needs none.
-    const std::size_t slash = to.rfind('/');
-    return slash != std::string::npos && slash > 0 && !UtlDoesPathExist(to.substr(0, slash)) &&
-           UtlDoesFileExist(from) && UtlValidateOrCreateFolder(to.substr(0, slash)) && copy();
+    return !FolderOfIsThere(to) && UtlDoesFileExist(from) && MakeFolderOf(to) && copy();
 }
 
-bool CopyMakingFolder(const std::string& from, const std::string& to, std::string* error = nullptr)
+// The user's file `from` copied to `to`.
+template <class Target>
+bool CopyMakingFolder(const std::string& from, const Target& to, std::string* error = nullptr)
 {
-    return CopyMakingFolder(from, to, [&] { return SysCopy(from, to, error) == 0; });
+    return CopyMakingFolder(from, to, [&] { return SysCopy(SysUserPath(from), to, error) == 0; });
 }
 
 // Why a name given to import is no file to copy: no regular file (a
@@ -125,19 +145,22 @@ void ReportNoFileToImport(const std::string& name)
 // left as it was. False when the copy failed.
 bool CopyReplacingLink(const std::string& from, const std::string& to)
 {
-    return CopyMakingFolder(from, to, [&] {
+    const SysPlace target = SysProjectPlace(to);
+    return CopyMakingFolder(from, target, [&] {
         SysCopyBatch copy;
-        return copy.Add(from, to, true) == 0 && copy.Commit().front() == 0;
+        return copy.Add(SysUserPath(from), target, true) == 0 && copy.Commit().front() == 0;
     });
 }
 
 // Copies `from` onto `to`, which the caller knows to be another file. False,
 // with "UNABLE_TO_COPY" and the reason, when the copy failed.
-bool CopyInto(const std::string& from, const std::string& to)
+template <class Target>
+bool CopyInto(const std::string& from, const Target& to)
 {
     std::string reason;
     if (CopyMakingFolder(from, to, &reason)) return true;
-    ImodelSayNotCopied(from, to, reason);
+    std::string text;
+    ImodelSayNotCopied(from, TextOf(to, text), reason);
     return false;
 }
 
@@ -169,9 +192,10 @@ Replaced KeepReplacedFile(const std::string& source, const std::string& destinat
     // A name found free may be taken before the file is kept there (another
     // shell importing into the project): never over it, the next one then.
     std::string reason;
+    const SysPlace standingPlace = SysProjectPlace(destination);
     for (int attempt = 0; attempt < 100; ++attempt) {
         kept = ImodelFreeBackupName(destination + ".import");
-        if (SysKeepFileAsNew(destination, kept, &reason)) return Replaced::Kept;
+        if (SysKeepFileAsNew(standingPlace, SysProjectPlace(kept), &reason)) return Replaced::Kept;
         if (!UtlDoesDiskObjectExist(kept)) break;
     }
     ImodelDisplayIMPORT_REPLACED_FILE_NOT_KEPT_MSG(source.c_str(), destination.c_str(), reason.c_str());
@@ -183,7 +207,7 @@ Replaced KeepReplacedFile(const std::string& source, const std::string& destinat
 // is still in place.
 void DropKept(const std::string& kept)
 {
-    if (!kept.empty()) SysDeleteInProject(kept);
+    if (!kept.empty()) SysDelete(SysProjectPlace(kept));
 }
 
 bool ImportArchive(Imodel& model, const IfileObject& file)
@@ -224,7 +248,8 @@ bool ImportModelSimIni(const IfileObject& file, Landed* landed)
     const std::string source = file.GetFullFileName().GetString();
     const std::string key = ImodelFileNameKey(target.GetString());
     if (TakenInThisRun(landed, key, source, target.GetString())) return false;
-    if (!SysIsSameFile(source, target.GetString()) && !CopyInto(source, target.GetString())) return false;
+    if (!SysIsSameFile(source, target.GetString()) && !CopyInto(source, SysProjectPlace(target.GetString())))
+        return false;
     Land(landed, key, source);
     return true;
 }
@@ -254,7 +279,7 @@ bool ImportTemplate(Imodel& model, const IfileObject& file, Landed* landed, MdbQ
         ImodelDisplayFILE_ALREADY_EXISTS_QRY(ParentWindow(model), DefaultReplaceAnswer(), answer,
                                              file.GetFileTitleAndExt().c_str()) != MdbYES)
         return true;
-    if (!CopyInto(source, target)) return false;
+    if (!CopyInto(source, SysUserPath(target))) return false;
     Land(landed, key, source);
     return true;
 }
@@ -309,7 +334,9 @@ public:
         if (m_copies.IsFull()) Flush();
         SweepFolderOf(to);
         std::string reason;
-        if (!CopyMakingFolder(from, to, [&] { return m_copies.Add(from, to, true, &reason) == 0; })) {
+        const SysPlace place = SysProjectPlace(to);
+        if (!CopyMakingFolder(from, place,
+                              [&] { return m_copies.Add(SysUserPath(from), place, true, &reason) == 0; })) {
             ImodelSayNotCopied(from, to, reason);
             DropKept(kept);
             return false;

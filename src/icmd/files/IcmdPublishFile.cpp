@@ -36,6 +36,7 @@ bool IsInProjectFolder(const std::string& place)
 
 IcmdPublishFile::IcmdPublishFile()
 {
+    m_targetIsUsers = true;
     m_target =
         std::make_unique<AcmdFileNameParam>("path", this, AcmdValueType::Single(), true, "link path", std::string());
 }

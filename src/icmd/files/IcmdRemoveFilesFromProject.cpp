@@ -185,7 +185,7 @@ bool DeleteInProject(const std::string& name)
     // tried again, and said when it stays.
     constexpr int kTries = 3;
     for (int tried = 1;; ++tried) {
-        switch (SysDeleteInProject(name)) {
+        switch (SysDelete(SysProjectPlace(name))) {
         case SysRemoval::Removed:
             return true;
         case SysRemoval::Missing: {
@@ -206,24 +206,24 @@ bool DeleteInProject(const std::string& name)
 }
 
 // Why the folder of a programming project stays when its project file goes;
-// empty when the folder may go with everything in it: it lies strictly
-// inside the project folder (links followed), is no folder of a kind of
-// file nor holds one, and holds no other file of the project.
+// empty when the folder may go with everything in it: the door reaches it
+// strictly inside the project folder, it is no folder of a kind of file
+// nor holds one (told from the folders' handles), and it holds no other
+// file of the project.
 std::string WhyProgrammingFolderStays(const std::string& folder)
 {
-    if (!SysLiesInProjectFolder(folder, true)) return "it does not lie inside the project folder";
-    const std::string real = SysGetRealPlace(folder);
+    const SysPlace place = SysProjectPlace(folder);
+    if (place.IsHeldFolder() || !SysReaches(place)) return "it does not lie inside the project folder";
     for (const std::string& kind : ImodelGetKindFolders()) {
-        const std::string kindReal = SysGetRealPlace(kind);
-        if (kindReal == real) return "it is a folder the project keeps a kind of files in";
-        if (!kindReal.empty() && kindReal.starts_with(real + SysGetDirChar()))
-            return "it holds the project's folder '" + kind + "'";
+        const SysNesting nesting = SysNestingOf(SysProjectPlace(kind), place);
+        if (nesting == SysNesting::Same) return "it is a folder the project keeps a kind of files in";
+        if (nesting == SysNesting::Below) return "it holds the project's folder '" + kind + "'";
     }
     std::vector<Entry> members;
     Imodel::GetInstance().GetFileManager()->GetFiles(members, 0, nullptr);
-    const ImodelFileName place(folder);
+    const ImodelFileName named(folder);
     for (const Entry& member : members)
-        if (member && member->IsInFolder(place))
+        if (member && member->IsInFolder(named))
             return "it holds '" + member->GetFullFileName().GetString() + "', a file of the project";
     return std::string();
 }

@@ -137,9 +137,11 @@ std::string RescueFileName(const std::string& fileName, std::uint64_t count)
 }
 
 // Writes `text` to a new rescue file of the project file named `fileName`
-// in `folder`, under the first name nothing holds yet. Its path; "" when it
-// could not be written there (said, with why).
-std::string WriteRescueFile(const std::string& folder, const std::string& fileName, const std::string& text)
+// in `folder` (the project's, else the user's home: `inProject`), under the
+// first name nothing holds yet. Its path; "" when it could not be written
+// there (said, with why).
+std::string WriteRescueFile(const std::string& folder, const std::string& fileName, const std::string& text,
+                            bool inProject)
 {
     // A name of an earlier rescue of a process that had this one's id and
     // start is passed over; a few are plenty.
@@ -149,7 +151,9 @@ std::string WriteRescueFile(const std::string& folder, const std::string& fileNa
         const std::string path = folder + SysGetDirChar() + RescueFileName(fileName, count);
         SysStatInfo taken;
         if (SysNameStat(path, &taken) == 0) continue;
-        if (SysWritePrivateNewFile(path, text, &error)) return path;
+        if (inProject ? SysWritePrivateNewFile(SysProjectPlace(path), text, &error)
+                      : SysWritePrivateNewFile(SysUserPath(path), text, &error))
+            return path;
         break;
     }
     if (error.empty()) error = "every name of this shell's rescue files is taken in " + folder;
@@ -172,7 +176,7 @@ std::string RescueProject(const std::vector<IcmdRescuePlace>& places)
     const std::string projectFile = design.GetProjectFileName().GetString();
     const std::string fileName = projectFile.substr(projectFile.rfind(SysGetDirChar()) + 1);
     const std::string projectFolder = projectFile.substr(0, projectFile.size() - fileName.size() - 1);
-    std::string written = WriteRescueFile(projectFolder, fileName, text);
+    std::string written = WriteRescueFile(projectFolder, fileName, text, true);
     std::vector<std::string> tried{projectFolder};
     for (const IcmdRescuePlace& place : places) {
         if (!written.empty()) break;
@@ -191,7 +195,7 @@ std::string RescueProject(const std::vector<IcmdRescuePlace>& places)
                 continue;
             }
         }
-        written = WriteRescueFile(folder, fileName, text);
+        written = WriteRescueFile(folder, fileName, text, false);
     }
     return written;
 }
@@ -201,7 +205,10 @@ std::string RescueProject(const std::vector<IcmdRescuePlace>& places)
 void RemoveRescueFile(const IcmdSessionEndWay& way, const std::string& rescue)
 {
     if (way.rescueGoes) way.rescueGoes();
-    if (SysDelete(rescue) == 0) return;
+    // Beside the project it is a place of the project's; elsewhere it is in
+    // a folder of the user's own.
+    const SysPlace place = SysProjectPlace(rescue);
+    if (place.Made() ? SysDelete(place) == SysRemoval::Removed : SysDelete(SysUserPath(rescue)) == 0) return;
     const int code = errno;
     SysStatInfo there;
     if (SysNameStat(rescue, &there) != 0) return;

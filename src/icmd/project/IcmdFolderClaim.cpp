@@ -21,25 +21,26 @@ std::string Below(const std::string& relative, const std::string& name)
     return relative.empty() ? name : relative + '/' + name;
 }
 
-// What stands below a folder, met by `visit` with its path relative to the
-// folder, its own name and its own status (a link is not followed), a
-// folder before what it holds. False when a folder cannot be read or
-// `visit` answers false, which ends the walk.
-using Visit = std::function<bool(const std::string& relative, const std::string& name, const SysStatInfo& own)>;
-bool WalkBelow(const std::string& folder, const Visit& visit)
+// What stands below a held folder, met by `visit` with its path relative
+// to the folder, its own name, its own status (a link is not followed) and
+// its place, a folder before what it holds. Listed through the folder's
+// handle: a name is one name, whose "\\" is a character. False when a folder
+// cannot be read or `visit` answers false, which ends the walk.
+using Visit = std::function<bool(const std::string& relative, const std::string& name, const SysStatInfo& own,
+                                 const SysPlace& place)>;
+bool WalkBelow(const SysPlace& folder, const Visit& visit)
 {
-    std::vector<std::string> pending{std::string()};
-    std::vector<std::string> names;
+    std::vector<std::pair<std::string, SysPlace>> pending{{std::string(), folder}};
+    std::vector<SysPlaceEntry> entries;
     while (!pending.empty()) {
-        const std::string relative = std::move(pending.back());
+        const auto [relative, place] = std::move(pending.back());
         pending.pop_back();
-        if (!SysListFolder(relative.empty() ? folder : folder + '/' + relative, names)) return false;
-        for (const std::string& name : names) {
-            const std::string below = Below(relative, name);
-            SysStatInfo own;
-            if (SysNameStat(folder + '/' + below, &own) != 0) continue;  // gone meanwhile
-            if (!visit(below, name, own)) return false;
-            if (SysIsDirectory(own)) pending.push_back(below);
+        if (!SysListPlace(place, entries)) return false;
+        for (const SysPlaceEntry& entry : entries) {
+            const std::string below = Below(relative, entry.name);
+            const SysPlace child = place.Child(entry.name);
+            if (!visit(below, entry.name, entry.own, child)) return false;
+            if (SysIsDirectory(entry.own)) pending.emplace_back(below, child);
         }
     }
     return true;
@@ -71,10 +72,19 @@ bool IcmdFolderClaim::IsHalfMade(const std::string& folder, const std::string& p
     // A link is no folder of the command's own, whatever it leads to.
     SysStatInfo own;
     if (SysNameStat(folder, &own) != 0 || !SysIsDirectory(own)) return false;
-    const std::string lock = SysLockFileName(projectFile);
+    const SysHeldFolder held(SysUserPath(folder), SysHold::Step);
+    return held.Held() && IsHalfMade(held, projectFile, writes);
+}
+
+bool IcmdFolderClaim::IsHalfMade(const SysHeldFolder& folder, const std::string& projectFile, const IcmdWrites& writes)
+{
+    const SysPlace lock = SysLockFileName(folder.Place(projectFile));
     if (SysLookAtLock(lock) != SysLockState::Stale) return false;
-    const std::string lockName = lock.substr(lock.rfind('/') + 1);
-    return WalkBelow(folder, [&](const std::string& relative, const std::string& name, const SysStatInfo& entry) {
+    const std::string lockName(lock.Name());
+    return WalkBelow(folder.Folder(), [&](const std::string& relative, const std::string& name,
+                                          const SysStatInfo& entry, const SysPlace&) {
+        // A name no project could name again is nobody's write of the command's.
+        if (!SysIsCarriedName(name)) return false;
         if (SysIsDirectory(entry)) return writes(relative, true);
         if (!SysIsRegularFile(entry)) return false;  // a link, a pipe, a device
         const bool top = relative == name;
@@ -88,7 +98,7 @@ bool IcmdFolderClaim::Claim()
 {
     if (!m_above.MakeAbove()) return false;
     std::string error;
-    const int claimed = SysClaimFolder(m_folder, &error);
+    const int claimed = SysClaimFolder(SysUserPath(m_folder), &error);
     if (claimed < 0) {
         ImodelDisplayUNABLE_TO_CREATE_DIR_MSG(m_folder.c_str());
         ImodelDisplaySAVE_FAILED_REASON_MSG(error.c_str());
@@ -98,7 +108,7 @@ bool IcmdFolderClaim::Claim()
     m_madeFolder = claimed == 0;
     // Held before anything is looked at or made in it: whatever becomes of
     // its name, the command works in the folder it found or made.
-    m_held = std::make_unique<SysHeldFolder>(m_folder);
+    m_held = std::make_unique<SysHeldFolder>(SysUserPath(m_folder));
     if (!m_held->Held()) {
         ImodelDisplayFOLDER_ALREADY_EXIST_MSG(m_folder.c_str());
         Abandon({}, {});
@@ -109,7 +119,7 @@ bool IcmdFolderClaim::Claim()
     // does not claim folders put one there this instant. A lock that
     // cannot be made for another reason (a name too long for it) does not
     // stop the command: the folder is its own all the same.
-    m_lock = std::make_unique<SysLockFile>(SysLockFileName(m_projectFile), 0);
+    m_lock = std::make_unique<SysLockFile>(SysLockFileName(m_held->Place(m_projectFile)), 0);
     if (m_lock->Busy()) {
         m_lock.reset();
         ImodelDisplayFOLDER_ALREADY_EXIST_MSG(m_folder.c_str());
@@ -121,18 +131,20 @@ bool IcmdFolderClaim::Claim()
 
 bool IcmdFolderClaim::TakeOver()
 {
-    const std::string lock = SysLockFileName(m_projectFile);
+    const SysPlace lock = SysLockFileName(m_held->Place(m_projectFile));
     // The command that moves the stale lock away takes the folder over;
     // the others find it claimed.
-    if (IsHalfMade(m_folder, m_projectFile, m_writes) && SysTakeStaleLock(lock, m_foundLockMoved)) {
+    if (IsHalfMade(*m_held, m_projectFile, m_writes) && SysTakeStaleLock(lock, m_foundLockMoved)) {
         m_foundLock = lock;
+        m_lockMoved = true;
         m_lock = std::make_unique<SysLockFile>(lock, 0);
         if (m_lock->Held() || !m_lock->Busy()) {
             // The half-written files of the stopped command go; the rest stays.
-            WalkBelow(m_folder, [this](const std::string& relative, const std::string& name, const SysStatInfo&) {
+            WalkBelow(m_held->Folder(), [this](const std::string& relative, const std::string& name, const SysStatInfo&,
+                                               const SysPlace& place) {
                 SysTemporaryWriter writer;
                 if (SysReadTemporaryName(name, &writer) && SysIsTemporaryWriterGone(writer) &&
-                    SysDelete(m_folder + '/' + relative) == 0)
+                    SysDelete(place) == SysRemoval::Removed)
                     return true;
                 m_found.insert(relative);
                 return true;
@@ -142,7 +154,7 @@ bool IcmdFolderClaim::TakeOver()
         }
         m_lock.reset();
         SysPutBackLock(m_foundLockMoved, m_foundLock);
-        m_foundLockMoved.clear();
+        m_lockMoved = false;
     }
     ImodelDisplayFOLDER_ALREADY_EXIST_MSG(m_folder.c_str());
     m_held.reset();
@@ -157,26 +169,31 @@ void IcmdFolderClaim::ReleaseLock()
 void IcmdFolderClaim::Done()
 {
     ReleaseLock();
-    if (!m_foundLockMoved.empty()) SysDelete(m_foundLockMoved);
-    m_foundLockMoved.clear();
+    if (m_lockMoved) SysDelete(m_foundLockMoved);
+    m_lockMoved = false;
 }
 
 void IcmdFolderClaim::Abandon(const std::vector<std::string>& files, const std::vector<std::string>& folders)
 {
     // By the held folder's handle: a link planted on the way that leads out
     // refuses the delete, and what it leads to stays.
-    for (const std::string& file : files) SysDelete(file);
-    // Deepest first: a folder below another has the longer name. A link
-    // carried in a folder's place goes itself.
-    std::vector<std::string> below = folders;
-    std::sort(below.begin(), below.end(),
-              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
-    for (const std::string& folder : below)
-        if (SysRemoveEmptyFolder(folder) != 0 && errno == ENOTDIR) SysDelete(folder);
+    if (m_held) {
+        for (const std::string& file : files) SysDelete(m_held->Place(file));
+        // Deepest first: a folder below another has the longer name. A link
+        // carried in a folder's place goes itself.
+        std::vector<std::string> below = folders;
+        std::sort(below.begin(), below.end(),
+                  [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+        for (const std::string& folder : below) {
+            const SysPlace place = m_held->Place(folder);
+            if (!place.IsHeldFolder() && SysRemoveEmptyFolder(place) != 0 && errno == ENOTDIR) SysDelete(place);
+        }
+    }
     ReleaseLock();
-    if (!m_foundLockMoved.empty()) SysPutBackLock(m_foundLockMoved, m_foundLock);
-    m_foundLockMoved.clear();
-    if (m_madeFolder) SysRemoveEmptyFolder(m_folder);
+    if (m_lockMoved) SysPutBackLock(m_foundLockMoved, m_foundLock);
+    m_lockMoved = false;
+    // The folder itself, made at the user's -location.
+    if (m_madeFolder) SysRemoveEmptyFolder(SysUserPath(m_folder));
     m_above.RemoveAbove();
 }
 
@@ -184,10 +201,14 @@ void IcmdFolderClaim::MadeSinceClaim(std::vector<std::string>& files, std::vecto
 {
     files.clear();
     folders.clear();
-    WalkBelow(m_folder, [&](const std::string& relative, const std::string&, const SysStatInfo& own) {
-        const bool folder = SysIsDirectory(own);
-        if (m_found.count(relative) == 0 && (folder || SysIsRegularFile(own)) && m_writes(relative, folder))
-            (folder ? folders : files).push_back(m_folder + '/' + relative);
-        return true;
-    });
+    if (!m_held) return;
+    WalkBelow(m_held->Folder(),
+              [&](const std::string& relative, const std::string& name, const SysStatInfo& own, const SysPlace&) {
+                  // A name no project could name again is none the command wrote.
+                  if (!SysIsCarriedName(name)) return true;
+                  const bool folder = SysIsDirectory(own);
+                  if (m_found.count(relative) == 0 && (folder || SysIsRegularFile(own)) && m_writes(relative, folder))
+                      (folder ? folders : files).push_back(m_folder + '/' + relative);
+                  return true;
+              });
 }

@@ -79,6 +79,8 @@ public:
 
 private:
     bool TakeOver();
+    // IsHalfMade for the folder held.
+    static bool IsHalfMade(const SysHeldFolder& folder, const std::string& projectFile, const IcmdWrites& writes);
 
     std::string m_folder;
     std::string m_projectFile;
@@ -92,6 +94,7 @@ private:
     std::unordered_set<std::string> m_found;
     // A half-made folder's lock, moved away while this command works: its
     // name, and where it is now.
-    std::string m_foundLock;
-    std::string m_foundLockMoved;
+    bool m_lockMoved = false;
+    SysPlace m_foundLock;
+    SysPlace m_foundLockMoved;
 };

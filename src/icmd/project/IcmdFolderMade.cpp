@@ -31,7 +31,8 @@ IcmdFolderMade::IcmdFolderMade(const std::string& folder)
 bool IcmdFolderMade::MakeAbove() const
 {
     for (auto above = m_madeAbove.rbegin(); above != m_madeAbove.rend(); ++above) {
-        if (SysMkdir(*above) == 0) continue;
+        // The folders above the user's -location are the user's.
+        if (SysMkdir(SysUserPath(*above)) == 0) continue;
         const std::string reason = "Cannot make the folder " + *above + ": " + std::strerror(errno);
         ImodelDisplayUNABLE_TO_CREATE_DIR_MSG(above->c_str());
         ImodelDisplaySAVE_FAILED_REASON_MSG(reason.c_str());
@@ -43,5 +44,5 @@ bool IcmdFolderMade::MakeAbove() const
 
 void IcmdFolderMade::RemoveAbove() const
 {
-    for (const std::string& folder : m_madeAbove) SysRemoveEmptyFolder(folder);
+    for (const std::string& folder : m_madeAbove) SysRemoveEmptyFolder(SysUserPath(folder));
 }

@@ -241,7 +241,7 @@ AcmdEnum::Result IcmdNewProject::execDo()
         undo(std::string());
         return AcmdEnum::Failure;
     }
-    if (!SysWriteNewFile(projectFile, text, &error)) {
+    if (!SysWriteNewFile(SysPlaceOf(projectFile), text, &error)) {
         ImodelSayNotSaved(design.GetProjectName(), error);
         undo(std::string());
         return AcmdEnum::Failure;

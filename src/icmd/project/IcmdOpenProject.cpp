@@ -106,7 +106,7 @@ void SweepWrittenFolders(SysTemporarySweep& sweep)
 // whose writer runs, or may run on another machine, stays.
 void ClearStaleLock(const std::string& projectFile)
 {
-    const std::string lock = SysLockFileName(projectFile);
+    const SysPlace lock = SysLockFileName(SysProjectPlace(projectFile));
     if (SysLookAtLock(lock) != SysLockState::Stale) return;
     // Taken over, and given up at once.
     const SysLockFile takenOver(lock, 0);

@@ -142,7 +142,8 @@ bool IcmdOpenProject::PrepareConvertProject(IcmdReadWriteProject* header)
     if (!m_zipMode || (do_backup_on_convert && !do_backup_on_convert->GetObject())) {
         const std::string copy =
             projectFile + ".convert." + std::to_string(m_projectMajor) + "." + std::to_string(m_projectMinor) + ".bak";
-        if (std::string reason; SysCopy(projectFile, copy, &reason) != 0) {
+        if (std::string reason;
+            SysCopy(SysProjectPlace(projectFile), SysProjectPlace(copy), SysSourceLink::Refuse, &reason) != 0) {
             ImodelSayNotCopied(projectFile, copy, reason);
             return false;
         }
@@ -187,7 +188,7 @@ bool IcmdOpenProject::WriteBackupArchive()
     }
     // An archive in a folder of its own: the folder is made.
     const std::string archiveFolder = archive.substr(0, archive.rfind(SysGetDirChar()));
-    if (!archiveFolder.empty() && !UtlValidateOrCreateFolder(archiveFolder))
+    if (!archiveFolder.empty() && !UtlValidateOrCreateFolder(SysUserPath(archiveFolder)))
         SysDebugPrintf("Archive %s: the folder cannot be made\n", archive.c_str());
     Fenwold::Zipper zipper(archive, 0, 0);
     const bool added = zipper.AddFolderToZip(icmdDesign().GetProjectFolder().GetString(), 0);

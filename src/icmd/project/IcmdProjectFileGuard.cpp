@@ -155,7 +155,8 @@ IcmdProjectFileWrite IcmdWriteProjectFile(const std::string& path, const std::st
     // one wrote. One that holds the lock past the wait is not saved over:
     // the save fails and says who holds it. A folder that takes no new file
     // takes no lock either, nor a new project file.
-    SysLockFile lock(SysLockFileName(path), TheHooks().lockWaitMs);
+    const SysPlace place = SysPlaceOf(path);
+    SysLockFile lock(SysLockFileName(place), TheHooks().lockWaitMs);
     if (lock.Busy()) {
         error = lock.Reason();
         if (lockHeld) *lockHeld = true;
@@ -168,7 +169,7 @@ IcmdProjectFileWrite IcmdWriteProjectFile(const std::string& path, const std::st
     if (exists && now.regular && !known.keepAs.empty() && IsKnown(path)) {
         // Without the copy the save does not go ahead: the old bytes would be gone.
         if (const std::string keepAs = WhereToKeep(known, path); !keepAs.empty()) {
-            if (!SysKeepFileAs(path, keepAs, &error)) return IcmdProjectFileWrite::Failed;
+            if (!SysKeepFileAs(place, SysPlaceOf(keepAs), &error)) return IcmdProjectFileWrite::Failed;
             ImodelDisplayCREATED_BACKUP_MSG(keepAs.c_str());
         }
         known.keepAs.clear();
@@ -196,7 +197,7 @@ IcmdProjectFileWrite IcmdWriteProjectFile(const std::string& path, const std::st
         stamped = SysGetDescriptorStamp(fd, written);
         return true;
     };
-    if (!SysWriteFileAtomically(path, text, &error, beforeReplace))
+    if (!SysWriteFileAtomically(place, text, &error, beforeReplace))
         return changedMeanwhile ? IcmdProjectFileWrite::ChangedElsewhere : IcmdProjectFileWrite::Failed;
     if (TheHooks().afterReplace) TheHooks().afterReplace();
     // A device or a named pipe takes the text as it comes: no file of this

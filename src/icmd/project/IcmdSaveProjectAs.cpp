@@ -152,7 +152,7 @@ bool MakeCopy(ImodelHost& host, ImodelCopyProjectDirTool& tool, const std::strin
     bool made = IcmdProjectFileTextNow(text, &openedFiles) && host.CopyFolder(tool, true);
     if (made) NameMembersNotCopied(tool, target);
     std::string error;
-    if (made && !SysWriteFileAtomically(newProjectFile, text, &error)) {
+    if (made && !SysWriteFileAtomically(SysPlaceOf(newProjectFile), text, &error)) {
         ImodelSayNotSaved(newProjectFile, error);
         made = false;
     }

@@ -193,7 +193,10 @@ void RestoreRoot(const VyIfaces::ComponentID& id)
 // it is that very copy or a copy made since the file last changed (same
 // size, not older): every parse would otherwise write it again. A member of
 // the project lying there under the same title (an older project kept its
-// packages there) is the user's own source, never written over.
+// packages there) is the user's own source, never written over. A package
+// outside the project, or reached through a link that leads out of it, is
+// read where it is and never copied in: the project would carry somebody
+// else's file with every copy and archive of it.
 void CopyIntoPackageFolder(const IfileObjectEx& file)
 {
     const std::string project = icmdDesign().GetProjectFolder().GetString();
@@ -223,7 +226,7 @@ void CopyIntoPackageFolder(const IfileObjectEx& file)
         conversion->DeferCopy(from, to);
         return;
     }
-    SysCopy(from, to);
+    ImodelCopyOwnFile(from, to);
 }
 
 // The included files as the scanner found them, made absolute against the

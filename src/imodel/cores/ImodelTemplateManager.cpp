@@ -103,7 +103,8 @@ void ImodelTemplateManager::loadUserTemplates()
 void ImodelTemplateManager::retrieveUserTemplateDirectory()
 {
     m_userTemplateDirectory = FolderOption("TEMPLATE_DIR");
-    if (!m_userTemplateDirectory.empty() && !ImodelValidateOrCreateDirectory(m_userTemplateDirectory))
+    // The user's own folder, named by the user's option.
+    if (!m_userTemplateDirectory.empty() && !UtlValidateOrCreateFolder(SysUserPath(m_userTemplateDirectory)))
         ImodelDisplayUNABLE_TO_CREATE_DIR_MSG(m_userTemplateDirectory.c_str());
 }
 

@@ -152,6 +152,8 @@ void imodelImpl::OpenWorkspace()
         IIDEObject* callback = HostCallback(processWide);
         const std::string family = processWide.GetDeviceManager()->GetDevice().GetFamily();
         std::optional<std::string> failure;
+        // Which limit of the reader the file passed, when it was refused so.
+        std::string excess;
         try {
             if (Vybusdef::VyBusDefMgr* busDefinitions = processWide.GetBusDefManager()) {
                 busDefinitions->SetIDECallBack(callback);
@@ -162,6 +164,9 @@ void imodelImpl::OpenWorkspace()
                                                                 processWide.GetCatalog().GetCatalogIf()));
         } catch (const Ktwkspace::version_error&) {
             // A workspace of another version is left as it is, unopened.
+        } catch (const Ktwkspace::limit_error& error) {
+            failure = error.what();
+            excess = error.Excess();
         } catch (const std::invalid_argument&) {
             // No workspace file yet: the project gets a new workspace. A
             // failure to make it is a failure like any other.
@@ -175,8 +180,13 @@ void imodelImpl::OpenWorkspace()
             if (IsDebugMsg()) SysPrintf("Core workspace: %s\n", failure->c_str());
             const std::string tried = WorkspaceFileState(fileName.GetString()) + ": " + *failure;
             if (tried != told) {
-                // A file refused by its size is named, with its size and the limit.
-                ImodelRefuseTooLarge(fileName.GetString(), Ktwkspace::kMaxWorkspaceFileBytes, "a workspace file");
+                // A file refused by its size is named, with its size and the
+                // limit; one refused by another limit of the reader, with it.
+                if (!ImodelRefuseTooLarge(fileName.GetString(), Ktwkspace::kMaxWorkspaceFileBytes,
+                                          "a workspace file") &&
+                    !excess.empty())
+                    ImodelDisplayFILE_BEYOND_LIMIT_MSG(fileName.GetString().c_str(), excess.c_str(),
+                                                       "a workspace file");
                 ImodelDisplayINTERNAL_ERROR_CREATE_WORKSPACE_MSG();
             }
             m_workspaceFailureTold = tried;

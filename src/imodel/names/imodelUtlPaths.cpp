@@ -12,6 +12,9 @@
 #include <zorpa/ZorpaString.h>
 
 #include <algorithm>
+#include <mutex>
+#include <optional>
+#include <set>
 
 namespace {
 
@@ -59,32 +62,6 @@ std::string VariablePath(const char* name, int levels, const std::string& rest)
 bool IsRootName(const std::string& name)
 {
     return ImodelIsSameFileName(name, "//") || (name.size() == 2 && name[1] == ':');
-}
-
-// Makes one folder whose parent exists; true when it exists afterwards.
-bool CreateOneFolder(const std::string& folder)
-{
-    if (IsRootName(folder) || UtlDoesPathExist(folder)) return true;
-    SysMkdir(folder);
-    if (UtlDoesPathExist(folder)) return true;
-    if (ImodelUtlIsDebugMsg()) SysDebugPrintf("Failed to create: %s\n", folder.c_str());
-    return false;
-}
-
-// The qualified form of `folder` ("." and ".." resolved) when it lies
-// strictly inside the open project's folder, else "". Compared exactly: on
-// this platform letter case tells folders apart.
-std::string QualifiedInsideProjectFolder(const std::string& folder)
-{
-    const ImodelFileName* project = ImodelUtlGetProjectFolder();
-    if (!project || project->empty() || folder.empty()) return std::string();
-    const std::string root = SysGetQualifiedPath(Normalised(project->GetString(), true));
-    const std::string target = SysGetQualifiedPath(Normalised(folder, true));
-    // A project at the file-system root would make every folder deletable.
-    if (root.empty() || root == std::string(1, SysGetDirChar())) return std::string();
-    const std::string prefix = root.back() == SysGetDirChar() ? root : root + SysGetDirChar();
-    if (target.size() <= prefix.size() || target.compare(0, prefix.size(), prefix) != 0) return std::string();
-    return target;
 }
 
 }  // namespace
@@ -269,32 +246,55 @@ bool ImodelValidateOrCreateDirectory(const ImodelFileName& folder)
     if (IsRootName(folder.GetString())) return true;
     const std::string target = Normalised(folder.GetString(), true);
     // Nearly always the folder is there already (every open asks for the
-    // project's own folders): one look then, not one per parent.
+    // project's own folders): one look then. A name there is left as it
+    // stands; what is written below it goes through the door.
     if (UtlDoesPathExist(target)) return true;
-    // Parents first, outermost first; a parent that fails stops the work.
-    for (std::size_t end = target.find(SysGetDirChar()); end != std::string::npos;
-         end = target.find(SysGetDirChar(), end + 1)) {
-        const std::string parent = target.substr(0, end);
-        if (!parent.empty() && !CreateOneFolder(parent)) return false;
+    // A folder the project keeps (or a copy of it): made beneath the folder
+    // held, each from the handle of the one above it.
+    const SysPlace place = SysPlaceOf(target);
+    if (UtlValidateOrCreateFolder(place)) return true;
+    if (ImodelUtlIsDebugMsg())
+        SysDebugPrintf("Failed to create: %s (%s)\n", folder.c_str(),
+                       place.Made() ? "a folder on the way cannot be made" : place.Refusal().c_str());
+    return false;
+}
+
+ImodelOwnCopy ImodelCopyOwnFile(const std::string& from, const std::string& to, const std::string& within,
+                                std::string* error)
+{
+    // Beneath the folder named, held for the copy; else beneath the project's.
+    std::optional<SysHeldFolder> folder;
+    if (!within.empty()) folder.emplace(SysUserPath(Normalised(within, true)), SysHold::Step);
+    SysPlace source = folder ? folder->Place(Normalised(from, false)) : SysPlace();
+    if (!source.Made()) source = SysProjectPlace(Normalised(from, false));
+    std::string why;
+    if (source.Made()) {
+        bool outside = false;
+        if (SysCopy(source, SysPlaceOf(to), SysSourceLink::Refuse, &why, &outside) == 0) return ImodelOwnCopy::Copied;
+        if (!outside) {
+            if (error) *error = why;
+            return ImodelOwnCopy::Failed;
+        }
     }
-    return CreateOneFolder(target);
+    static std::mutex lock;
+    static std::set<std::string> told;
+    bool first = false;
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        first = told.insert(from).second;
+    }
+    if (first) ImodelDisplayNOT_COPIED_FROM_OUTSIDE_MSG(from.c_str(), to.c_str());
+    return ImodelOwnCopy::Outside;
 }
 
 bool ImodelDeleteFolderAndSubFolders(const ImodelFileName& folder)
 {
-    const std::string target = QualifiedInsideProjectFolder(folder.GetString());
-    if (target.empty()) {
-        if (ImodelUtlIsDebugMsg())
-            SysDebugPrintf("Refused to delete a folder not inside the project folder: %s\n", folder.c_str());
-        return false;
-    }
-    if (!UtlDoesDiskObjectExist(target)) return true;
-    // Inside by its name, and once its links are followed: a folder link
-    // goes itself, never what it leads to.
-    const SysRemoval removal = SysRemoveFolderInProject(target);
+    // Strictly inside the open project's folder, reached beneath it: a
+    // folder link goes itself, never what it leads to.
+    const SysPlace place = SysProjectPlace(Normalised(folder.GetString(), true));
+    const SysRemoval removal = place.IsHeldFolder() ? SysRemoval::Outside : SysRemoveFolder(place);
     if (removal == SysRemoval::Outside && ImodelUtlIsDebugMsg())
-        SysDebugPrintf("Refused to delete a folder outside the project folder once its links are followed: %s\n",
-                       folder.c_str());
+        SysDebugPrintf("Refused to delete a folder outside the project folder: %s\n", folder.c_str());
     return removal == SysRemoval::Removed || removal == SysRemoval::Missing;
 }
 

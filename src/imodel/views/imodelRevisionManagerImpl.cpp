@@ -399,7 +399,10 @@ bool imodelRevisionManagerImpl::CreateView(const std::string& name, const Imodel
         return false;
     }
     // Without a project folder the view has nowhere to keep files yet.
-    if (!where.empty() && !CreateViewFolders(where, number)) return false;
+    // A location the user gave other than the project's folder is the user's own.
+    const bool usersLocation =
+        !location.empty() && !ImodelIsSameFileName(location.GetString(), imodelDesign().GetProjectFolder().GetString());
+    if (!where.empty() && !CreateViewFolders(where, number, usersLocation)) return false;
     AddView(viewName, number, where, copyCurrent, saveFirst && location.empty());
     return true;
 }
@@ -426,10 +429,12 @@ void imodelRevisionManagerImpl::AddView(const std::string& viewName, int number,
     imodelDesign().SetNeedSave(true);
 }
 
-bool imodelRevisionManagerImpl::CreateViewFolders(const ImodelFileName& location, int number)
+bool imodelRevisionManagerImpl::CreateViewFolders(const ImodelFileName& location, int number, bool usersLocation)
 {
     for (const ImodelFileName& folder : {ViewFolder(location, number), ViewSimulationFolder(location, number)}) {
-        if (!ImodelValidateOrCreateDirectory(folder)) {
+        // A view kept where the user said is made there as the user's own.
+        if (usersLocation ? !UtlValidateOrCreateFolder(SysUserPath(folder.GetString()))
+                          : !ImodelValidateOrCreateDirectory(folder)) {
             ImodelDisplayUNABLE_TO_CREATE_DIR_MSG(folder.c_str());
             return false;
         }

@@ -88,7 +88,8 @@ private:
     std::string TakeReadView(std::string name, int number);
     // Creates the new view's folder and its simulation folder under
     // `location`; false, with the folder reported, when one cannot be made.
-    static bool CreateViewFolders(const ImodelFileName& location, int number);
+    // `usersLocation`: a location the user gave, not the project's folder.
+    static bool CreateViewFolders(const ImodelFileName& location, int number, bool usersLocation = false);
     // Appends the view (its folders made or not under `where`), copies the
     // current view into it when asked, tells the units and activates it.
     void AddView(const std::string& viewName, int number, const ImodelFileName& where, bool copyCurrent,

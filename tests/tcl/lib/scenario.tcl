@@ -342,3 +342,25 @@ proc lists_and_reopen {units} {
         show_tool_lists $units
     }
 }
+# A home of the user's for the scenario, under its folder: HOME names it,
+# and it holds a few files of the user's own. Its files, as `home_files`
+# snapshots them, must come out of a scenario as they went in.
+proc make_fake_home {} {
+    set ::env(HOME) [file join [pwd] home]
+    write_file home/.bashrc "alias ls='ls -F'\n"
+    write_file home/.vimrc "set number\n"
+    write_file home/.ssh/id_rsa "-----BEGIN OPENSSH PRIVATE KEY----- the user's key\n"
+    write_file home/ip/secret_pkg.vhd "package secret_pkg is\n constant key : integer := 42;\nend package;\n"
+    file attributes home/.ssh/id_rsa -permissions 0600
+}
+# Everything of the fake home but its folder of projects: names, kinds,
+# link texts, bytes and permissions.
+proc home_files {} {
+    set out {}
+    foreach entry [snapshot home] {
+        set path [lindex $entry 0]
+        if {[string match home/projects/* $path]} continue
+        lappend out [linsert $entry end [file attributes $path -permissions]]
+    }
+    return $out
+}

@@ -5,6 +5,8 @@
 // Functions that answer int return 0 for success unless stated otherwise.
 #pragma once
 
+#include <foundation/SysPlace.h>
+
 #include <compare>
 #include <cstdarg>
 #include <cstddef>
@@ -78,24 +80,39 @@ std::string SysUnreachableReason(const std::string& path);
 // access(2) modes: 0 exists, 2 writable, 4 readable.
 int SysAccess(const std::string& path, int mode);
 bool SysHasReadOnlyAttr(const std::string& path);
-// 0, or -1 with errno saying why (EXDEV: a link at the name leads out of
-// the held folder).
-int SysSetReadOnlyAttr(const std::string& path, bool readOnly);
+// Makes the file at `place` read-only, or writable by its owner: opened
+// once beneath its folder (a link there followed only while it stays
+// inside), its mode changed on what was opened. -1, with errno saying why,
+// otherwise.
+int SysSetReadOnlyAttr(const SysPlace& place, bool readOnly);
 
 // --- files and folders ----------------------------------------------------------
 
 // What a copy made on the system's own account does with a source that is a
-// symbolic link leading out of the folder being copied (or nowhere).
+// symbolic link leading out of the folder held (or nowhere).
 enum class SysSourceLink {
     Carry,   // the copy is a link with the same text (as an archive stores it)
     Refuse,  // nothing is copied: the copy fails and says so (errno EXDEV)
 };
-// Copies a regular file with its permission bits (through a temporary file
-// renamed into place; a symbolic link at `to` as SysWriteFileAtomically
-// takes it). When it fails, `error` (when given) gives the file
-// and the system's reason ("Cannot write <to>: No space left on device"),
-// or nothing when there is none to give (a source that is no regular file).
-int SysCopy(const std::string& from, const std::string& to, std::string* error = nullptr);
+// Copies a regular file with its permission bits to `to` (through a
+// temporary file renamed into place; a symbolic link at `to` as
+// SysWriteFileAtomically takes it). The source is the user's own file
+// (an import), opened as it stands. When it fails, `error` (when given)
+// gives the file and the system's reason ("Cannot write <to>: No space left
+// on device"), or nothing when there is none to give (a source that is no
+// regular file).
+int SysCopy(const SysUserPath& from, const SysPlace& to, std::string* error = nullptr);
+// The same into the user's own folder (a template imported into the user's
+// folder of templates): the target taken as it stands too.
+int SysCopy(const SysUserPath& from, const SysUserPath& to, std::string* error = nullptr);
+// The copy the system makes on its own account: the source is a place too,
+// opened once beneath its held folder and read through what was opened. A
+// link at its name that stays inside is read through; one that leads out
+// (or nowhere) is carried or refused as `link` says; a link on the way that
+// leads out refuses the copy; `fromOutside`, when given, tells whether
+// that is why it failed.
+int SysCopy(const SysPlace& from, const SysPlace& to, SysSourceLink link, std::string* error = nullptr,
+            bool* fromOutside = nullptr);
 // Copies made durable together. Add writes each copy to its temporary beside
 // the target (a large one starts its write-back without waiting); Commit
 // flushes them all with one sync of each file system they are on, renames
@@ -114,15 +131,14 @@ public:
     // 0 when the copy waits in its temporary; -1 when it could not be
     // written (nothing of it is left behind, and it is not in the batch;
     // `error`, when given, says why, as SysCopy's does).
-    // A `to` that is a symbolic link is written where it points, unless
-    // `replaceLink`, or unless the project may not write there
-    // (SysIsForeignLink): then the copy takes the place of the link itself,
-    // and the file it pointed to stays as it was.
-    int Add(const std::string& from, const std::string& to, bool replaceLink = false, std::string* error = nullptr);
-    // Add for a source in `folder`, taken as SysCopyWithin takes it: a link
+    // A `to` that is a symbolic link is written where it points while that
+    // stays beneath the folder held, unless `replaceLink`: then the copy
+    // takes the place of the link itself, and the file it pointed to stays
+    // as it was.
+    int Add(const SysUserPath& from, const SysPlace& to, bool replaceLink = false, std::string* error = nullptr);
+    // Add for a source that is a place, taken as SysCopy takes it: a link
     // carried waits as a link, under a temporary name, until Commit.
-    int AddWithin(const std::string& folder, const std::string& from, const std::string& to, SysSourceLink link,
-                  std::string* error = nullptr);
+    int Add(const SysPlace& from, const SysPlace& to, SysSourceLink link, std::string* error = nullptr);
     // The results of the copies waiting, in the order they were added (0 in
     // place, -1 failed: the target stays as it was); the batch is empty
     // afterwards. `errors`, when given, gets why each failed, in the same
@@ -144,28 +160,36 @@ private:
 // Whether the two paths name one file: the same device and inode when both
 // exist (links followed), else the same qualified path.
 bool SysIsSameFile(const std::string& a, const std::string& b);
-int SysDelete(const std::string& path);
-// Replaces an existing `to`; a regular file is also moved between file
-// systems (copied, then its old name dropped). -1, errno saying why (the
-// copy's own reason, such as ENOSPC, for a move between file systems), and
-// `from` left where it was, when it cannot be.
-int SysRename(const std::string& from, const std::string& to);
+// Deletes the user's file `path` (a file of the temporary folder), or a
+// link itself: 0, or -1 with errno.
+int SysDelete(const SysUserPath& path);
+// Moves the place `from` to `to`, replacing what stands there; a regular
+// file is also moved between file systems (copied, then its old name
+// dropped). -1, errno saying why (the copy's own reason, such as ENOSPC,
+// for a move between file systems), and `from` left where it was, when it
+// cannot be.
+int SysRename(const SysPlace& from, const SysPlace& to);
 // Gives `from` the name `to` only while nothing has that name, not even a
 // link (on one file system); -1, with `from` left as it is, otherwise.
-int SysRenameNew(const std::string& from, const std::string& to);
+int SysRenameNew(const SysPlace& from, const SysPlace& to);
 // Creates one folder with the permission bits `mode` (less the umask); an
-// existing folder is success.
-int SysMkdir(const std::string& path, unsigned mode = 0777);
-// Creates a folder and every missing parent; false, errno saying why, when
-// one cannot be made.
-bool UtlValidateOrCreateFolder(const std::string& path);
+// existing folder (a link that may be followed to one) is success.
+int SysMkdir(const SysPlace& place, unsigned mode = 0777);
+int SysMkdir(const SysUserPath& path, unsigned mode = 0777);
+// Creates a folder and every missing one above it: beneath the held folder
+// for a place, each made from the handle of the one above it. False, errno
+// saying why, when one cannot be made.
+bool UtlValidateOrCreateFolder(const SysPlace& place);
+bool UtlValidateOrCreateFolder(const SysUserPath& path);
 // Removes a folder only while it is empty (a symbolic link to one is not
 // one): -1, and nothing removed, otherwise.
-int SysRemoveEmptyFolder(const std::string& path);
-// Removes a folder and everything below it; a folder that is not there is
-// success. Refuses "", "/" and paths that are not absolute. A symbolic link
-// is removed itself, never what it points to.
-int SysRemoveFolderRecursively(const std::string& path);
+int SysRemoveEmptyFolder(const SysPlace& place);
+int SysRemoveEmptyFolder(const SysUserPath& path);
+// Removes the user's folder `path` (one of the temporary folder) and
+// everything below it; a folder that is not there is success. Refuses "",
+// "/" and paths that are not absolute. A symbolic link is removed itself,
+// never what it points to.
+int SysRemoveFolderRecursively(const SysUserPath& path);
 // Replaces `names` by the entries of a folder (names only, without "." and
 // ".."), sorted by name. False (and `names` unchanged), errno saying why,
 // when the folder cannot be read.
@@ -212,33 +236,40 @@ bool SysListFolderStatus(const std::string& path, std::vector<SysFolderEntry>& e
 bool SysListFolderStatus(const std::string& path, std::vector<SysFolderEntry>& entries,
                          const std::function<bool(std::string_view name, SysStatInfo& info)>& known,
                          SysFileIdentity& self);
-// Writes `content` to `path` through a temporary file in the same folder,
+// Writes `content` to `place` through a temporary file in the same folder,
 // flushed, synced and renamed over the old file: the one atomic write of the
 // system. The old file stays when anything fails (`error`, when given, says
 // why), and keeps its permission bits otherwise; a file the caller may not
-// write is refused, as a plain write would be. A path that is a symbolic
-// link writes the file it points to, unless the project may not write
-// there (SysIsForeignLink): the new file then takes the link's place. The
-// temporary file is named after its writer, so that one a killed writer
-// left can be told from one being written (foundation/SysTemporaries.h).
+// write is refused, as a plain write would be. A symbolic link at the name
+// that leads to a file beneath the held folder writes that file; one that
+// leads out, or nowhere, gives way to the new file (a user's path follows
+// its link). The temporary file is named after its writer, so that one a
+// killed writer left can be told from one being written
+// (foundation/SysTemporaries.h).
 // The error names the target and gives the system's reason ("Cannot write
 // <path>: No space left on device").
 // `beforeReplace`, when given, is asked right before the rename, with the
 // descriptor of the new file, whole and synced: false keeps the old file,
 // and the write fails with the reason it gives.
 using SysBeforeReplace = std::function<bool(int fd, std::string& reason)>;
-bool SysWriteFileAtomically(const std::string& path, const std::string& content, std::string* error = nullptr,
+bool SysWriteFileAtomically(const SysPlace& place, const std::string& content, std::string* error = nullptr,
+                            const SysBeforeReplace& beforeReplace = {});
+bool SysWriteFileAtomically(const SysUserPath& path, const std::string& content, std::string* error = nullptr,
                             const SysBeforeReplace& beforeReplace = {});
 // Creates `path` holding `content`, flushed and synced, only where nothing
 // is: never over a file, a folder or a symbolic link of that name, not even
 // one made while the file is written. False, with `error` saying why, when
 // the name is taken or the file cannot be written; nothing is left behind.
-bool SysWriteNewFile(const std::string& path, const std::string& content, std::string* error = nullptr);
+bool SysWriteNewFile(const SysPlace& place, const std::string& content, std::string* error = nullptr);
+bool SysWriteNewFile(const SysUserPath& path, const std::string& content, std::string* error = nullptr);
 // Whether `path` is a regular file holding exactly `content`: a writer that
 // finds it so leaves the file as it is. The file is read a slice at a time
 // into a buffer no larger than it, and not at all when its size differs: a
 // large file is not held twice to be compared.
 bool SysFileHolds(const std::string& path, std::string_view content);
+// The same for the file at `place`, reached beneath its held folder: a link
+// at its name that leads out holds nothing of the project's.
+bool SysFileHolds(const SysPlace& place, std::string_view content);
 // The most of each kind of file the system reads whole: far above any real
 // file of its kind, far below what would exhaust a machine's memory (an
 // archive of a few kilobytes can unpack a sparse file of gigabytes).
@@ -297,99 +328,110 @@ std::string CwdirGetCurrentDirectory();      // the process's folder; empty on f
 // --- the project's folder: the door ----------------------------------------------
 
 // A project may come from a stranger: nothing the system writes, copies
-// over, makes, moves or deletes on its own account leaves the real folder of
-// the open project. The model names that folder here when a project opens,
-// and "" when it closes; the system then holds the folder open, and every
-// path below it by name is reached from that handle by the kernel, beneath
-// it (openat2 with RESOLVE_BENEATH, or, on a kernel without it, a walk that
-// opens one folder at a time and takes a link only when it stays inside):
+// into, makes, moves or deletes on its own account leaves the folder it
+// holds. Such a step takes a place (foundation/SysPlace.h): the held
+// folder's handle and names beneath it, which the kernel reaches beneath
+// the folder once (openat2 with RESOLVE_BENEATH and RESOLVE_NO_MAGICLINKS,
+// or, on a kernel without it, a walk that opens one name at a time and
+// reads each link's text, taking it only while it stays beneath the
+// folder); the step then acts on what was reached: the file's descriptor,
+// or its folder's handle and its name.
 // - a symbolic link on the way that stays inside the folder is followed;
-//   one that leads out (or nowhere) is not: the write, folder, move or
-//   delete is refused, errno is EXDEV, the error names the link and where
-//   it leads, and the hook below hears of it;
+//   one that leads out (or nowhere) is not: the step is refused, errno is
+//   EXDEV, the error names the link and where it leads, and the hook below
+//   hears of it;
 // - a link at the name of a write (SysWriteFileAtomically, SysCopy,
-//   SysCopyBatch) that stays inside is written through; one that leads out,
-//   or nowhere, is replaced by the new file, and the hook after it hears of
-//   it; the file it led to is not touched;
+//   SysCopyBatch) that leads to a file inside is written through; one that
+//   leads out, or nowhere, is replaced by the new file, and the hook after
+//   it hears of it; the file it led to is not touched;
 // - a delete, a folder removal or a move removes the name in the folder
 //   reached so, by that folder's handle: a link goes itself, never what it
-//   points to, and nothing is checked by path before it is used.
-// Paths that do not lie below the folder by name (the user's own, named in a
-// command; the temporary folder) are taken as they stand. A folder named
-// before it is made (a new project) is held from the first use after it is
-// there. The same holds for a folder held by SysHeldFolder.
+//   points to.
+// A held folder is known by its handle and its identity, never by a path
+// text: a folder that cannot be held refuses every step beneath it, with
+// the reason. The model names the open project's folder here when a project
+// opens, and "" when it closes; a folder named before it is made (a new
+// project) is held from the first use after it is there.
 void SysSetProjectFolder(const std::string& folder);
-// The real path of the named folder; "" when none is named (or it is not there).
-std::string SysGetRealProjectFolder();
-// Whether `path` lies in the real project folder once the links of its
-// folders are followed; a link at the name itself counts by its own place,
-// not by what it points to. `strictly`: the project folder itself does not
-// count. False when no folder is named, or when the path's folder is not
-// there. An answer for a message or a choice: the door decides again when
-// the path is used.
-bool SysLiesInProjectFolder(const std::string& path, bool strictly = true);
-// Whether `path`, every link on its way and at its name followed, lies in
-// `folder` (its links followed too) or is that folder. False when either is
-// not there.
-bool SysResolvesInside(const std::string& path, const std::string& folder);
-// Whether `path` names a symbolic link in the project folder that leads out
-// of it (a link to nothing, or round in a loop, by where its text points):
-// the system replaces such a link when it writes the name, and never reads
-// through it a file it means to rewrite.
-bool SysIsForeignLink(const std::string& path);
 // Hears of each link at the name of a write that the write replaced: its
 // name, and where it led (its text when it led nowhere). One hook for the
 // process; null: none.
 using SysLinkReplacedHook = void (*)(const std::string& link, const std::string& target);
 void SysSetLinkReplacedHook(SysLinkReplacedHook hook);
-// Hears of each link on the way to a name that leads out of the held
-// folder, for which a write, folder, move or delete was refused: the link,
-// and where it leads. Told once per link while the folder stays held. One
-// hook for the process; null: none.
+// Hears of each link on the way to a place that leads out of the held
+// folder, for which a step was refused: the link, and where it leads. Told
+// once per link while the folder stays held. One hook for the process;
+// null: none.
 using SysLinkLeadsOutHook = void (*)(const std::string& link, const std::string& target);
 void SysSetLinkLeadsOutHook(SysLinkLeadsOutHook hook);
-// What became of a path asked to go.
+// What became of a place asked to go.
 enum class SysRemoval {
     Removed,  // it went
     Missing,  // there was nothing of that name
-    Outside,  // it does not lie in the project folder, or a link on the way leads out of it: kept
+    Outside,  // the place was refused (it lies in no folder held), or a link on the way leads out: kept
     Failed    // it could not be removed (errno says why)
 };
-// Deletes a file, or a symbolic link itself (never what it points to),
-// that lies in the project folder. A folder is not deleted (Failed).
-SysRemoval SysDeleteInProject(const std::string& path);
-// Removes a folder with everything below it when it lies strictly inside
-// the project folder; links below it are removed themselves.
-SysRemoval SysRemoveFolderInProject(const std::string& path);
-// SysRename, when both names lie in the project folder; -1 otherwise.
-int SysRenameInProject(const std::string& from, const std::string& to);
+// Deletes the file, or the symbolic link itself (never what it points to),
+// at `place`. A folder is not deleted (Failed).
+SysRemoval SysDelete(const SysPlace& place);
+// Removes the folder at `place` with everything below it; links below it,
+// or at its name, are removed themselves. Never the held folder itself.
+SysRemoval SysRemoveFolder(const SysPlace& place);
 
-// Holds a folder the system fills on its own account beside the project
-// (the target of a copy of the project) while the object lives: every path
-// below it by name is reached from its handle as the project's are. The
-// folder must be there and be no symbolic link; Held() is false otherwise,
+// An entry of a folder as the door lists it: its name, as the folder gives
+// it (one name, whose "\" is a character), and its own status (a symbolic
+// link is not followed).
+struct SysPlaceEntry {
+    std::string name;
+    SysStatInfo own;
+};
+// The entries of the folder at `place`, reached beneath its held folder (a
+// link at its name followed only while it stays inside), sorted by name;
+// false when it cannot be read.
+bool SysListPlace(const SysPlace& place, std::vector<SysPlaceEntry>& entries);
+// Whether the door reaches what `place` names: a file or folder beneath
+// its held folder, a link at its name followed only while it stays inside.
+// `info` and `identity`, when given, get the status and the identity of
+// what it reaches.
+bool SysReaches(const SysPlace& place, SysStatInfo* info = nullptr, SysFileIdentity* identity = nullptr);
+// How the folder `inner` lies to the folder `outer`, both reached beneath
+// their held folder: the same folder, below it, or apart (also when either
+// cannot be reached). Told from the handles: the folders above `inner` are
+// walked up from it, never by a name's text.
+enum class SysNesting {
+    Apart,
+    Same,
+    Below
+};
+SysNesting SysNestingOf(const SysPlace& inner, const SysPlace& outer);
+
+// How a folder is held.
+enum class SysHold {
+    Fill,  // the system fills it on its own account (a copy's target): SysPlaceOf finds it
+    Step,  // held for one step (a tool's folder read, a folder swept): found by no other step
+};
+// Holds a folder while the object lives: every place below it is reached
+// from its handle, beneath it, as the project's are. A folder held to be
+// filled must be there and be no symbolic link; Held() is false otherwise,
 // and Error() says why.
 class SysHeldFolder {
 public:
-    explicit SysHeldFolder(const std::string& folder);
+    explicit SysHeldFolder(const SysUserPath& folder, SysHold how = SysHold::Fill);
     ~SysHeldFolder();
     SysHeldFolder(const SysHeldFolder&) = delete;
     SysHeldFolder& operator=(const SysHeldFolder&) = delete;
-    bool Held() const { return m_held; }
+    bool Held() const { return m_root != nullptr; }
     const std::string& Error() const { return m_error; }
+    // The folder itself, as a place.
+    SysPlace Folder() const;
+    // The place of the stored name `path` beneath it (SysPlaceOf).
+    SysPlace Place(const std::string& path) const;
 
 private:
-    std::string m_folder;
+    std::shared_ptr<SysHeldRoot> m_root;
     std::string m_error;
-    bool m_held = false;
+    bool m_registered = false;
 };
-
-// Copies `from`, which lies in `folder`, to `to` as SysCopy does, the source
-// reached from a handle of `folder`, beneath it: a link on the way that
-// leads out is refused; a link at its name that stays inside is read
-// through, one that leads out is carried or refused as `link` says.
-int SysCopyWithin(const std::string& folder, const std::string& from, const std::string& to, SysSourceLink link,
-                  std::string* error = nullptr);
 
 // --- paths ----------------------------------------------------------------------
 
@@ -402,11 +444,6 @@ std::string UtlGetQualifiedPath(const std::string& path);
 // same file or folder exactly when their real paths are equal. Empty when
 // the path does not exist.
 std::string SysGetRealPath(const std::string& path);
-// Where `path` lies: the real path of its folder and its own name, which is
-// not followed (for a path not there yet, its deepest folder that is there,
-// resolved, and the rest). Empty when that cannot be told (a folder on the
-// way that is a link to nothing).
-std::string SysGetRealPlace(const std::string& path);
 // Joins a relative text to a folder and qualifies the result; an absolute
 // text is only qualified.
 std::string AcmdGetFullPath(const std::string& text, const std::string& folder);

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "foundation/SysPlace.h"
+
 // A folder of the user's own in a folder that other users may write too
 // (the temporary folder): `<parent>/<stem>-<user id>`, made with mode 0700
 // when it is not there. One that is there is taken only when it is a
@@ -17,4 +19,5 @@ std::string SysOwnFolder(const std::string& parent, const std::string& stem, std
 
 // SysWriteNewFile (foundation/Sys.h) for a file only its owner may read and
 // write: mode 0600, given before any of its bytes is written.
-bool SysWritePrivateNewFile(const std::string& path, const std::string& content, std::string* error = nullptr);
+bool SysWritePrivateNewFile(const SysPlace& place, const std::string& content, std::string* error = nullptr);
+bool SysWritePrivateNewFile(const SysUserPath& path, const std::string& content, std::string* error = nullptr);

@@ -43,7 +43,10 @@ bool SysGetDescriptorStamp(int fd, SysFileStamp& stamp);
 // takers of a stale lock take turns, each marking its turn with the file
 // "<lock>.take", judged as a lock is. It binds only writers that take it.
 
-// The lock file of the file `path`.
+// The lock file of the file `path`: a place for a place, the user's for
+// the user's, and the name alone for a message or a comparison.
+SysPlace SysLockFileName(const SysPlace& path);
+SysUserPath SysLockFileName(const SysUserPath& path);
 std::string SysLockFileName(const std::string& path);
 
 // Who a lock file says holds it.
@@ -59,7 +62,8 @@ enum class SysLockState {
 };
 // What stands at the lock `lock`; `holder`, when given and the file names
 // one, its writer.
-SysLockState SysLookAtLock(const std::string& lock, SysLockHolder* holder = nullptr);
+SysLockState SysLookAtLock(const SysPlace& lock, SysLockHolder* holder = nullptr);
+SysLockState SysLookAtLock(const SysUserPath& lock, SysLockHolder* holder = nullptr);
 
 // Takes the lock `lock` (a name from SysLockFileName), taking over a stale
 // one, and waiting at most `waitMs` milliseconds for one that its writer
@@ -67,7 +71,8 @@ SysLockState SysLookAtLock(const std::string& lock, SysLockHolder* holder = null
 // took it meanwhile.
 class SysLockFile {
 public:
-    explicit SysLockFile(std::string lock, int waitMs = 10000);
+    explicit SysLockFile(SysPlace lock, int waitMs = 10000);
+    explicit SysLockFile(SysUserPath lock, int waitMs = 10000);
     ~SysLockFile();
     SysLockFile(const SysLockFile&) = delete;
     SysLockFile& operator=(const SysLockFile&) = delete;
@@ -84,12 +89,18 @@ public:
     const std::string& Reason() const { return m_reason; }
     // Whether the file at the lock's name is still the one this object made.
     bool StillHeld() const;
-    const std::string& Path() const { return m_lock; }
+    // The lock's name, for messages.
+    std::string Path() const;
     // Gives the lock up now: its file goes, when it is still this one's.
     void Release();
 
 private:
-    std::string m_lock;
+    void Take(int waitMs);
+
+    // Where the lock stands: a place, or the user's path.
+    SysPlace m_place;
+    std::string m_user;
+    bool m_isUser = false;
     SysFileIdentity m_identity;
     bool m_held = false;
     bool m_busy = false;
@@ -101,10 +112,10 @@ private:
 // (a temporary of this process, which a sweep removes once the process is
 // gone), when this call moved the very lock it found stale. Nothing is
 // moved when the lock is not stale.
-bool SysTakeStaleLock(const std::string& lock, std::string& movedTo);
+bool SysTakeStaleLock(const SysPlace& lock, SysPlace& movedTo);
 // Puts a lock moved by SysTakeStaleLock back at its name, unless another
 // file stands there now; the moved file goes either way.
-bool SysPutBackLock(const std::string& movedTo, const std::string& lock);
+bool SysPutBackLock(const SysPlace& movedTo, const SysPlace& lock);
 
 // Makes the folder `path` (its parent must exist) for this writer alone: 0
 // when this call made it, 1 when something stands at that name already
@@ -112,21 +123,24 @@ bool SysPutBackLock(const std::string& movedTo, const std::string& lock);
 // `error` (when given) saying why. Two writers never both make it, on a
 // network file system too; the claims of one folder take turns under the
 // lock "<path>.lock" beside it, for the moment of the claim.
-int SysClaimFolder(const std::string& path, std::string* error = nullptr);
+int SysClaimFolder(const SysUserPath& path, std::string* error = nullptr);
 
-// Keeps the regular file `path` as it is now under the name `kept` too (in
-// the same folder), replacing what `kept` held: a second name of the same
-// file, nothing copied, when the file system allows it; otherwise a copy
-// written atomically. Meant for a file about to be replaced whole: its next
-// atomic replacement leaves the old file to `kept` alone, and its syncs make
-// the new name durable before the replacement is. False, with `error`
-// saying why (the name and the system's reason), when `kept` could not be
-// made; `path` is never touched.
-bool SysKeepFileAs(const std::string& path, const std::string& kept, std::string* error = nullptr);
+// Keeps the regular file at `path` as it is now under the name `kept` too
+// (in the same folder), replacing what `kept` held. The file is opened once
+// beneath its folder (a link at its name followed only while it stays
+// inside), and what was opened is kept: a second name of it, nothing
+// copied, when the file system allows it and the name made is that very
+// file; otherwise a copy of its bytes, read through the descriptor, written
+// atomically. Meant for a file about to be replaced whole: its next atomic
+// replacement leaves the old file to `kept` alone, and its syncs make the
+// new name durable before the replacement is. False, with `error` saying
+// why (the name and the system's reason), when `kept` could not be made;
+// `path` is never touched.
+bool SysKeepFileAs(const SysPlace& path, const SysPlace& kept, std::string* error = nullptr);
 // SysKeepFileAs, never replacing what stands at `kept`: false, errno EEXIST,
 // when a name is there (another writer may have taken it since it was found
 // free), and `kept` is left as it was.
-bool SysKeepFileAsNew(const std::string& path, const std::string& kept, std::string* error = nullptr);
+bool SysKeepFileAsNew(const SysPlace& path, const SysPlace& kept, std::string* error = nullptr);
 
 // --- for tests: another writer at the exact moment ----------------------------
 //

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -72,9 +73,10 @@ enum class SysTemporaryFate {
 // process, or one started at another time, or it ran before the machine
 // last booted); one of another machine, or process id namespace, is kept,
 // as nothing here can tell whether its writer runs. Only regular files are
-// removed, and only in a folder that lies, its links resolved, in the real
-// project folder (foundation/Sys.h). Answers how many were removed; -1 when
-// the folder cannot be read, or is not the project's.
+// removed, and only in a folder the door reaches beneath the held project
+// folder (foundation/Sys.h): a folder of the project that is a link out of
+// it is not. Answers how many were removed; -1 when the folder cannot be
+// read, or is not the project's.
 int SysRemoveStaleTemporaries(const std::string& folder);
 // Removes the temporaries whose writer is gone (judged as above) of one
 // file that lies outside the project (the user's options file, a user's
@@ -106,10 +108,10 @@ private:
 // (SysListFolderStatus) at or below `root` also removes the stale
 // temporaries of that folder, which the listing then leaves out: a walk
 // that lists the folders anyway sweeps them at no further pass. Folders
-// the walk did not list are swept with Sweep. Only folders that lie in the
-// real `root` once their links are resolved are swept: a folder below it
-// by name that is a link to elsewhere is not. Scopes nest; the innermost
-// serves.
+// the walk did not list are swept with Sweep. `root` is held for the
+// scope; only folders the door reaches beneath it, the very folder listed,
+// are swept: a folder below it by name that is a link to elsewhere is not.
+// Scopes nest; the innermost serves.
 class SysTemporarySweep {
 public:
     explicit SysTemporarySweep(std::string root);
@@ -135,8 +137,7 @@ public:
     void Passed(int fd);
 
 private:
-    std::string m_root;
-    std::string m_realRoot;
+    std::unique_ptr<SysHeldFolder> m_held;
     std::set<SysFileIdentity> m_swept;
     SysTemporaryWritersGone m_gone;
     int m_removed = 0;

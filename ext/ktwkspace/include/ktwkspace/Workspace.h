@@ -24,7 +24,8 @@
 //
 // The constructors throw: std::invalid_argument when the file to open is
 // not there or a value cannot be stored, version_error for a file of
-// another version, std::runtime_error for any other failure (a file that
+// another version, limit_error for a file beyond a limit of the XML reader
+// that its size does not show, std::runtime_error for any other failure (a file that
 // cannot be read or written, a malformed file, an existing file in the
 // way of a new one). The other operations do not throw, but for
 // importDirCores, which throws WSImport_except.
@@ -62,6 +63,17 @@ inline constexpr std::int64_t kMaxWorkspaceFileBytes = std::int64_t{4} << 20;
 class version_error : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A workspace file refused by a limit of the XML reader: `Excess()` says
+// which, for a user to read after the file's name (UlvXmlDocument::GetBeyondLimit).
+class limit_error : public std::runtime_error {
+public:
+    limit_error(const std::string& what, std::string excess) : std::runtime_error(what), m_excess(std::move(excess)) {}
+    const std::string& Excess() const { return m_excess; }
+
+private:
+    std::string m_excess;
 };
 
 // Core descriptions of a folder that could not be imported.

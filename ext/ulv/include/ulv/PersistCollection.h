@@ -26,6 +26,8 @@ public:
     // The root element of the document read, nothing before a successful read.
     std::optional<PersistXMLAtom> getRootAtom() const;
     const std::string& getReadError() const { return m_error; }
+    // Which limit of the reader the file passed (UlvXmlDocument::GetBeyondLimit).
+    const std::string& getBeyondLimit() const { return m_document.GetBeyondLimit(); }
 
 private:
     std::string m_rootName;

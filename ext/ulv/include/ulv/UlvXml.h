@@ -29,11 +29,28 @@ inline constexpr std::int64_t kUlvMaxFileSize = std::int64_t{32} << 20;
 // refused before it is parsed, and a file within the size limit is read in
 // time linear in its size.
 inline constexpr std::size_t kUlvMaxAttributes = 256;
+// The most parts (elements, attributes, comments, processing instructions
+// and character data sections) a document may have, and the deepest its
+// elements may nest: a description of 16,000 files has about 100,000 parts
+// and nests 5 deep; the template database nests its sections at will, and
+// is read with a stack of its own. Each part costs the parsed tree a few
+// hundred bytes and each level of nesting more, whatever few bytes of text
+// it takes: a document beyond either limit is refused before it is parsed,
+// so that the tree of any document read takes at most a few hundred
+// megabytes.
+inline constexpr std::size_t kUlvMaxParts = 1000000;
+inline constexpr std::size_t kUlvMaxDepth = 8192;
 
 // Reads a whole regular file of at most `maxSize` bytes into `content`. A
-// larger file is refused before it is read, as is anything that is not a
-// regular file; false then, with `error` saying why (the path first).
-bool UlvReadFile(const std::string& path, std::int64_t maxSize, std::string& content, std::string& error);
+// file whose size says more is refused before it is read, as is anything
+// that is not a regular file; one that gives more than its size said (a
+// file under /proc, a file growing) is read no further than the limit.
+// False then, with `error` saying why (the path first), and `beyondLimit`
+// (when given) saying which limit it passed, for a user to read after the
+// file's name ("it gives more than 4194304 bytes (its size says 0)"); left
+// empty when the file was refused for another reason.
+bool UlvReadFile(const std::string& path, std::int64_t maxSize, std::string& content, std::string& error,
+                 std::string* beyondLimit = nullptr);
 
 class UlvXmlDocument {
 public:
@@ -45,8 +62,9 @@ public:
     // Parses a file of at most `maxSize` bytes, or a text (`name` stands for
     // it in error texts). Any earlier document is dropped first. False when
     // the input cannot be read, is too large, is not well-formed or has a
-    // document type declaration or an element with more than
-    // kUlvMaxAttributes attributes; GetError() then says why.
+    // document type declaration, an element with more than
+    // kUlvMaxAttributes attributes, more than kUlvMaxParts parts or elements
+    // nested deeper than kUlvMaxDepth; GetError() then says why.
     bool ParseFile(const std::string& path, std::int64_t maxSize = kUlvMaxFileSize);
     bool ParseText(const std::string& text, const std::string& name = "XML text");
 
@@ -54,6 +72,10 @@ public:
     // Elements stay valid while this object lives and parses nothing else.
     xercesc::DOMElement* GetRoot() const;
     const std::string& GetError() const;
+    // Which limit of the reader the last input passed, for a user to read
+    // after the file's name ("it holds more than 1000000 elements, attributes
+    // and other parts (line 4)"); empty when it passed none.
+    const std::string& GetBeyondLimit() const;
 
 private:
     struct Impl;
