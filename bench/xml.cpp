@@ -19,10 +19,17 @@
 // - elements nested 8,192 deep, as deep as a document may nest them:
 //   parsed; and 1,000,000 deep (7 MB): refused at the 8,193rd level, in a
 //   time that does not grow with the depth (parsed, it took 4 s and 600 MB).
+// `tree_per_byte` is the memory the parsed tree holds per byte of its text:
+// about 11 for a description as tools write it, 32 for the crowded
+// elements, 54 at the limit of the parts (4 MB of empty elements, about
+// 220 MB of tree: the most any document read costs), 36 at the limit of the
+// nesting; nothing for what is refused.
 #include <ulv/UlvXml.h>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -54,14 +61,34 @@ std::string Crowded(std::size_t bytes, std::size_t attributes)
     return text + "</root>\n";
 }
 
+// Bytes the allocator has handed out and not taken back.
+std::size_t HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 void Parse(benchmark::State& state, const std::string& text, bool parses)
 {
-    UlvXmlDocument document;
-    for (auto _ : state) {
-        if (document.ParseText(text, "bench.xml") != parses) state.SkipWithError(document.GetError().c_str());
+    // The parser, made once, is not the document's.
+    UlvXmlDocument{}.ParseText("<a/>");
+    const std::size_t before = HeapInUse();
+    std::size_t most = 0;
+    {
+        UlvXmlDocument document;
+        for (auto _ : state) {
+            if (document.ParseText(text, "bench.xml") != parses) state.SkipWithError(document.GetError().c_str());
+            state.PauseTiming();
+            most = std::max(most, HeapInUse());
+            state.ResumeTiming();
+        }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
     state.counters["kb"] = static_cast<double>(text.size()) / 1024.0;
+    // What the parsed tree holds, per byte of its text: the memory of an
+    // open is this multiple of the descriptions it reads, one at a time.
+    state.counters["tree_per_byte"] = static_cast<double>(most > before ? most - before : 0) /
+                                      static_cast<double>(text.size());
 }
 
 void BM_Description(benchmark::State& state) { Parse(state, Description(static_cast<int>(state.range(0))), true); }

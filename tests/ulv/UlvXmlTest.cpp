@@ -4,11 +4,17 @@
 #include "RandomDraws.h"
 #include "TempFolder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <xercesc/dom/DOM.hpp>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -223,6 +229,97 @@ TEST(UlvXmlTest, AFileThatGivesMoreThanItsSizeSaidIsReadNoFurtherThanTheLimit)
     EXPECT_EQ(text.rfind("Name:", 0), 0u) << text;
     EXPECT_FALSE(UlvReadFile(status, 4, text, error));
     EXPECT_TRUE(Contains(error, "more than the 4 bytes this file may have")) << error;
+}
+
+// What a received project's name may lead to besides a file: a named pipe
+// with no writer or one that never stops, a folder, a device that never
+// ends. Each is refused as not a file at once (nothing waits, nothing is
+// read), and what the caller held is left as it was. A file that grows while
+// it is read is taken only as far as the limit: whenever the read falls in
+// the growth, what is kept is never more than the limit and is the file's
+// own beginning.
+TEST(UlvXmlTest, WhatIsNoFileIsRefusedAtOnceAndAGrowingFileIsKeptWithinTheLimit)
+{
+    TempFolder folder;
+    const std::string idle = folder / "idle.aws";
+    ASSERT_EQ(::mkfifo(idle.c_str(), 0600), 0);
+    const std::string endless = folder / "endless.aws";
+    ASSERT_EQ(::mkfifo(endless.c_str(), 0600), 0);
+    // A writer that never stops: it opens the pipe without waiting for a
+    // reader and writes while one is there.
+    std::atomic<bool> stop = false;
+    std::thread writer([&] {
+        // A reader that goes leaves the writer a broken pipe, not a signal.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+        const std::string chunk(4096, 'x');
+        while (!stop) {
+            const int fd = ::open(endless.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            while (!stop && (::write(fd, chunk.data(), chunk.size()) > 0 || errno == EAGAIN)) std::this_thread::yield();
+            ::close(fd);
+        }
+    });
+    const std::string link = folder / "zero.aws";
+    ASSERT_EQ(::symlink("/dev/zero", link.c_str()), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(folder / "folder.aws"));
+    for (const std::string& path : {idle, endless, link, folder / "folder.aws"}) {
+        std::string text = "as it was";
+        std::string error;
+        std::string beyond = "none yet";
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_FALSE(UlvReadFile(path, std::int64_t{1} << 20, text, error, &beyond)) << path;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << path;
+        EXPECT_EQ(error, path + ": not a file");
+        EXPECT_EQ(beyond, "") << path;
+        EXPECT_EQ(text, "as it was") << path;
+        UlvXmlDocument document;
+        EXPECT_FALSE(document.ParseFile(path)) << path;
+        EXPECT_EQ(document.GetError(), path + ": not a file");
+    }
+    stop = true;
+    writer.join();
+
+    // Grown by 64 KiB at a time from half the limit to twice it while it is
+    // read, again and again: it is read whole, refused by its size, or
+    // refused as it passes the limit.
+    constexpr std::int64_t kLimit = std::int64_t{1} << 20;
+    const std::string growing = folder.Write("growing.aws", std::string(kLimit / 2, 'a'));
+    std::atomic<bool> done = false;
+    std::thread grower([&] {
+        const std::string slice(std::size_t{1} << 16, 'b');
+        while (!done) {
+            std::filesystem::resize_file(growing, kLimit / 2);
+            const int fd = ::open(growing.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+            for (int i = 0; fd >= 0 && i < 24 && !done; ++i) {
+                EXPECT_GT(::write(fd, slice.data(), slice.size()), 0);
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
+            }
+            if (fd >= 0) ::close(fd);
+        }
+    });
+    for (int round = 0; round < 200; ++round) {
+        std::string text;
+        std::string error;
+        std::string beyond;
+        if (UlvReadFile(growing, kLimit, text, error, &beyond)) {
+            ASSERT_LE(static_cast<std::int64_t>(text.size()), kLimit) << "round " << round;
+            const std::size_t half = std::min<std::size_t>(kLimit / 2, text.size());
+            ASSERT_EQ(text.substr(0, half), std::string(half, 'a')) << "round " << round;
+            ASSERT_EQ(text.substr(half), std::string(text.size() - half, 'b')) << "round " << round;
+            ASSERT_EQ(beyond, "");
+        } else {
+            ASSERT_EQ(text, "") << "round " << round;
+            ASSERT_TRUE(Contains(beyond, "1048576")) << "round " << round << ": " << error;
+        }
+    }
+    done = true;
+    grower.join();
 }
 
 // A random element tree of the kinds of parts a document holds, with what
