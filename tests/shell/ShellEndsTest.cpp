@@ -20,6 +20,7 @@
 
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -340,6 +341,50 @@ TEST_F(ShellEnds, AReadOnlyCheckoutThatTheOpenWouldRewriteEndsWithStatusZeroWhen
     ASSERT_EQ(rescues.size(), 1u) << output;
     EXPECT_NE(m_folder.Read("home/" + rescues.front()).find("dsp"), std::string::npos);
     EXPECT_EQ(m_folder.Read("alu/alu.prj"), text) << "the checkout stays as it was";
+}
+
+TEST_F(ShellEnds, AFileGrownPastTheSizeLimitFailsItsWriteAsAFullDiskDoesAndNeverEndsTheShell)
+{
+    // A project big beside what the shell prints, under a file size limit
+    // (ulimit -f) that its save outgrows: the signal of a write past it
+    // would end the shell amid the save, nothing said, the work lost.
+    std::string imports;
+    std::string more;
+    for (int i = 0; i < 80; ++i) {
+        const std::string name = "s" + std::to_string(i);
+        m_folder.Write("src/" + name + ".vhd",
+                       "entity " + name + " is end;\narchitecture rtl of " + name + " is begin end;\n");
+        (i < 60 ? imports : more) += "import_files -hdl_source src/" + name + ".vhd\n";
+    }
+    RunToEnd("new_project -location alu -name alu -hdl VHDL -family ZX3 -die zx3_10 -package tq100\n" + imports +
+             "close_project\n");
+    const std::string before = m_folder.Read("alu/alu.prj");
+    SysMkdir(m_folder / "tmp");
+    SysMkdir(m_folder / "run");
+    const std::string tmp = m_folder / "tmp";
+    const std::string run = m_folder / "run";
+    const rlim_t limit = before.size();
+    ShellProcess shell(m_folder.Path(), {"-c", "open_project alu/alu.prj\n" + more}, m_folder / "limited.log",
+                       Home(), [limit, tmp, run] {
+                           ::setenv("TMPDIR", tmp.c_str(), 1);
+                           ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+                           const rlimit size{limit, limit};
+                           return ::setrlimit(RLIMIT_FSIZE, &size) == 0;
+                       });
+    const int status = shell.Wait();
+    const std::string output = shell.Output();
+    EXPECT_EQ(shell.EndingSignal(), 0) << output;
+    EXPECT_EQ(status, 1) << output;
+    EXPECT_NE(output.find("File too large"), std::string::npos) << output;
+    EXPECT_NE(
+        output.find("Error: The alu project could not be saved: its unsaved changes are lost as the shell ends."),
+        std::string::npos)
+        << output;
+    EXPECT_EQ(m_folder.Read("alu/alu.prj"), before) << "the project file stays whole";
+    for (const char* folder : {"alu", "home"}) {
+        for (const std::string& name : m_folder.List(folder))
+            EXPECT_FALSE(name.ends_with(".tmp") || name.ends_with(".rescue")) << folder << "/" << name;
+    }
 }
 
 }  // namespace
