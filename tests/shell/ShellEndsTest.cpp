@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -341,6 +342,42 @@ TEST_F(ShellEnds, AReadOnlyCheckoutThatTheOpenWouldRewriteEndsWithStatusZeroWhen
     ASSERT_EQ(rescues.size(), 1u) << output;
     EXPECT_NE(m_folder.Read("home/" + rescues.front()).find("dsp"), std::string::npos);
     EXPECT_EQ(m_folder.Read("alu/alu.prj"), text) << "the checkout stays as it was";
+}
+
+TEST_F(ShellEnds, ARelativeHomeOrTemporaryFolderNamesThePlaceItNamedWhereTheShellStartedAfterTheScriptChangedFolder)
+{
+    // $HOME and $TMPDIR named from the folder the shell starts in; the
+    // script then changes to another folder, where neither name leads.
+    MakeProject();
+    SysMkdir(m_folder / "tmp");
+    SysMkdir(m_folder / "elsewhere");
+    const std::string session = "open_project alu/alu.prj\nimport_files -hdl_source src/b.vhd\n" +
+                                TurnReadOnly("alu") + "cd elsewhere\n";
+    m_folder.Write("session.tcl", session);
+    struct Case {
+        std::vector<std::string> readOnly;  // besides the project's folder
+        std::string rescueFolder;
+    };
+    const std::string own = "tmp/quorlane-rescue-" + std::to_string(::geteuid());
+    for (const Case& place : {Case{{}, "home"}, Case{{"home"}, own}}) {
+        ShellProcess shell(m_folder.Path(), {"session.tcl"}, m_folder / "shell.log", std::nullopt,
+                           ReadOnlyFolders(place.readOnly, "alu",
+                                           {{"HOME", "home"}, {"TMPDIR", "tmp"}, {"XDG_RUNTIME_DIR", ""}}));
+        const int status = shell.Wait();
+        for (const char* folder : {"alu", "home"}) ::chmod((m_folder / folder).c_str(), 0755);
+        if (status == ShellProcess::kNotPrepared) GTEST_SKIP() << "no mount namespace here: no read-only folder";
+        const std::string output = shell.Output();
+        EXPECT_EQ(status, 1) << output;
+        const std::vector<std::string> rescues = RescueFiles(place.rescueFolder);
+        ASSERT_EQ(rescues.size(), 1u) << place.rescueFolder << "\n" << output;
+        EXPECT_NE(output.find("its unsaved changes are kept in '" + (m_folder / place.rescueFolder) + "/" +
+                              rescues.front() + "'"),
+                  std::string::npos)
+            << output;
+        EXPECT_NE(m_folder.Read(place.rescueFolder + "/" + rescues.front()).find("b.vhd"), std::string::npos);
+        EXPECT_TRUE(m_folder.List("elsewhere").empty()) << "nothing lands where the script changed to";
+        ::unlink((m_folder / place.rescueFolder + "/" + rescues.front()).c_str());
+    }
 }
 
 TEST_F(ShellEnds, AFileGrownPastTheSizeLimitFailsItsWriteAsAFullDiskDoesAndNeverEndsTheShell)
