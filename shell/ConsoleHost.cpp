@@ -542,16 +542,24 @@ std::vector<IcmdRescuePlace> ConsoleHost::RescuePlaces()
     const std::string home = UserHome();
     if (!home.empty()) places.push_back({home, false});
     const char* temporary = std::getenv("TMPDIR");
-    places.push_back({temporary != nullptr && *temporary != '\0' ? temporary : "/tmp", true});
+    places.push_back({temporary != nullptr && *temporary != '\0' ? FromStartFolder(temporary) : "/tmp", true});
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && *runtime != '\0') places.push_back({runtime, true});
+    if (runtime != nullptr && *runtime != '\0') places.push_back({FromStartFolder(runtime), true});
     return places;
 }
 
 std::string ConsoleHost::UserHome()
 {
     const char* home = std::getenv("HOME");
-    return home != nullptr ? std::string(home) : std::string();
+    return home != nullptr ? FromStartFolder(home) : std::string();
+}
+
+std::string ConsoleHost::FromStartFolder(const std::string& path)
+{
+    // The physical folder, joined as the kernel would have joined it then.
+    static const std::string start = CwdirGetCurrentDirectory();
+    if (path.empty() || path.front() == '/' || start.empty()) return path;
+    return start + (start.back() == '/' ? "" : "/") + path;
 }
 
 // Nobody is asked at a terminal: the parameter keeps its value.

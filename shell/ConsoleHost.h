@@ -106,6 +106,12 @@ public:
     static std::vector<IcmdRescuePlace> RescuePlaces();
     // The user's home folder ($HOME); empty when unknown.
     static std::string UserHome();
+    // `path` as the folder the shell started in names it: a relative $HOME,
+    // $TMPDIR, $XDG_RUNTIME_DIR or $QUORLANE_OPTIONS keeps naming the place
+    // it named then, whatever folder a script changed to since (its rescue
+    // file or settings would go elsewhere, or nowhere). The folder is taken
+    // at the first call, which the package's load makes.
+    static std::string FromStartFolder(const std::string& path);
     // Runs CheckFiles every IDE_TIMER_INTERVAL milliseconds (2000 by
     // default) from Tcl's event loop of the calling thread: at the prompt,
     // and while a script waits in vwait, update or after; never in the

@@ -42,13 +42,15 @@ std::string DefaultsFile(const Dl_info& library)
 // The user's settings: $QUORLANE_OPTIONS, else ~/.config/quorlane/options.
 std::string UserOptionsFile()
 {
-    if (const char* file = std::getenv("QUORLANE_OPTIONS"); file && *file) return file;
+    if (const char* file = std::getenv("QUORLANE_OPTIONS"); file && *file) return ConsoleHost::FromStartFolder(file);
     const std::string home = ConsoleHost::UserHome();
     return home.empty() ? std::string() : home + "/.config/quorlane/options";
 }
 
 void LoadOptions(const Dl_info& library)
 {
+    // Before any script can change the process's folder.
+    ConsoleHost::FromStartFolder(std::string());
     std::string error;
     const std::string defaults = DefaultsFile(library);
     SysStatInfo installed;

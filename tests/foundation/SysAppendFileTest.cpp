@@ -1,6 +1,7 @@
 // A file appended to by several writers at once (the -journal file): each
 // record lands whole, in one write, and a record the system cut short is
-// said, never finished by a second write after what others appended.
+// said and taken back, never finished by a second write after what others
+// appended.
 #include "FileSizeLimit.h"
 #include "TempFolder.h"
 
@@ -112,12 +113,15 @@ TEST(SysAppendFile, ARecordTheSystemCutsShortIsSaidAndNotGoneOnWith)
         const auto previous = std::signal(SIGXFSZ, CountTooLarge);
         g_tooLarge = 0;
         EXPECT_FALSE(file.Append(std::string(199, 'b') + "\n", &error));
-        EXPECT_EQ(error, "only 100 of its 200 bytes were written");
+        EXPECT_EQ(error, "only 100 of its 200 bytes could be written, and they were taken back");
         EXPECT_EQ(g_tooLarge.load(), 0) << "the rest of the record was written after its first part";
-        EXPECT_FALSE(file.Append("c\n", &error));
+        // The file ends with a whole record: a replay runs no half command.
+        EXPECT_EQ(temp.Read("journal.tcl"), std::string(900, 'a') + "\n");
+        EXPECT_TRUE(file.Append(std::string(99, 'c') + "\n", &error)) << error << ": a record that fits goes in";
+        EXPECT_FALSE(file.Append("d\n", &error));
         EXPECT_EQ(error, "File too large");
         std::signal(SIGXFSZ, previous);
     }
     file.Close();
-    EXPECT_EQ(temp.Read("journal.tcl").size(), 1001u);
+    EXPECT_EQ(temp.Read("journal.tcl"), std::string(900, 'a') + "\n" + std::string(99, 'c') + "\n");
 }

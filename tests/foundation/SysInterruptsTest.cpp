@@ -2,7 +2,8 @@
 // in a process of its own (the handlers are the process's): the first
 // hang-up or termination ends the session; what follows it is ignored, all
 // but a Ctrl-C typed at the terminal, which is heard again; at a prompt
-// Ctrl-C is only heard.
+// Ctrl-C is only heard. A write past the file size limit fails, where its
+// signal would end the process.
 #include "TypedCtrlC.h"
 
 #include <foundation/SysInterrupts.h>
@@ -10,9 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -79,6 +83,27 @@ TEST(SysInterrupts, ACtrlCEndsTheSessionOfAScriptAndOnlyInterruptsAPrompt)
             std::_Exit(5);
         },
         ::testing::ExitedWithCode(5), "");
+}
+
+TEST(SysInterrupts, AWritePastTheFileSizeLimitFailsWithItsReasonAndLeavesTheProcessRunning)
+{
+    EXPECT_EXIT(
+        {
+            SysHearSignals(Record, false);
+            char name[] = "/tmp/sys-interrupts-limit-XXXXXX";
+            const int fd = ::mkstemp(name);
+            if (fd < 0) std::_Exit(30);
+            ::unlink(name);
+            rlimit limit{};
+            limit.rlim_cur = limit.rlim_max = 16;
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(31);
+            const char text[64] = {};
+            // Up to the limit the write goes through; past it, it fails.
+            if (::write(fd, text, sizeof text) != 16) std::_Exit(32);
+            if (::write(fd, text, sizeof text) != -1 || errno != EFBIG) std::_Exit(33);
+            std::_Exit(6);
+        },
+        ::testing::ExitedWithCode(6), "");
 }
 
 }  // namespace

@@ -20,10 +20,12 @@
 
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -340,6 +342,86 @@ TEST_F(ShellEnds, AReadOnlyCheckoutThatTheOpenWouldRewriteEndsWithStatusZeroWhen
     ASSERT_EQ(rescues.size(), 1u) << output;
     EXPECT_NE(m_folder.Read("home/" + rescues.front()).find("dsp"), std::string::npos);
     EXPECT_EQ(m_folder.Read("alu/alu.prj"), text) << "the checkout stays as it was";
+}
+
+TEST_F(ShellEnds, ARelativeHomeOrTemporaryFolderNamesThePlaceItNamedWhereTheShellStartedAfterTheScriptChangedFolder)
+{
+    // $HOME and $TMPDIR named from the folder the shell starts in; the
+    // script then changes to another folder, where neither name leads.
+    MakeProject();
+    SysMkdir(m_folder / "tmp");
+    SysMkdir(m_folder / "elsewhere");
+    const std::string session = "open_project alu/alu.prj\nimport_files -hdl_source src/b.vhd\n" +
+                                TurnReadOnly("alu") + "cd elsewhere\n";
+    m_folder.Write("session.tcl", session);
+    struct Case {
+        std::vector<std::string> readOnly;  // besides the project's folder
+        std::string rescueFolder;
+    };
+    const std::string own = "tmp/quorlane-rescue-" + std::to_string(::geteuid());
+    for (const Case& place : {Case{{}, "home"}, Case{{"home"}, own}}) {
+        ShellProcess shell(m_folder.Path(), {"session.tcl"}, m_folder / "shell.log", std::nullopt,
+                           ReadOnlyFolders(place.readOnly, "alu",
+                                           {{"HOME", "home"}, {"TMPDIR", "tmp"}, {"XDG_RUNTIME_DIR", ""}}));
+        const int status = shell.Wait();
+        for (const char* folder : {"alu", "home"}) ::chmod((m_folder / folder).c_str(), 0755);
+        if (status == ShellProcess::kNotPrepared) GTEST_SKIP() << "no mount namespace here: no read-only folder";
+        const std::string output = shell.Output();
+        EXPECT_EQ(status, 1) << output;
+        const std::vector<std::string> rescues = RescueFiles(place.rescueFolder);
+        ASSERT_EQ(rescues.size(), 1u) << place.rescueFolder << "\n" << output;
+        EXPECT_NE(output.find("its unsaved changes are kept in '" + (m_folder / place.rescueFolder) + "/" +
+                              rescues.front() + "'"),
+                  std::string::npos)
+            << output;
+        EXPECT_NE(m_folder.Read(place.rescueFolder + "/" + rescues.front()).find("b.vhd"), std::string::npos);
+        EXPECT_TRUE(m_folder.List("elsewhere").empty()) << "nothing lands where the script changed to";
+        ::unlink((m_folder / place.rescueFolder + "/" + rescues.front()).c_str());
+    }
+}
+
+TEST_F(ShellEnds, AFileGrownPastTheSizeLimitFailsItsWriteAsAFullDiskDoesAndNeverEndsTheShell)
+{
+    // A project big beside what the shell prints, under a file size limit
+    // (ulimit -f) that its save outgrows: the signal of a write past it
+    // would end the shell amid the save, nothing said, the work lost.
+    std::string imports;
+    std::string more;
+    for (int i = 0; i < 80; ++i) {
+        const std::string name = "s" + std::to_string(i);
+        m_folder.Write("src/" + name + ".vhd",
+                       "entity " + name + " is end;\narchitecture rtl of " + name + " is begin end;\n");
+        (i < 60 ? imports : more) += "import_files -hdl_source src/" + name + ".vhd\n";
+    }
+    RunToEnd("new_project -location alu -name alu -hdl VHDL -family ZX3 -die zx3_10 -package tq100\n" + imports +
+             "close_project\n");
+    const std::string before = m_folder.Read("alu/alu.prj");
+    SysMkdir(m_folder / "tmp");
+    SysMkdir(m_folder / "run");
+    const std::string tmp = m_folder / "tmp";
+    const std::string run = m_folder / "run";
+    const rlim_t limit = before.size();
+    ShellProcess shell(m_folder.Path(), {"-c", "open_project alu/alu.prj\n" + more}, m_folder / "limited.log",
+                       Home(), [limit, tmp, run] {
+                           ::setenv("TMPDIR", tmp.c_str(), 1);
+                           ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+                           const rlimit size{limit, limit};
+                           return ::setrlimit(RLIMIT_FSIZE, &size) == 0;
+                       });
+    const int status = shell.Wait();
+    const std::string output = shell.Output();
+    EXPECT_EQ(shell.EndingSignal(), 0) << output;
+    EXPECT_EQ(status, 1) << output;
+    EXPECT_NE(output.find("File too large"), std::string::npos) << output;
+    EXPECT_NE(
+        output.find("Error: The alu project could not be saved: its unsaved changes are lost as the shell ends."),
+        std::string::npos)
+        << output;
+    EXPECT_EQ(m_folder.Read("alu/alu.prj"), before) << "the project file stays whole";
+    for (const char* folder : {"alu", "home"}) {
+        for (const std::string& name : m_folder.List(folder))
+            EXPECT_FALSE(name.ends_with(".tmp") || name.ends_with(".rescue")) << folder << "/" << name;
+    }
 }
 
 }  // namespace

@@ -12,10 +12,9 @@ set home [file join [pwd] home]
 
 puts "--- a shell stopped while it makes the project leaves a half-made folder"
 write_file stopped.tcl "$new alu\n"
-# Files may not grow past 512 bytes: the system stops the shell at the
-# first set-up file that is larger.
-catch {exec sh -c {ulimit -f 1; exec "$0" "$1" >/dev/null 2>&1} [info nameofexecutable] stopped.tcl} stopped
-puts "  the shell: [lindex [split $stopped \n] end]"
+# Files may not grow past 512 bytes: the shell is stopped at the first
+# set-up file that is larger.
+puts "  the shell: [run_stopped_at_limit 1 stopped.tcl]"
 puts "  [names_below alu]"
 
 puts "--- folders that are no half-made project are refused and left as they are"

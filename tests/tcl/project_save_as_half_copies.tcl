@@ -29,10 +29,9 @@ write_file stopped.tcl {
     open_project alu/alu.prj
     save_project_as -location copy -name copy
 }
-# A shell whose files may not grow past 64 KiB is stopped by the system
-# when the copy of the large file passes that size.
-catch {exec sh -c {ulimit -f 128; exec "$0" "$1" >/dev/null 2>&1} [info nameofexecutable] stopped.tcl} stopped
-puts "  the shell: [lindex [split $stopped \n] end]"
+# A shell whose files may not grow past 64 KiB is stopped when the copy of
+# the large file passes that size.
+puts "  the shell: [run_stopped_at_limit 128 stopped.tcl]"
 puts "  [names_below copy]"
 
 puts "--- folders that are no half copy of this project are refused and left as they are"

@@ -150,6 +150,10 @@ bool SysHearSignals(void (*heard)(SysSignal, bool), bool interruptEnds)
     sigemptyset(&action.sa_mask);
     for (const int number : kNumbers) sigaddset(&action.sa_mask, number);
     action.sa_flags = SA_RESTART | SA_SIGINFO;
+    // A file grown past the process's size limit (ulimit -f) fails its
+    // write with EFBIG, told and kept from as a full disk is, where the
+    // signal's default action would end the shell amid a save, work lost.
+    signal(SIGXFSZ, SIG_IGN);
     bool installed = true;
     for (const int number : kNumbers) {
         struct sigaction before;

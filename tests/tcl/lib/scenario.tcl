@@ -364,3 +364,14 @@ proc home_files {} {
     }
     return $out
 }
+# Runs the script `script` in a shell of its own whose files may not grow
+# past `blocks` blocks of 512 bytes, stopped at its first write past that:
+# the shell itself fails such a write and goes on, so a debugger holds it
+# at the write's signal and kills it there, as a shell killed amid its
+# writes leaves them. Says how the shell ended.
+proc run_stopped_at_limit {blocks script} {
+    set shell [info nameofexecutable]
+    catch {exec sh -c "ulimit -f $blocks; exec gdb -q -batch -nx -ex {handle SIGXFSZ stop print nopass}\
+        -ex run -ex kill --args \"\$0\" \"\$1\" 2>&1" $shell $script} output
+    expr {[string match "*received signal SIGXFSZ*" $output] ? "stopped at its first write past the limit" : $output}
+}

@@ -24,7 +24,9 @@ public:
     // another process appends to it too. False, with `error` giving the
     // system's reason ("No space left on device"), when it could not be
     // written, or how much of it was when the system wrote only a part (a
-    // full disk): the rest is not written after it.
+    // full disk): the rest is not written after it, and the part is taken
+    // back while nothing was appended after it, so that the file never ends
+    // in half a record.
     bool Append(std::string_view text, std::string* error = nullptr);
 
 private:

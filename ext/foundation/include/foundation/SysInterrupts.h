@@ -26,8 +26,10 @@ const char* SysSignalName(SysSignal signal);
 // runner a termination and then a hang-up), and so is a Ctrl-C that
 // another process sent; a Ctrl-C typed at the terminal is heard, with
 // `again` set, and the process decides whether it may end before its work
-// is kept. Called again, the new listener and rule take over. False, with
-// nothing changed, when the channel for them cannot be made.
+// is kept. A write past the process's file size limit fails (EFBIG)
+// instead of ending the process. Called again, the new listener and rule
+// take over. False, with nothing changed, when the channel for them cannot
+// be made.
 bool SysHearSignals(void (*heard)(SysSignal signal, bool again), bool interruptEnds);
 // The signal that ended the session, once one came: known as soon as it
 // came, before its listener hears of it. False while none came.
