@@ -349,8 +349,8 @@ TEST_F(ShellEnds, ARelativeHomeOrTemporaryFolderNamesThePlaceItNamedWhereTheShel
     // $HOME and $TMPDIR named from the folder the shell starts in; the
     // script then changes to another folder, where neither name leads.
     MakeProject();
-    SysMkdir(m_folder / "tmp");
-    SysMkdir(m_folder / "elsewhere");
+    SysMkdir(SysUserPath(m_folder / "tmp"));
+    SysMkdir(SysUserPath(m_folder / "elsewhere"));
     const std::string session = "open_project alu/alu.prj\nimport_files -hdl_source src/b.vhd\n" +
                                 TurnReadOnly("alu") + "cd elsewhere\n";
     m_folder.Write("session.tcl", session);
@@ -396,8 +396,8 @@ TEST_F(ShellEnds, AFileGrownPastTheSizeLimitFailsItsWriteAsAFullDiskDoesAndNever
     RunToEnd("new_project -location alu -name alu -hdl VHDL -family ZX3 -die zx3_10 -package tq100\n" + imports +
              "close_project\n");
     const std::string before = m_folder.Read("alu/alu.prj");
-    SysMkdir(m_folder / "tmp");
-    SysMkdir(m_folder / "run");
+    SysMkdir(SysUserPath(m_folder / "tmp"));
+    SysMkdir(SysUserPath(m_folder / "run"));
     const std::string tmp = m_folder / "tmp";
     const std::string run = m_folder / "run";
     const rlim_t limit = before.size();
