@@ -172,6 +172,37 @@ TEST(SysFile, FilesOfAnySizeReadBackWhole)
     EXPECT_EQ(read, expected);
 }
 
+// A file under /proc says it holds nothing and may give gigabytes: both
+// readers stop one slice past their limit (a member linked to
+// /proc/self/pagemap made an open read it to the end, for minutes and
+// gigabytes), and a text of the system's that fits is still read whole. Run
+// in a child of its own, that a reader going on to the end is stopped and
+// seen.
+TEST(SysFile, AFileThatSaysItHoldsNothingIsReadNoFurtherThanTheLimit)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(60);
+        std::string text = "untouched";
+        const bool read = SysReadFile("/proc/self/pagemap", text, std::int64_t{1} << 20);
+        SysStatInfo info;
+        std::string statText = "spare";
+        const int statRead = SysStatAndReadFile("/proc/self/pagemap", &info, &statText, std::size_t{1} << 20);
+        std::string maps;
+        const bool mapsRead = SysReadFile("/proc/self/maps", maps, std::int64_t{1} << 24);
+        std::string cut;
+        const bool cutRead = SysReadFile("/proc/self/maps", cut, 16);
+        const bool held = !read && text == "untouched" && statRead == 0 && statText.empty() &&
+                          SysIsRegularFile(info) && mapsRead && !maps.empty() && !cutRead && cut.empty();
+        ::_exit(held ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the reader was stopped by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 // Only a regular file is replaced whole: a device or a named pipe, named
 // itself or through a link, takes the text and stays what it was, and a
 // pipe nobody reads is refused at once rather than waited on.

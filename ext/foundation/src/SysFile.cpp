@@ -17,6 +17,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <set>
@@ -275,16 +276,20 @@ void StoreStatus(const struct stat& st, SysStatInfo* info)
     info->size = static_cast<std::int64_t>(st.st_size);
 }
 
-// The rest of an open file, appended to `text`; false on a read error.
-// Read straight into the text's room when it has some (the callers make it
-// at the file's size), so that the bytes do not pass through a second
-// buffer; the end of the file, or a file grown meanwhile, is read through a
-// buffer of its own rather than by growing the text first.
-bool ReadRest(int fd, std::string& text)
+// The rest of an open file, appended to `text`, read no further than one
+// byte past `limit` (a file under /proc says it holds nothing and may give
+// gigabytes: /proc/self/pagemap); false on a read error or when the text
+// passed the limit. Read straight into the text's room when it has some
+// (the callers make it at the file's size), so that the bytes do not pass
+// through a second buffer; the end of the file, or a file grown meanwhile,
+// is read through a buffer of its own rather than by growing the text first.
+bool ReadRest(int fd, std::string& text, std::size_t limit)
 {
+    limit = std::min(limit, std::numeric_limits<std::size_t>::max() - 1);
     for (;;) {
         const std::size_t have = text.size();
-        const std::size_t room = text.capacity() - have;
+        if (have > limit) return false;
+        const std::size_t room = std::min(text.capacity() - have, limit + 1 - have);
         ssize_t got = 0;
         int code = 0;
         if (room >= 4096) {
@@ -294,11 +299,11 @@ bool ReadRest(int fd, std::string& text)
             text.resize(have + (got > 0 ? static_cast<std::size_t>(got) : 0));
         } else {
             char buffer[1 << 16];
-            got = ::read(fd, buffer, sizeof buffer);
+            got = ::read(fd, buffer, std::min(sizeof buffer, limit + 1 - have));
             code = errno;
             if (got > 0) text.append(buffer, static_cast<std::size_t>(got));
         }
-        if (got == 0) return true;
+        if (got == 0) return text.size() <= limit;
         if (got < 0 && code != EINTR) return false;
     }
 }
@@ -355,7 +360,7 @@ int SysStatAndReadFile(const std::string& path, SysStatInfo* info, std::string* 
         std::string& text = *content;
         text.clear();
         text.reserve(static_cast<std::size_t>(st.st_size));
-        if (ReadRest(fd, text))
+        if (ReadRest(fd, text, maxBytes))
             result = 1;
         else
             text.clear();
@@ -1367,8 +1372,9 @@ bool SysReadFile(const std::string& path, std::string& content, std::int64_t max
     // project file may be megabytes long).
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= maxBytes;
     if (regular && st.st_size > 0) text.reserve(static_cast<std::size_t>(st.st_size));
-    // A file that grows past the limit while it is read is not kept either.
-    const bool ok = regular && ReadRest(fd, text) && static_cast<std::int64_t>(text.size()) <= maxBytes;
+    // A file that grows past the limit while it is read is not kept either,
+    // and read no further.
+    const bool ok = regular && ReadRest(fd, text, static_cast<std::size_t>(maxBytes));
     ::close(fd);
     if (ok) content = std::move(text);
     return ok;
