@@ -472,7 +472,14 @@ int SysSetReadOnlyAttr(const SysPlace& place, bool readOnly)
     }
     const mode_t bits = st.st_mode & 07777;
     const mode_t mode = readOnly ? (bits & ~(S_IWUSR | S_IWGRP | S_IWOTH)) : (bits | S_IWUSR);
-    return mode == bits || ::fchmod(fd, mode) == 0 ? 0 : -1;
+    if (mode == bits) return 0;
+    // A mode is the file's, not the name's: a file of other names (hard
+    // links, which may lie outside the folder) would change there too.
+    if (st.st_nlink > 1) {
+        errno = EMLINK;
+        return -1;
+    }
+    return ::fchmod(fd, mode) == 0 ? 0 : -1;
 }
 
 namespace {
