@@ -67,6 +67,55 @@ TEST(SysFile, CopyRenameDeleteAndRefusalsLeaveNothingBehind)
     EXPECT_EQ(SysDelete(SysUserPath(temp.Path())), -1);
 }
 
+// A sparse file (a project may hold a file of gigabytes of nothing in a few
+// kilobytes) is copied with its holes: the copy takes no more room than the
+// source, has its size, and holds its data where the source does, whatever
+// the segments of data (seeded), at the start, in the middle or at the end.
+TEST(SysFile, ASparseFileIsCopiedWithItsHoles)
+{
+    TempFolder temp;
+    std::mt19937 random(1932);
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        const off_t size = (off_t{1} << 30) + static_cast<off_t>(random() % (1u << 30));
+        const std::string source = temp / ("sparse" + std::to_string(round) + ".v");
+        const int fd = ::open(source.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        std::vector<std::pair<off_t, std::string>> pieces;
+        if (round % 2 == 0) pieces.emplace_back(0, "at the start\n");
+        for (int i = static_cast<int>(random() % 4); i > 0; --i)
+            pieces.emplace_back(static_cast<off_t>(random()) % (size - 100000), std::string(1 + random() % 90000, 'd'));
+        if (round % 3 == 0) pieces.emplace_back(size - 6, "at end");
+        for (const auto& [at, text] : pieces) ASSERT_EQ(::pwrite(fd, text.data(), text.size(), at), ssize_t(text.size()));
+        ASSERT_EQ(::ftruncate(fd, size), 0);
+        ::close(fd);
+        struct stat from {};
+        ASSERT_EQ(::stat(source.c_str(), &from), 0);
+        if (from.st_blocks * 512 > size / 2) GTEST_SKIP() << "this file system keeps no holes";
+
+        const std::string copy = temp / "copy.v";
+        ASSERT_EQ(SysCopy(SysUserPath(source), SysUserPath(copy)), 0);
+        struct stat to {};
+        ASSERT_EQ(::stat(copy.c_str(), &to), 0);
+        EXPECT_EQ(to.st_size, size);
+        EXPECT_LE(to.st_blocks, from.st_blocks + 64) << "the holes were written out";
+        const int back = ::open(copy.c_str(), O_RDONLY);
+        ASSERT_GE(back, 0);
+        // Each piece where it was (a later one may overlap an earlier one:
+        // the source's bytes there are the truth).
+        const int original = ::open(source.c_str(), O_RDONLY);
+        for (const auto& [at, text] : pieces) {
+            std::string read(text.size(), '\0');
+            std::string expected(text.size(), '\0');
+            ASSERT_EQ(::pread(back, read.data(), read.size(), at), ssize_t(read.size()));
+            ASSERT_EQ(::pread(original, expected.data(), expected.size(), at), ssize_t(expected.size()));
+            EXPECT_EQ(read, expected) << "at " << at;
+        }
+        ::close(original);
+        ::close(back);
+    }
+}
+
 // The read-only attribute: file_readonly.tcl.
 TEST(SysFile, CreatingFolders)
 {

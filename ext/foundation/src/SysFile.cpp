@@ -259,6 +259,58 @@ bool CopyContent(int from, int to, std::uint64_t size, bool& readFailed)
     }
 }
 
+// The copy of a sparse file (of fewer blocks than its size needs): only its
+// data is read and written, its holes stay holes, and the copy ends where
+// the source ends. A project may hold a file of a terabyte of nothing in a
+// few kilobytes: written out whole, its copy would fill the disk. False as
+// CopyContent is.
+bool CopySparseContent(int from, int to, bool& readFailed)
+{
+    readFailed = false;
+    // A file system that cannot tell its holes has the file copied whole.
+    if (::lseek(from, 0, SEEK_DATA) < 0 && errno != ENXIO)
+        return ::lseek(from, 0, SEEK_SET) == 0 && CopyContent(from, to, 0, readFailed);
+    off_t at = 0;
+    for (;;) {
+        const off_t data = ::lseek(from, at, SEEK_DATA);
+        if (data < 0 && errno == ENXIO) break;  // nothing but a hole from here to the end
+        const off_t hole = data < 0 ? -1 : ::lseek(from, data, SEEK_HOLE);
+        if (hole < 0 || ::lseek(from, data, SEEK_SET) != data) {
+            readFailed = true;
+            return false;
+        }
+        if (::lseek(to, data, SEEK_SET) != data) return false;
+        char buffer[1 << 16];
+        for (off_t left = hole - data; left > 0;) {
+            const ssize_t got = ::read(from, buffer, static_cast<std::size_t>(std::min<off_t>(left, sizeof buffer)));
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                readFailed = true;
+                return false;
+            }
+            if (got == 0) break;  // cut short meanwhile
+            if (!SysWriteWhole(to, std::string_view(buffer, static_cast<std::size_t>(got)))) return false;
+            left -= got;
+        }
+        at = hole;
+    }
+    const off_t end = ::lseek(from, 0, SEEK_END);
+    if (end < 0) {
+        readFailed = true;
+        return false;
+    }
+    return ::ftruncate(to, end) == 0;
+}
+
+// Whether the regular file of status `st` has holes worth keeping: fewer
+// blocks than its size needs, by more than a megabyte (a file of a few
+// blocks more or less is copied as it is read).
+bool IsSparse(const struct stat& st)
+{
+    constexpr std::int64_t kSlack = std::int64_t{1} << 20;
+    return S_ISREG(st.st_mode) && static_cast<std::int64_t>(st.st_blocks) * 512 + kSlack < st.st_size;
+}
+
 }  // namespace
 
 bool operator==(const SysStatInfo& a, const SysStatInfo& b)
@@ -522,7 +574,8 @@ std::unique_ptr<AtomicFile> WriteCopy(int source, const struct stat& st, const s
     std::unique_ptr<AtomicFile> target = NewTemporaryOf(to, throughLink, error, cache);
     if (!target) return nullptr;
     bool readFailed = false;
-    bool ok = CopyContent(source, target->Descriptor(), static_cast<std::uint64_t>(st.st_size), readFailed);
+    bool ok = IsSparse(st) ? CopySparseContent(source, target->Descriptor(), readFailed)
+                           : CopyContent(source, target->Descriptor(), static_cast<std::uint64_t>(st.st_size), readFailed);
     if (!ok) {
         if (readFailed && error) *error = SysReason("Cannot read", from, errno);
         if (!readFailed) target->Fail("Cannot write", errno);
