@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <unordered_set>
 #include <utility>
 
@@ -97,10 +98,14 @@ bool HasExtension(const std::vector<std::string>& extensions, const std::string&
 }
 
 // Changes the read-only attribute of a file of the project; files outside
-// the project are somebody else's and stay as they are.
+// the project are somebody else's and stay as they are, and so does a file
+// of the project that has other names, which may lie outside.
 void SetReadOnlyInProject(const IfileObject& file, bool readOnly)
 {
-    if (file.IsLocalFile()) SysSetReadOnlyAttr(SysProjectPlace(file.GetFullFileName().GetString()), readOnly);
+    if (!file.IsLocalFile()) return;
+    const std::string name = file.GetFullFileName().GetString();
+    if (SysSetReadOnlyAttr(SysProjectPlace(name), readOnly) != 0 && errno == EMLINK)
+        ImodelDisplayMODE_NOT_CHANGED_HARD_LINK_MSG(name.c_str());
 }
 
 // The name of a file in a path, or empty when the path ends in no name.

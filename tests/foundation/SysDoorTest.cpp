@@ -215,6 +215,36 @@ TEST_P(SysDoor, WhatIsThereBeyondALinkThatLeadsOutIsNeitherChangedNorDeleted)
     }
 }
 
+// A file of the project that is a hard link of a file outside is the same
+// file: every step on it leaves what the outside name holds, and its mode,
+// as they were (a mode is the file's, not the name's: a core's file linked
+// so made the user's file read-only), and the step is still taken on a
+// file of one name.
+TEST_P(SysDoor, AHardLinkOfAFileOutsideKeepsTheOutsideFileAsItWas)
+{
+    for (const auto& [what, step] : StepsOnWhatIsThere()) {
+        SCOPED_TRACE(what);
+        TempFolder temp;
+        const std::string victim = temp.Write("home/.bashrc", "the user's own\n");
+        const std::string project = temp / "alu";
+        temp.Write("alu/src/keep", "own\n");
+        temp.Write("alu/inside/notes", "own\n");
+        ASSERT_EQ(::link(victim.c_str(), (project + "/hdl.vhd").c_str()), 0);
+        struct stat before {};
+        ASSERT_EQ(::stat(victim.c_str(), &before), 0);
+        const ProjectBoundary folder(project);
+        const DoorScope door(GetParam());
+        EXPECT_TRUE(step(temp, project + "/inside/notes"));
+        for (const char* made : {"kept", "copied", "taken"}) std::filesystem::remove(project + "/src/" + made);
+        step(temp, project + "/hdl.vhd");
+        struct stat after {};
+        ASSERT_EQ(::stat(victim.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(temp.Read("home/.bashrc"), "the user's own\n");
+    }
+}
+
 // A lock, its takers' turn and a folder are files and folders the system
 // makes too: beyond a link that leads out none is made, and the refusal
 // names the link; inside, each works and goes with its writer.

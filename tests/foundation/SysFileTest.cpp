@@ -67,6 +67,55 @@ TEST(SysFile, CopyRenameDeleteAndRefusalsLeaveNothingBehind)
     EXPECT_EQ(SysDelete(SysUserPath(temp.Path())), -1);
 }
 
+// A sparse file (a project may hold a file of gigabytes of nothing in a few
+// kilobytes) is copied with its holes: the copy takes no more room than the
+// source, has its size, and holds its data where the source does, whatever
+// the segments of data (seeded), at the start, in the middle or at the end.
+TEST(SysFile, ASparseFileIsCopiedWithItsHoles)
+{
+    TempFolder temp;
+    std::mt19937 random(1932);
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        const off_t size = (off_t{1} << 30) + static_cast<off_t>(random() % (1u << 30));
+        const std::string source = temp / ("sparse" + std::to_string(round) + ".v");
+        const int fd = ::open(source.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        std::vector<std::pair<off_t, std::string>> pieces;
+        if (round % 2 == 0) pieces.emplace_back(0, "at the start\n");
+        for (int i = static_cast<int>(random() % 4); i > 0; --i)
+            pieces.emplace_back(static_cast<off_t>(random()) % (size - 100000), std::string(1 + random() % 90000, 'd'));
+        if (round % 3 == 0) pieces.emplace_back(size - 6, "at end");
+        for (const auto& [at, text] : pieces) ASSERT_EQ(::pwrite(fd, text.data(), text.size(), at), ssize_t(text.size()));
+        ASSERT_EQ(::ftruncate(fd, size), 0);
+        ::close(fd);
+        struct stat from {};
+        ASSERT_EQ(::stat(source.c_str(), &from), 0);
+        if (from.st_blocks * 512 > size / 2) GTEST_SKIP() << "this file system keeps no holes";
+
+        const std::string copy = temp / "copy.v";
+        ASSERT_EQ(SysCopy(SysUserPath(source), SysUserPath(copy)), 0);
+        struct stat to {};
+        ASSERT_EQ(::stat(copy.c_str(), &to), 0);
+        EXPECT_EQ(to.st_size, size);
+        EXPECT_LE(to.st_blocks, from.st_blocks + 64) << "the holes were written out";
+        const int back = ::open(copy.c_str(), O_RDONLY);
+        ASSERT_GE(back, 0);
+        // Each piece where it was (a later one may overlap an earlier one:
+        // the source's bytes there are the truth).
+        const int original = ::open(source.c_str(), O_RDONLY);
+        for (const auto& [at, text] : pieces) {
+            std::string read(text.size(), '\0');
+            std::string expected(text.size(), '\0');
+            ASSERT_EQ(::pread(back, read.data(), read.size(), at), ssize_t(read.size()));
+            ASSERT_EQ(::pread(original, expected.data(), expected.size(), at), ssize_t(expected.size()));
+            EXPECT_EQ(read, expected) << "at " << at;
+        }
+        ::close(original);
+        ::close(back);
+    }
+}
+
 // The read-only attribute: file_readonly.tcl.
 TEST(SysFile, CreatingFolders)
 {
@@ -170,6 +219,37 @@ TEST(SysFile, FilesOfAnySizeReadBackWhole)
     std::string read;
     ASSERT_TRUE(SysReadFile(environ, read));
     EXPECT_EQ(read, expected);
+}
+
+// A file under /proc says it holds nothing and may give gigabytes: both
+// readers stop one slice past their limit (a member linked to
+// /proc/self/pagemap made an open read it to the end, for minutes and
+// gigabytes), and a text of the system's that fits is still read whole. Run
+// in a child of its own, that a reader going on to the end is stopped and
+// seen.
+TEST(SysFile, AFileThatSaysItHoldsNothingIsReadNoFurtherThanTheLimit)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(60);
+        std::string text = "untouched";
+        const bool read = SysReadFile("/proc/self/pagemap", text, std::int64_t{1} << 20);
+        SysStatInfo info;
+        std::string statText = "spare";
+        const int statRead = SysStatAndReadFile("/proc/self/pagemap", &info, &statText, std::size_t{1} << 20);
+        std::string maps;
+        const bool mapsRead = SysReadFile("/proc/self/maps", maps, std::int64_t{1} << 24);
+        std::string cut;
+        const bool cutRead = SysReadFile("/proc/self/maps", cut, 16);
+        const bool held = !read && text == "untouched" && statRead == 0 && statText.empty() &&
+                          SysIsRegularFile(info) && mapsRead && !maps.empty() && !cutRead && cut.empty();
+        ::_exit(held ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the reader was stopped by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // Only a regular file is replaced whole: a device or a named pipe, named

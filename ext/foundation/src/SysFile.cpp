@@ -18,6 +18,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <set>
@@ -279,6 +280,58 @@ bool CopyContent(int from, int to, std::uint64_t size, bool& readFailed)
     }
 }
 
+// The copy of a sparse file (of fewer blocks than its size needs): only its
+// data is read and written, its holes stay holes, and the copy ends where
+// the source ends. A project may hold a file of a terabyte of nothing in a
+// few kilobytes: written out whole, its copy would fill the disk. False as
+// CopyContent is.
+bool CopySparseContent(int from, int to, bool& readFailed)
+{
+    readFailed = false;
+    // A file system that cannot tell its holes has the file copied whole.
+    if (::lseek(from, 0, SEEK_DATA) < 0 && errno != ENXIO)
+        return ::lseek(from, 0, SEEK_SET) == 0 && CopyContent(from, to, 0, readFailed);
+    off_t at = 0;
+    for (;;) {
+        const off_t data = ::lseek(from, at, SEEK_DATA);
+        if (data < 0 && errno == ENXIO) break;  // nothing but a hole from here to the end
+        const off_t hole = data < 0 ? -1 : ::lseek(from, data, SEEK_HOLE);
+        if (hole < 0 || ::lseek(from, data, SEEK_SET) != data) {
+            readFailed = true;
+            return false;
+        }
+        if (::lseek(to, data, SEEK_SET) != data) return false;
+        char buffer[1 << 16];
+        for (off_t left = hole - data; left > 0;) {
+            const ssize_t got = ::read(from, buffer, static_cast<std::size_t>(std::min<off_t>(left, sizeof buffer)));
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                readFailed = true;
+                return false;
+            }
+            if (got == 0) break;  // cut short meanwhile
+            if (!SysWriteWhole(to, std::string_view(buffer, static_cast<std::size_t>(got)))) return false;
+            left -= got;
+        }
+        at = hole;
+    }
+    const off_t end = ::lseek(from, 0, SEEK_END);
+    if (end < 0) {
+        readFailed = true;
+        return false;
+    }
+    return ::ftruncate(to, end) == 0;
+}
+
+// Whether the regular file of status `st` has holes worth keeping: fewer
+// blocks than its size needs, by more than a megabyte (a file of a few
+// blocks more or less is copied as it is read).
+bool IsSparse(const struct stat& st)
+{
+    constexpr std::int64_t kSlack = std::int64_t{1} << 20;
+    return S_ISREG(st.st_mode) && static_cast<std::int64_t>(st.st_blocks) * 512 + kSlack < st.st_size;
+}
+
 }  // namespace
 
 bool operator==(const SysStatInfo& a, const SysStatInfo& b)
@@ -296,16 +349,20 @@ void StoreStatus(const struct stat& st, SysStatInfo* info)
     info->size = static_cast<std::int64_t>(st.st_size);
 }
 
-// The rest of an open file, appended to `text`; false on a read error.
-// Read straight into the text's room when it has some (the callers make it
-// at the file's size), so that the bytes do not pass through a second
-// buffer; the end of the file, or a file grown meanwhile, is read through a
-// buffer of its own rather than by growing the text first.
-bool ReadRest(int fd, std::string& text)
+// The rest of an open file, appended to `text`, read no further than one
+// byte past `limit` (a file under /proc says it holds nothing and may give
+// gigabytes: /proc/self/pagemap); false on a read error or when the text
+// passed the limit. Read straight into the text's room when it has some
+// (the callers make it at the file's size), so that the bytes do not pass
+// through a second buffer; the end of the file, or a file grown meanwhile,
+// is read through a buffer of its own rather than by growing the text first.
+bool ReadRest(int fd, std::string& text, std::size_t limit)
 {
+    limit = std::min(limit, std::numeric_limits<std::size_t>::max() - 1);
     for (;;) {
         const std::size_t have = text.size();
-        const std::size_t room = text.capacity() - have;
+        if (have > limit) return false;
+        const std::size_t room = std::min(text.capacity() - have, limit + 1 - have);
         ssize_t got = 0;
         int code = 0;
         if (room >= 4096) {
@@ -315,11 +372,11 @@ bool ReadRest(int fd, std::string& text)
             text.resize(have + (got > 0 ? static_cast<std::size_t>(got) : 0));
         } else {
             char buffer[1 << 16];
-            got = ::read(fd, buffer, sizeof buffer);
+            got = ::read(fd, buffer, std::min(sizeof buffer, limit + 1 - have));
             code = errno;
             if (got > 0) text.append(buffer, static_cast<std::size_t>(got));
         }
-        if (got == 0) return true;
+        if (got == 0) return text.size() <= limit;
         if (got < 0 && code != EINTR) return false;
     }
 }
@@ -376,7 +433,7 @@ int SysStatAndReadFile(const std::string& path, SysStatInfo* info, std::string* 
         std::string& text = *content;
         text.clear();
         text.reserve(static_cast<std::size_t>(st.st_size));
-        if (ReadRest(fd, text))
+        if (ReadRest(fd, text, maxBytes))
             result = 1;
         else
             text.clear();
@@ -495,7 +552,14 @@ int SysSetReadOnlyAttr(const SysPlace& place, bool readOnly)
     }
     const mode_t bits = st.st_mode & 07777;
     const mode_t mode = readOnly ? (bits & ~(S_IWUSR | S_IWGRP | S_IWOTH)) : (bits | S_IWUSR);
-    return mode == bits || ::fchmod(fd, mode) == 0 ? 0 : -1;
+    if (mode == bits) return 0;
+    // A mode is the file's, not the name's: a file of other names (hard
+    // links, which may lie outside the folder) would change there too.
+    if (st.st_nlink > 1) {
+        errno = EMLINK;
+        return -1;
+    }
+    return ::fchmod(fd, mode) == 0 ? 0 : -1;
 }
 
 namespace {
@@ -540,7 +604,8 @@ std::unique_ptr<AtomicFile> WriteCopy(int source, const struct stat& st, const s
     std::unique_ptr<AtomicFile> target = NewTemporaryOf(to, throughLink, error, cache);
     if (!target) return nullptr;
     bool readFailed = false;
-    bool ok = CopyContent(source, target->Descriptor(), static_cast<std::uint64_t>(st.st_size), readFailed);
+    bool ok = IsSparse(st) ? CopySparseContent(source, target->Descriptor(), readFailed)
+                           : CopyContent(source, target->Descriptor(), static_cast<std::uint64_t>(st.st_size), readFailed);
     int code = 0;
     if (!ok) {
         code = errno;
@@ -1442,8 +1507,9 @@ bool SysReadFile(const std::string& path, std::string& content, std::int64_t max
     // project file may be megabytes long).
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= maxBytes;
     if (regular && st.st_size > 0) text.reserve(static_cast<std::size_t>(st.st_size));
-    // A file that grows past the limit while it is read is not kept either.
-    const bool ok = regular && ReadRest(fd, text) && static_cast<std::int64_t>(text.size()) <= maxBytes;
+    // A file that grows past the limit while it is read is not kept either,
+    // and read no further.
+    const bool ok = regular && ReadRest(fd, text, static_cast<std::size_t>(maxBytes));
     ::close(fd);
     if (ok) content = std::move(text);
     return ok;
