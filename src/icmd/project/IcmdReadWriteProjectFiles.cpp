@@ -13,6 +13,7 @@
 #include "ifile/IfileProjectOpening.h"
 #include "imodel/design/ImodelDesignManager.h"
 #include "imodel/design/ImodelFindModule.h"
+#include "imodel/design/ImodelModule.h"
 #include "imodel/model/Imodel.h"
 #include "imodel/names/ImodelMessages.h"
 #include "imodel/names/imodelUtl.h"
@@ -25,12 +26,57 @@
 #include <ktwkspace/Workspace.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include <zorpa/ZorpaModule.h>
 
 namespace {
+
+bool AnyMemberAway(IfileManager& files, std::optional<bool>& anyAway)
+{
+    if (!anyAway) anyAway = IfileAnyMemberAwayOrHidden(files);
+    return *anyAway;
+}
+
+// A group of one file that defines its unit, with no member away that may
+// define it too, holds no choice: an open of the project would not make one
+// of it (the chosen file that came back alone, or a choice kept beside a
+// member away that came back defining other units).
+bool IsNoChoice(IfileManager& files, const IfileManager::ErrorFiles& group, std::optional<bool>& anyAway)
+{
+    if (group.size() != 1) return false;
+    const IfileManager::Entry file = group.begin()->file.lock();
+    if (!file || file->GetErrorFileType() != ImodelNoError || file->IsAwayOrHidden()) return false;
+    return !AnyMemberAway(files, anyAway);
+}
+
+// The chosen file that defines its unit at an open, while a member is away,
+// may have been chosen over that member, which is not read now, or define
+// the unit while the file chosen is away: the choice is kept, as the session
+// that saved it kept it, and the member meets it when it is back.
+void KeepChoiceBesideMemberAway(IfileManager& files, const IfileManager::Entry& member, const std::string& module,
+                                std::optional<bool>& anyAway)
+{
+    if (!member || member->IsAwayOrHidden() || member->GetErrorFileType() != ImodelNoError) return;
+    const IfileManager::ErrorFiles* group = files.FindErrorFileGroup(module);
+    if (group && std::any_of(group->begin(), group->end(), [&member](const IfileErrorFile& in) {
+            const IfileManager::Entry file = in.file.lock();
+            return file && file->GetFullFileName() == member->GetFullFileName();
+        }))
+        return;
+    const ImodelDesignManager::LibraryPtr library =
+        Imodel::GetInstance().GetDesignManager()->FindLibraryByName(member->GetLibraryName());
+    const ImodelModule* unit =
+        library ? ImodelFindModuleInLib(library, IcmdReadComponentID(module).name, zorpaMODULE_UNKNOWN, "") : nullptr;
+    const IfileManager::Entry defining = unit ? unit->GetModuleFile() : IfileManager::Entry();
+    if (!defining || defining->GetFullFileName() != member->GetFullFileName()) return;
+    if (!AnyMemberAway(files, anyAway)) return;
+    IfileObjectEx chosen(*member);
+    chosen.SetErrorFile(ImodelNoError, module);
+    files.AddOrUpdateFile(chosen, true);
+}
 
 // The older file-group list read before those the parsed structure knows.
 constexpr const char* kVhdlPackageFileList = "VHDLPackageFiles";
@@ -167,12 +213,15 @@ void IcmdReadWriteProjectImpl::ReadFileBlock(const std::string& list, int defaul
 bool IcmdReadWriteProjectImpl::ProjectFileObject_UsedFileLists(double)
 {
     IfileManager* files = Imodel::GetInstance().GetFileManager();
+    // Whether a member of the project is away or not read, asked once.
+    std::optional<bool> anyAway;
     if (Writing()) {
         m_out << "LIST UsedFile\n";
         if (files) {
             const IfileManager::ErrorGroupRange groups = files->GetErrorFileGroups();
             for (auto group = groups.first; group != groups.second; ++group) {
                 if (!group->second || !IcmdIsStorableValue(group->first)) continue;
+                if (IsNoChoice(*files, *group->second, anyAway)) continue;
                 for (const IfileErrorFile& member : *group->second) {
                     const IfileManager::Entry file = member.file.lock();
                     if (!file || file->GetErrorFileType() != ImodelNoError) continue;
@@ -191,12 +240,13 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_UsedFileLists(double)
         std::string name;
         std::string module;
         if (IcmdSplitAtLastComma(line, name, module) && !name.empty() && !module.empty())
-            RestoreUsedDefinition(name, module);
+            RestoreUsedDefinition(name, module, anyAway);
     }
     return true;
 }
 
-void IcmdReadWriteProjectImpl::RestoreUsedDefinition(const std::string& fileName, const std::string& module)
+void IcmdReadWriteProjectImpl::RestoreUsedDefinition(const std::string& fileName, const std::string& module,
+                                                     std::optional<bool>& anyAway)
 {
     // use_source_file parses the file again as the unit's definition.
     const IfileObject file(ImodelFileName(fileName), zorpaFT_HDL, ImodelFMInternal, true, false);
@@ -207,11 +257,13 @@ void IcmdReadWriteProjectImpl::RestoreUsedDefinition(const std::string& fileName
     if (files && !member) {
         const std::string full = file.GetFullFileName().GetString();
         if ((member = files->GetFileFor(IfileObject::IsSameFileName(full.c_str(), ImodelFMFull), 0))) {
-            if (!IfileKeepChoiceOfMemberAway(*files, *member, module))
-                IcmdDoUseDefinition(false, std::move(member), module, true, true);
+            if (IfileKeepChoiceOfMemberAway(*files, *member, module)) return;
+            IcmdDoUseDefinition(false, member, module, true, true);
+            KeepChoiceBesideMemberAway(*files, member, module, anyAway);
             return;
         }
     }
     if (member && IfileKeepChoiceOfMemberAway(*files, *member, module)) return;
     IcmdDoUseDefinition(false, file, module, true, true);
+    if (files) KeepChoiceBesideMemberAway(*files, files->GetFile(file), module, anyAway);
 }
