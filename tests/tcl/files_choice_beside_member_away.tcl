@@ -1,9 +1,9 @@
 # A unit that two files define, one chosen, while a member of the group is
 # away from the disk: the choice is what an open of the saved project
 # keeps. The file not chosen that leaves the disk leaves the choice as it
-# is, at an open too, and meets it back; the chosen file back alone, or
-# beside a file back that no longer defines the unit, is no choice any more,
-# as a project that never had the second file holds none.
+# is, at an open or a refresh too, and meets it back; the chosen file back
+# alone, or beside a file back that no longer defines the unit, is no
+# choice any more, as a project that never had the second file holds none.
 source [file join [file dirname [info script]] lib scenario.tcl]
 with_options LINKS_WATCH_SESSION "IDE_LINKING_ENABLED = 1\nIDE_TIMER_INTERVAL = 20\n"
 proc state {} {
@@ -27,6 +27,9 @@ state
 puts "--- mid.vhd, not chosen, leaves the disk: the choice stays, at an open too"
 file rename hdl/mid.vhd mid.away
 wait_for_checks
+state
+puts "--- a refresh keeps the choice too"
+try {refresh}
 state
 puts "--- mid.vhd is back: z_mid.vhd still defines mid"
 file rename mid.away hdl/mid.vhd

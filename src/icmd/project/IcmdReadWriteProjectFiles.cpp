@@ -34,12 +34,6 @@
 
 namespace {
 
-bool AnyMemberAway(IfileManager& files, std::optional<bool>& anyAway)
-{
-    if (!anyAway) anyAway = IfileAnyMemberAwayOrHidden(files);
-    return *anyAway;
-}
-
 // A group of one file that defines its unit, with no member away that may
 // define it too, holds no choice: an open of the project would not make one
 // of it (the chosen file that came back alone, or a choice kept beside a
@@ -49,33 +43,7 @@ bool IsNoChoice(IfileManager& files, const IfileManager::ErrorFiles& group, std:
     if (group.size() != 1) return false;
     const IfileManager::Entry file = group.begin()->file.lock();
     if (!file || file->GetErrorFileType() != ImodelNoError || file->IsAwayOrHidden()) return false;
-    return !AnyMemberAway(files, anyAway);
-}
-
-// The chosen file that defines its unit at an open, while a member is away,
-// may have been chosen over that member, which is not read now, or define
-// the unit while the file chosen is away: the choice is kept, as the session
-// that saved it kept it, and the member meets it when it is back.
-void KeepChoiceBesideMemberAway(IfileManager& files, const IfileManager::Entry& member, const std::string& module,
-                                std::optional<bool>& anyAway)
-{
-    if (!member || member->IsAwayOrHidden() || member->GetErrorFileType() != ImodelNoError) return;
-    const IfileManager::ErrorFiles* group = files.FindErrorFileGroup(module);
-    if (group && std::any_of(group->begin(), group->end(), [&member](const IfileErrorFile& in) {
-            const IfileManager::Entry file = in.file.lock();
-            return file && file->GetFullFileName() == member->GetFullFileName();
-        }))
-        return;
-    const ImodelDesignManager::LibraryPtr library =
-        Imodel::GetInstance().GetDesignManager()->FindLibraryByName(member->GetLibraryName());
-    const ImodelModule* unit =
-        library ? ImodelFindModuleInLib(library, IcmdReadComponentID(module).name, zorpaMODULE_UNKNOWN, "") : nullptr;
-    const IfileManager::Entry defining = unit ? unit->GetModuleFile() : IfileManager::Entry();
-    if (!defining || defining->GetFullFileName() != member->GetFullFileName()) return;
-    if (!AnyMemberAway(files, anyAway)) return;
-    IfileObjectEx chosen(*member);
-    chosen.SetErrorFile(ImodelNoError, module);
-    files.AddOrUpdateFile(chosen, true);
+    return !IcmdAnyMemberAway(files, anyAway);
 }
 
 // The older file-group list read before those the parsed structure knows.
@@ -259,11 +227,11 @@ void IcmdReadWriteProjectImpl::RestoreUsedDefinition(const std::string& fileName
         if ((member = files->GetFileFor(IfileObject::IsSameFileName(full.c_str(), ImodelFMFull), 0))) {
             if (IfileKeepChoiceOfMemberAway(*files, *member, module)) return;
             IcmdDoUseDefinition(false, member, module, true, true);
-            KeepChoiceBesideMemberAway(*files, member, module, anyAway);
+            IcmdKeepChoiceBesideMemberAway(*files, member, module, anyAway);
             return;
         }
     }
     if (member && IfileKeepChoiceOfMemberAway(*files, *member, module)) return;
     IcmdDoUseDefinition(false, file, module, true, true);
-    if (files) KeepChoiceBesideMemberAway(*files, files->GetFile(file), module, anyAway);
+    if (files) IcmdKeepChoiceBesideMemberAway(*files, files->GetFile(file), module, anyAway);
 }
