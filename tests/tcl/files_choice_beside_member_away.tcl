@@ -1,9 +1,7 @@
 # A unit that two files define, one chosen, while a member of the group is
 # away from the disk: the choice is what an open of the saved project
 # keeps. The file not chosen that leaves the disk leaves the choice as it
-# is, at an open or a refresh too, and meets it back; the chosen file back
-# alone, or beside a file back that no longer defines the unit, is no
-# choice any more, as a project that never had the second file holds none.
+# is, at an open or a refresh too, and meets it back.
 source [file join [file dirname [info script]] lib scenario.tcl]
 with_options LINKS_WATCH_SESSION "IDE_LINKING_ENABLED = 1\nIDE_TIMER_INTERVAL = 20\n"
 proc state {} {
@@ -36,27 +34,4 @@ file rename mid.away hdl/mid.vhd
 wait_for_checks
 state
 
-puts "--- mid.vhd leaves again and comes back defining another unit: no choice left"
-file rename hdl/mid.vhd mid.away
-wait_for_checks
-state
-write_file mid.away [vhdl_unit spare ""]
-file rename mid.away hdl/mid.vhd
-wait_for_checks
-state
-
-puts "--- leaf defined by leaf.vhd and a linked file, the linked file chosen"
-write_file ../shared/leaf.vhd [vhdl_unit leaf ""]
-try {create_links -hdl_source ../shared/leaf.vhd}
-try {use_source_file -file ../shared/leaf.vhd -module leaf}
-state
-puts "--- the link breaks, leaf.vhd defines leaf meanwhile and leaves the project"
-file rename ../shared/leaf.vhd ../shared/leaf.away
-wait_for_checks
-try {delete_files -file hdl/leaf.vhd}
-state
-puts "--- the linked file is back, alone: no choice left"
-file rename ../shared/leaf.away ../shared/leaf.vhd
-wait_for_checks
-state
 try {close_project}

@@ -200,12 +200,6 @@ bool IcmdDoUseDefinition(bool keep, boost::shared_ptr<IfileObjectEx> file, const
     return IcmdDoCommand(std::move(command), keep);
 }
 
-bool IcmdAnyMemberAway(IfileManager& files, std::optional<bool>& anyAway)
-{
-    if (!anyAway) anyAway = IfileAnyMemberAwayOrHidden(files);
-    return *anyAway;
-}
-
 void IcmdKeepChoiceBesideMemberAway(IfileManager& files, const Entry& member, const std::string& module,
                                     std::optional<bool>& anyAway)
 {
@@ -219,7 +213,8 @@ void IcmdKeepChoiceBesideMemberAway(IfileManager& files, const Entry& member, co
         library ? ImodelFindModuleInLib(library, IcmdReadComponentID(module).name, zorpaMODULE_UNKNOWN, "") : nullptr;
     const Entry defining = unit ? unit->GetModuleFile() : Entry();
     if (!defining || defining->GetFullFileName() != member->GetFullFileName()) return;
-    if (!IcmdAnyMemberAway(files, anyAway)) return;
+    if (!anyAway) anyAway = IfileAnyMemberAwayOrHidden(files);
+    if (!*anyAway) return;
     IfileObjectEx chosen(*member);
     chosen.SetErrorFile(ImodelNoError, module);
     files.AddOrUpdateFile(chosen, true);

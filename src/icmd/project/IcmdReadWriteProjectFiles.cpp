@@ -34,18 +34,6 @@
 
 namespace {
 
-// A group of one file that defines its unit, with no member away that may
-// define it too, holds no choice: an open of the project would not make one
-// of it (the chosen file that came back alone, or a choice kept beside a
-// member away that came back defining other units).
-bool IsNoChoice(IfileManager& files, const IfileManager::ErrorFiles& group, std::optional<bool>& anyAway)
-{
-    if (group.size() != 1) return false;
-    const IfileManager::Entry file = group.begin()->file.lock();
-    if (!file || file->GetErrorFileType() != ImodelNoError || file->IsAwayOrHidden()) return false;
-    return !IcmdAnyMemberAway(files, anyAway);
-}
-
 // The older file-group list read before those the parsed structure knows.
 constexpr const char* kVhdlPackageFileList = "VHDLPackageFiles";
 
@@ -181,15 +169,12 @@ void IcmdReadWriteProjectImpl::ReadFileBlock(const std::string& list, int defaul
 bool IcmdReadWriteProjectImpl::ProjectFileObject_UsedFileLists(double)
 {
     IfileManager* files = Imodel::GetInstance().GetFileManager();
-    // Whether a member of the project is away or not read, asked once.
-    std::optional<bool> anyAway;
     if (Writing()) {
         m_out << "LIST UsedFile\n";
         if (files) {
             const IfileManager::ErrorGroupRange groups = files->GetErrorFileGroups();
             for (auto group = groups.first; group != groups.second; ++group) {
                 if (!group->second || !IcmdIsStorableValue(group->first)) continue;
-                if (IsNoChoice(*files, *group->second, anyAway)) continue;
                 for (const IfileErrorFile& member : *group->second) {
                     const IfileManager::Entry file = member.file.lock();
                     if (!file || file->GetErrorFileType() != ImodelNoError) continue;
@@ -204,6 +189,8 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_UsedFileLists(double)
     if (!FullRead()) return true;
     Lines lines;
     if (!TakeList(lines, "UsedFile", true)) return true;
+    // Whether a member of the project is away or not read, asked once.
+    std::optional<bool> anyAway;
     for (const std::string& line : lines) {
         std::string name;
         std::string module;
