@@ -1,7 +1,8 @@
 # A unit that two files define, one chosen, while a member of the group is
 # away from the disk: the choice is what an open of the saved project
 # keeps. The file not chosen that leaves the disk leaves the choice as it
-# is, at an open or a refresh too, and meets it back.
+# is, at an open or a refresh too, and meets it back. The chosen file back
+# alone in the group is no choice any more.
 source [file join [file dirname [info script]] lib scenario.tcl]
 with_options LINKS_WATCH_SESSION "IDE_LINKING_ENABLED = 1\nIDE_TIMER_INTERVAL = 20\n"
 proc state {} {
@@ -34,4 +35,18 @@ file rename mid.away hdl/mid.vhd
 wait_for_checks
 state
 
+puts "--- leaf defined by leaf.vhd and a linked file, the linked file chosen"
+write_file ../shared/leaf.vhd [vhdl_unit leaf ""]
+try {create_links -hdl_source ../shared/leaf.vhd}
+try {use_source_file -file ../shared/leaf.vhd -module leaf}
+state
+puts "--- the link breaks, leaf.vhd defines leaf meanwhile and leaves the project"
+file rename ../shared/leaf.vhd ../shared/leaf.away
+wait_for_checks
+try {delete_files -file hdl/leaf.vhd}
+state
+puts "--- the linked file is back, alone: no choice left, as at an open"
+file rename ../shared/leaf.away ../shared/leaf.vhd
+wait_for_checks
+state
 try {close_project}
