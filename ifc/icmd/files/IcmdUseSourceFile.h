@@ -15,9 +15,11 @@
 #include <boost/shared_ptr.hpp>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class IfileObject;
+class IfileManager;
 class IfileObjectEx;
 
 class IcmdUseSourceFile : public IcmdBase {
@@ -50,3 +52,11 @@ bool IcmdDoUseDefinition(bool keep, const IfileObject& file, const std::string& 
                          bool keepLibraries);
 bool IcmdDoUseDefinition(bool keep, boost::shared_ptr<IfileObjectEx> file, const std::string& moduleName,
                          bool updateFileManager, bool keepLibraries);
+
+// After the choice of `member` for `module` is restored (at an open or a
+// refresh): when the member defines the unit while a member is away, the
+// choice is kept, as the session that made it keeps it. The member away is
+// not read and may define the unit too; it meets the choice when back.
+// `anyAway` holds whether a member is away, asked of the file manager once.
+void IcmdKeepChoiceBesideMemberAway(IfileManager& files, const boost::shared_ptr<IfileObjectEx>& member,
+                                    const std::string& module, std::optional<bool>& anyAway);

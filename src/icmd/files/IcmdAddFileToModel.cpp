@@ -61,19 +61,28 @@ ImodelModule* FindInLibraryOf(const IfileObjectEx& file, const std::string& name
 // Of the files that define the unit `name` and are refused as its
 // duplicates, the one an open of the project makes its definition: the
 // first in the order the project file lists its files, in a library where
-// no file defines the unit any more. None when every library of those
-// files still has the unit's definition.
+// no file defines the unit any more, of those it can read. None when every
+// library of those files still has the unit's definition.
 Entry FirstOfLeftDuplicates(const std::string& name, const IfileManager::ErrorFiles& group)
 {
     Entry first;
     for (const IfileErrorFile& member : group) {
         const Entry file = member.file.lock();
-        if (!file || file->GetErrorFileType() != ImodelModuleAlreadyDefined) continue;
+        if (!file || file->GetErrorFileType() != ImodelModuleAlreadyDefined || file->IsAwayOrHidden()) continue;
         const ImodelModule* defined = FindInLibraryOf(*file, name);
         if (defined && defined->GetModuleFile()) continue;
         if (!first || file->GetInternalFileName() < first->GetInternalFileName()) first = file;
     }
     return first;
+}
+
+// The file, cleared of its error, is added again and defines its units.
+void AddClearedOfError(IfileManager& files, const IfileObjectEx& file)
+{
+    IfileObjectEx freed(file);
+    freed.SetErrorFile(ImodelNoError, "");
+    files.AddOrUpdateFile(freed, true);
+    IcmdDoAddFileToModel(freed, true, true, true, nullptr, nullptr, true, nullptr, true, false, nullptr);
 }
 
 // The group of the units named `name` that several files define, one of
@@ -85,8 +94,16 @@ bool FreeDefinition(IfileManager& files, const std::string& name, const IfileMan
 {
     if (group.empty()) return false;
     // The definition chosen among them is a member away or of the language
-    // the project does not read: the choice waits for it, as an open keeps it.
-    if (IfileChoiceWaitsForMemberAway(group)) return false;
+    // the project does not read: the choice waits for it, as an open keeps
+    // it. Meanwhile the first file refused for the unit defines it when no
+    // other file does, as it defines it at an open: it leaves the group,
+    // which the choice keeps alone.
+    if (IfileChoiceWaitsForMemberAway(group)) {
+        const Entry first = FirstOfLeftDuplicates(name, group);
+        if (!first) return false;
+        AddClearedOfError(files, *first);
+        return true;
+    }
     if (group.size() > 1) {
         // Without it the design would change at every reopen.
         const Entry first = FirstOfLeftDuplicates(name, group);
@@ -99,10 +116,7 @@ bool FreeDefinition(IfileManager& files, const std::string& name, const IfileMan
     }
     const Entry single = group.begin()->file.lock();
     if (!single) return false;
-    IfileObjectEx freed(*single);
-    freed.SetErrorFile(ImodelNoError, "");
-    files.AddOrUpdateFile(freed, true);
-    IcmdDoAddFileToModel(freed, true, true, true, nullptr, nullptr, true, nullptr, true, false, nullptr);
+    AddClearedOfError(files, *single);
     return true;
 }
 

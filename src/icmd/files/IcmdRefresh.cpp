@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -247,6 +248,7 @@ AcmdEnum::Result IcmdRefresh::execDo()
             if (IprocessFileObject* node =
                     model.GetProcessManager()->GetFileObject(netlistRoot->GetFileSpecificType(), nullptr))
                 node->UpdateFile(netlistRoot, false);
+        std::optional<bool> anyAway;
         for (const auto& [module, file] : chosen) {
             // The chosen file is gone from disk: the name's other file
             // defines it now, and the user hears why the choice is not kept.
@@ -265,6 +267,7 @@ AcmdEnum::Result IcmdRefresh::execDo()
                 continue;
             }
             IcmdDoUseDefinition(false, file, module, false, false);
+            IcmdKeepChoiceBesideMemberAway(files, files.GetFile(file), module, anyAway);
         }
         // A unit whose file is gone gives its data to the unit another file
         // makes of its name, as the project file would.

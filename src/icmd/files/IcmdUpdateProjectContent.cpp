@@ -69,6 +69,18 @@ std::vector<Entry> CoreFilesOf(IfileManager& files, const IfileObjectEx& source)
     return cores;
 }
 
+// The file in use for a unit, alone in the unit's group, leaves the group.
+void LeaveGroupOfOne(IfileManager& files, const Entry& file)
+{
+    const std::string& unit = file->GetModuleAlreadyDefined();
+    if (file->GetErrorFileType() != ImodelNoError || unit.empty() || file->IsAwayOrHidden()) return;
+    const IfileManager::ErrorFiles* group = files.FindErrorFileGroup(unit);
+    if (!group || group->size() != 1 || group->begin()->file.lock() != file) return;
+    IfileObjectEx alone(*file);
+    alone.SetErrorFile(ImodelNoError, "");
+    files.AddOrUpdateFile(alone, true);
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, IfileObject>> IcmdCollectUsedDefinitions(IfileManager& files)
@@ -161,6 +173,11 @@ void IcmdUpdateProjectContent(const std::vector<Entry>& removed, const std::vect
         if (const Entry entry = add(file)) changed.push_back(*entry);
     }
     for (const auto& [module, file] : chosen) IcmdDoUseDefinition(false, file, module, false, false);
+    // A chosen file back on disk that is the only file left of its group
+    // is no choice any more, as an open of the project makes none of it.
+    if (wasReading)
+        for (const Entry& file : added)
+            if (const Entry entry = file ? files.GetFile(*file) : Entry()) LeaveGroupOfOne(files, entry);
     model.RestoreLibraries(true, params);
     // After the restore, which would give the units the core's read makes
     // the data of the units they replace: the core carries that over

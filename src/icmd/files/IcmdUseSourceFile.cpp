@@ -9,6 +9,7 @@
 #include "ifile/IfileManager.h"
 #include "ifile/IfileManagerFunctions.h"
 #include "ifile/IfileObjectEx.h"
+#include "ifile/IfileProjectOpening.h"
 #include "imodel/design/ImodelDesignManager.h"
 #include "imodel/design/ImodelFindModule.h"
 #include "imodel/design/ImodelModule.h"
@@ -197,4 +198,24 @@ bool IcmdDoUseDefinition(bool keep, boost::shared_ptr<IfileObjectEx> file, const
     command->SetModuleName(moduleName);
     command->SetBoolParams(updateFileManager, keepLibraries);
     return IcmdDoCommand(std::move(command), keep);
+}
+
+void IcmdKeepChoiceBesideMemberAway(IfileManager& files, const Entry& member, const std::string& module,
+                                    std::optional<bool>& anyAway)
+{
+    if (!member || member->IsAwayOrHidden() || member->GetErrorFileType() != ImodelNoError) return;
+    if (const IfileManager::ErrorFiles* group = files.FindErrorFileGroup(module))
+        for (const IfileErrorFile& in : *group)
+            if (const Entry file = in.file.lock(); file && file->GetFullFileName() == member->GetFullFileName()) return;
+    const ImodelDesignManager::LibraryPtr library =
+        Imodel::GetInstance().GetDesignManager()->FindLibraryByName(member->GetLibraryName());
+    const ImodelModule* unit =
+        library ? ImodelFindModuleInLib(library, IcmdReadComponentID(module).name, zorpaMODULE_UNKNOWN, "") : nullptr;
+    const Entry defining = unit ? unit->GetModuleFile() : Entry();
+    if (!defining || defining->GetFullFileName() != member->GetFullFileName()) return;
+    if (!anyAway) anyAway = IfileAnyMemberAwayOrHidden(files);
+    if (!*anyAway) return;
+    IfileObjectEx chosen(*member);
+    chosen.SetErrorFile(ImodelNoError, module);
+    files.AddOrUpdateFile(chosen, true);
 }

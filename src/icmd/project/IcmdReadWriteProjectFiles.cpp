@@ -13,6 +13,7 @@
 #include "ifile/IfileProjectOpening.h"
 #include "imodel/design/ImodelDesignManager.h"
 #include "imodel/design/ImodelFindModule.h"
+#include "imodel/design/ImodelModule.h"
 #include "imodel/model/Imodel.h"
 #include "imodel/names/ImodelMessages.h"
 #include "imodel/names/imodelUtl.h"
@@ -25,6 +26,7 @@
 #include <ktwkspace/Workspace.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -187,16 +189,19 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_UsedFileLists(double)
     if (!FullRead()) return true;
     Lines lines;
     if (!TakeList(lines, "UsedFile", true)) return true;
+    // Whether a member of the project is away or not read, asked once.
+    std::optional<bool> anyAway;
     for (const std::string& line : lines) {
         std::string name;
         std::string module;
         if (IcmdSplitAtLastComma(line, name, module) && !name.empty() && !module.empty())
-            RestoreUsedDefinition(name, module);
+            RestoreUsedDefinition(name, module, anyAway);
     }
     return true;
 }
 
-void IcmdReadWriteProjectImpl::RestoreUsedDefinition(const std::string& fileName, const std::string& module)
+void IcmdReadWriteProjectImpl::RestoreUsedDefinition(const std::string& fileName, const std::string& module,
+                                                     std::optional<bool>& anyAway)
 {
     // use_source_file parses the file again as the unit's definition.
     const IfileObject file(ImodelFileName(fileName), zorpaFT_HDL, ImodelFMInternal, true, false);
@@ -207,11 +212,13 @@ void IcmdReadWriteProjectImpl::RestoreUsedDefinition(const std::string& fileName
     if (files && !member) {
         const std::string full = file.GetFullFileName().GetString();
         if ((member = files->GetFileFor(IfileObject::IsSameFileName(full.c_str(), ImodelFMFull), 0))) {
-            if (!IfileKeepChoiceOfMemberAway(*files, *member, module))
-                IcmdDoUseDefinition(false, std::move(member), module, true, true);
+            if (IfileKeepChoiceOfMemberAway(*files, *member, module)) return;
+            IcmdDoUseDefinition(false, member, module, true, true);
+            IcmdKeepChoiceBesideMemberAway(*files, member, module, anyAway);
             return;
         }
     }
     if (member && IfileKeepChoiceOfMemberAway(*files, *member, module)) return;
     IcmdDoUseDefinition(false, file, module, true, true);
+    if (files) IcmdKeepChoiceBesideMemberAway(*files, files->GetFile(file), module, anyAway);
 }

@@ -179,7 +179,7 @@ private:
     // --- member files (IcmdReadWriteProjectFiles.cpp) ---
     void ReadMemberFiles(bool& found);
     void ReadFileBlock(const std::string& list, int defaultType, bool found);
-    void RestoreUsedDefinition(const std::string& fileName, const std::string& module);
+    void RestoreUsedDefinition(const std::string& fileName, const std::string& module, std::optional<bool>& anyAway);
 
     // --- per-module information (IcmdReadWriteProjectModules.cpp) ---
     // What a module has to write, as a set of these.

@@ -30,11 +30,13 @@
 # own, and the session goes on from the project as an open gives it. An
 # entry goes once its fault is mended.
 set ::differential_known {
-    "the chosen definition of a unit is kept by the session and not by an open, or the other way round, once a file of the unit's group left the disk, came back or came in under another name"
-    {{label differed} { differential_only_changed {^file VALUE "[^"]+,[^"]+"$} }}
-    "a file defining leaf and leaf2, one of which another file defines too, edited on disk or deleted with that other file: the session keeps other units of the two names than an open"
+    "a link made to a file that defines a unit which a linked member away (its link broken by a rename outside the project) may define too: an open records the new link as the unit's chosen definition, the session does not"
     {{label differed} {
-        expr {[regexp {^(edit on disk|delete_files) } $label] &&
+        expr {[regexp {^create_links } $label] && [differential_only_changed {^file VALUE "[^"]+,[^"]+"$}]}
+    }}
+    "a linked file edited on disk to define leaf or leaf2, which another file of its library defines too: the session keeps other units of the two names than an open"
+    {{label differed} {
+        expr {[regexp {^edit on disk } $label] &&
               [differential_any_changed {^(tree +|units |list )leaf2?(::\S+)?( |$)}]}
     }}
 }
