@@ -45,26 +45,17 @@ SysBoundedRead SysReadFileAtMost(const std::string& path, std::int64_t maxBytes,
     if (!S_ISREG(st.st_mode)) return SysBoundedRead::NotRegular;
     const auto limit = static_cast<std::size_t>(std::max<std::int64_t>(maxBytes, 0));
     if (static_cast<std::uint64_t>(st.st_size) > limit) return SysBoundedRead::TooLarge;
-    // Made at its size once, and read straight into it; beyond that a
-    // slice at a time (files under /proc give whole slices only), and no
-    // more than one slice past the limit.
-    constexpr std::size_t kSlice = std::size_t{1} << 16;
+    // Made at its size once, and read straight into it.
     std::string text;
-    text.reserve(static_cast<std::size_t>(st.st_size) + kSlice);
-    for (;;) {
-        const std::size_t have = text.size();
-        const std::size_t want = std::max(std::min(text.capacity() - have, limit + 1 - have), kSlice);
-        text.resize(have + want);
-        const ssize_t got = ::read(fd, text.data() + have, want);
-        const int error = errno;
-        text.resize(have + (got > 0 ? static_cast<std::size_t>(got) : 0));
-        if (got == 0) break;
-        if (got < 0 && error == EINTR) continue;
-        if (got < 0) {
-            code = error;
-            return SysBoundedRead::Unreadable;
-        }
-        if (text.size() > limit) return SysBoundedRead::Overflowed;
+    text.reserve(static_cast<std::size_t>(st.st_size));
+    switch (SysReadRest(fd, text, limit)) {
+    case SysReadOutcome::Read:
+        break;
+    case SysReadOutcome::Overflowed:
+        return SysBoundedRead::Overflowed;
+    case SysReadOutcome::Failed:
+        code = errno;
+        return SysBoundedRead::Unreadable;
     }
     content = std::move(text);
     return SysBoundedRead::Read;

@@ -43,6 +43,14 @@ inline std::string SysReason(const std::string& what, const std::string& path, i
 // short; false, errno saying why (EIO for a write of nothing), otherwise.
 bool SysWriteWhole(int fd, std::string_view text);
 
+// What SysReadRest found.
+enum class SysReadOutcome { Read, Overflowed, Failed };
+// Appends what is left of the open file `fd` to `text`, reading no more
+// than a slice past `limit` for the whole text (a file under /proc may say
+// it holds nothing and give gigabytes): Overflowed past it, Failed (errno
+// saying why) on a read error.
+SysReadOutcome SysReadRest(int fd, std::string& text, std::size_t limit);
+
 // --- the project's folder (SysProject.cpp) -------------------------------------
 
 // Tells the hook of a link a write replaced.

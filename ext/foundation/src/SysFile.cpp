@@ -349,19 +349,19 @@ void StoreStatus(const struct stat& st, SysStatInfo* info)
     info->size = static_cast<std::int64_t>(st.st_size);
 }
 
-// The rest of an open file, appended to `text`, read no further than one
-// byte past `limit` (a file under /proc says it holds nothing and may give
-// gigabytes: /proc/self/pagemap); false on a read error or when the text
-// passed the limit. Read straight into the text's room when it has some
-// (the callers make it at the file's size), so that the bytes do not pass
-// through a second buffer; the end of the file, or a file grown meanwhile,
-// is read through a buffer of its own rather than by growing the text first.
-bool ReadRest(int fd, std::string& text, std::size_t limit)
+}  // namespace
+
+// No more than one slice past the limit is read. Read straight into the
+// text's room when it has some (the callers make it
+// at the file's size), so that the bytes do not pass through a second
+// buffer; the end of the file, or a file grown meanwhile, is read through a
+// buffer of its own rather than by growing the text first.
+SysReadOutcome SysReadRest(int fd, std::string& text, std::size_t limit)
 {
     limit = std::min(limit, std::numeric_limits<std::size_t>::max() - 1);
     for (;;) {
         const std::size_t have = text.size();
-        if (have > limit) return false;
+        if (have > limit) return SysReadOutcome::Overflowed;
         const std::size_t room = std::min(text.capacity() - have, limit + 1 - have);
         ssize_t got = 0;
         int code = 0;
@@ -371,17 +371,19 @@ bool ReadRest(int fd, std::string& text, std::size_t limit)
             code = errno;
             text.resize(have + (got > 0 ? static_cast<std::size_t>(got) : 0));
         } else {
+            // A whole slice: files under /proc give whole records only.
             char buffer[1 << 16];
-            got = ::read(fd, buffer, std::min(sizeof buffer, limit + 1 - have));
+            got = ::read(fd, buffer, sizeof buffer);
             code = errno;
             if (got > 0) text.append(buffer, static_cast<std::size_t>(got));
         }
-        if (got == 0) return text.size() <= limit;
-        if (got < 0 && code != EINTR) return false;
+        if (got == 0) return text.size() <= limit ? SysReadOutcome::Read : SysReadOutcome::Overflowed;
+        if (got < 0 && code != EINTR) {
+            errno = code;
+            return SysReadOutcome::Failed;
+        }
     }
 }
-
-}  // namespace
 
 int SysPathStat(const std::string& path, SysStatInfo* info)
 {
@@ -433,7 +435,7 @@ int SysStatAndReadFile(const std::string& path, SysStatInfo* info, std::string* 
         std::string& text = *content;
         text.clear();
         text.reserve(static_cast<std::size_t>(st.st_size));
-        if (ReadRest(fd, text, maxBytes))
+        if (SysReadRest(fd, text, maxBytes) == SysReadOutcome::Read)
             result = 1;
         else
             text.clear();
@@ -1509,7 +1511,7 @@ bool SysReadFile(const std::string& path, std::string& content, std::int64_t max
     if (regular && st.st_size > 0) text.reserve(static_cast<std::size_t>(st.st_size));
     // A file that grows past the limit while it is read is not kept either,
     // and read no further.
-    const bool ok = regular && ReadRest(fd, text, static_cast<std::size_t>(maxBytes));
+    const bool ok = regular && SysReadRest(fd, text, static_cast<std::size_t>(maxBytes)) == SysReadOutcome::Read;
     ::close(fd);
     if (ok) content = std::move(text);
     return ok;
