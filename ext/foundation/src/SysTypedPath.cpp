@@ -21,7 +21,9 @@
 #include <sys/stat.h>
 #include <vector>
 
+// The helpers' own namespace: sources may be compiled together as one.
 namespace {
+namespace typed {
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -124,6 +126,7 @@ std::string DotDotDoubt(const std::string& literal)
     return std::string();
 }
 
+}  // namespace typed
 }  // namespace
 
 SysTypedPath SysReadTypedPath(const std::string& text, const std::string& folder)
@@ -139,9 +142,9 @@ SysTypedPath SysReadTypedPath(const std::string& text, const std::string& folder
     if (base.empty() || base.front() != '/') base = CwdirGetCurrentDirectory() + "/" + base;
     const std::string below = text.empty() ? base : base + "/" + text;
     const std::string literal = !text.empty() && text.front() == '/' ? text : below;
-    const std::string words = !text.empty() && IsSeparator(text.front()) ? text : below;
-    out.doubt = BackslashDoubt(literal, out.path);
-    if (out.doubt.empty()) out.doubt = DotDotDoubt(words);
+    const std::string words = !text.empty() && typed::IsSeparator(text.front()) ? text : below;
+    out.doubt = typed::BackslashDoubt(literal, out.path);
+    if (out.doubt.empty()) out.doubt = typed::DotDotDoubt(words);
     if (!out.doubt.empty()) out.path.clear();
     return out;
 }
