@@ -91,6 +91,12 @@ TEST_F(TypedPaths, ScriptsWrittenOnWindowsAndOrdinaryDotsReadAsTheyAlwaysDid)
     }
     // A file to make needs no file there yet.
     EXPECT_EQ(SysReadTypedPath("..\\new\\copy", folder).path, m_work + "/new/copy");
+    // A long path written on Windows is, to the kernel, one name longer than
+    // any folder holds: nothing there, read as always.
+    std::string deep = "..";
+    while (deep.size() < 400) deep += "\\src\\deep\\..\\..";
+    deep += "\\src\\top.v";
+    EXPECT_EQ(SysReadTypedPath(deep, folder).path, m_work + "/src/top.v");
 }
 
 TEST_F(TypedPaths, ANameOnDiskThatHoldsABackslashIsNeverReadAsAnotherFolder)

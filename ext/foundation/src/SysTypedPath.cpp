@@ -38,8 +38,10 @@ bool HoldsDotDot(std::string_view text)
 }
 
 // A failed status that means nothing stands there: the kernel would reach
-// nothing by that name, and the text reading names no other file by it.
-bool NothingThere(int code) { return code == ENOENT || code == ENOTDIR; }
+// nothing by that name, and the text reading names no other file by it. A
+// name too long for any folder to hold is not there either (the "\" of a
+// long path written on Windows make it one name).
+bool NothingThere(int code) { return code == ENOENT || code == ENOTDIR || code == ENAMETOOLONG; }
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
