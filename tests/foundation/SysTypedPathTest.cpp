@@ -184,9 +184,11 @@ TEST_F(TypedPaths, AReadingNamesWhatTheKernelReachesFromTheSameWordsOrIsRefused)
 }
 
 // The journal named on the command line is a typed path too: one that
-// names two places is not opened, and nothing is made at either.
+// names two places is not opened, and nothing is made at either (with a
+// folder "alu" beside, the kernel reaches both).
 TEST_F(TypedPaths, AJournalThatNamesTwoPlacesIsNotOpened)
 {
+    m_temp.Write("w/alu/notes.txt", "the user's\n");
     AcmdManager& manager = AcmdManager::GetInstance();
     EXPECT_FALSE(manager.SetJournalFile(m_work + "/alu\\..\\neighbour/journal.tcl"));
     EXPECT_FALSE(Reached(m_work + "/alu\\..\\neighbour/journal.tcl"));
