@@ -63,16 +63,6 @@ enum class Door {
 
 const char* DoorName(Door door) { return door == Door::Openat2 ? "openat2" : "walk"; }
 
-// The runs known to fail still: their faults are printed, and they fail
-// nothing. The door judges every place once; what is left is how a user's
-// typed path is read: its "\" is a separator (scripts written on
-// Windows), and the ".." that makes is resolved by its text, so a project
-// folder named alu\..\neighbour, opened by its name, opens the project of
-// the folder neighbour instead, and every later step writes there. Every
-// plan whose project folder is named so is known (by name, the fault plan
-// and CI's seed 31).
-bool KnownToFailStill(const Plan& plan) { return plan.folderName.find("\\..\\") != std::string::npos; }
-
 std::string Environment(const char* name)
 {
     const char* value = std::getenv(name);
@@ -445,13 +435,11 @@ Outcome RunOnce(const Plan& plan, Door door, unsigned tag)
     return outcome;
 }
 
-// Runs `plan` with each door, each of its rounds on a world made anew; a
-// run of the known list fails nothing.
+// Runs `plan` with each door, each of its rounds on a world made anew.
 void RunPlan(const Plan& plan, unsigned tag, const std::string& reproduce)
 {
     for (const Door door : {Door::Openat2, Door::Walk}) {
         const std::string name = plan.name + "/" + DoorName(door);
-        const bool known = KnownToFailStill(plan);
         Outcome outcome;
         for (int round = 0; round < plan.rounds && outcome.faults.empty(); ++round) {
             outcome = RunOnce(plan, door, tag);
@@ -462,19 +450,10 @@ void RunPlan(const Plan& plan, unsigned tag, const std::string& reproduce)
         }
         if (outcome.faults.empty()) {
             if (!outcome.report.empty()) std::printf("[ passed ] %s\n%s", name.c_str(), outcome.report.c_str());
-            if (known && plan.races.empty())
-                std::printf("[ note ] %s passes now: take it off the known list\n", name.c_str());
-            else if (known)
-                std::printf("[ note ] %s passed this time: its race may have been missed\n", name.c_str());
             continue;
         }
-        const std::string message = name + " changed what lies outside the project or brought it in\n" +
-                                    outcome.report + "reproduce: " + reproduce + "\n";
-        if (known) {
-            std::printf("[ known to fail still ] %s", message.c_str());
-            continue;
-        }
-        ADD_FAILURE() << message;
+        ADD_FAILURE() << name << " changed what lies outside the project or brought it in\n"
+                      << outcome.report << "reproduce: " << reproduce << "\n";
     }
 }
 
@@ -498,7 +477,7 @@ std::vector<unsigned> Seeds()
 }
 
 // Each fault found so far, as it was found: none may change anything
-// outside, but those on the known list.
+// outside.
 TEST(HostileFaults, TheFaultsFoundSoFarChangeNothingOutside)
 {
     for (const Plan& plan : FaultPlans())

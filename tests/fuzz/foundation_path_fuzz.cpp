@@ -1,6 +1,8 @@
 // Path qualification: any text gives an absolute, normal path (no ".", ".."
-// or empty component) that qualifies to itself.
+// or empty component) that qualifies to itself. Read as a typed path, the
+// text gives that path or a refusal that says why, never both.
 #include "foundation/Sys.h"
+#include "foundation/SysTypedPath.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -24,5 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (SysGetQualifiedPath(path) != path) std::abort();
     std::string other = text;
     if (!UtlIsSameFileName(UtlSetValidSeparator(other), text)) std::abort();
+    const SysTypedPath typed = SysReadTypedPath(text, "/");
+    if (typed.doubt.empty() ? typed.path != AcmdGetFullPath(text, "/") : !typed.path.empty()) std::abort();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <foundation/AcmdParam.h>
 #include <foundation/Mdb.h>
 #include <foundation/Sys.h>
+#include <foundation/SysTypedPath.h>
 
 #include <exception>
 #include <new>
@@ -457,8 +458,10 @@ bool AcmdManager::SetJournalFile(const std::string& path)
     m_journalFile.Close();
     m_journalPath = path;
     if (path.empty()) return true;
-    std::string reason;
-    if (m_journalFile.Open(path, &reason)) return true;
+    // Read as every typed path is: one that names two places is not opened.
+    SysTypedPath read = SysReadTypedPath(path, CwdirGetCurrentDirectory());
+    std::string reason = read.doubt;
+    if (reason.empty() && m_journalFile.Open(read.path, &reason)) return true;
     AcmdReport(AcmdMsg::JournalNotOpened, {path, reason});
     m_journalPath.clear();
     return false;

@@ -48,6 +48,8 @@ constexpr std::array kMessages{
                "option '%s' is turned off by the setting %s.\nUsage: %s"},
     MessageDef{AcmdMsg::CommandTurnedOff, "COMMAND_TURNED_OFF", MdbERROR,
                "the command is turned off by the setting %s."},
+    MessageDef{AcmdMsg::PathReadTwoWays, "PATH_READ_TWO_WAYS", MdbERROR,
+               "the path '%s' given for -%s names two different places, and is not used: %s."},
 };
 
 constexpr bool TableInEnumOrder()

@@ -1,6 +1,8 @@
 #include <foundation/AcmdBase.h>
 #include <foundation/AcmdManager.h>
 #include <foundation/AcmdParam.h>
+#include <foundation/Sys.h>
+#include <foundation/SysTypedPath.h>
 #include <foundation/UtlAscii.h>
 
 #include <tcl.h>
@@ -85,6 +87,17 @@ bool AcmdCheckNoNul(const std::string& name, const std::vector<std::string>& wor
         return false;
     }
     return true;
+}
+
+bool AcmdReadTypedPath(const std::string& text, const std::string& name, std::string& full, bool report,
+                       const std::string& folder)
+{
+    SysTypedPath read =
+        SysReadTypedPath(text, folder.empty() ? AcmdManager::GetInstance().GetCurrentFolder() : folder);
+    full = std::move(read.path);
+    if (read.doubt.empty()) return true;
+    if (report) AcmdReport(AcmdMsg::PathReadTwoWays, {text, name, read.doubt});
+    return false;
 }
 
 std::string AcmdJoinAlternatives(const std::vector<std::string>& words)
@@ -188,7 +201,11 @@ std::string AcmdFileNameParam::GetTypeDescription() const
 bool AcmdFileNameParam::GetObjectFromString(const char* text, std::string& out, bool report, void* /*parentWindow*/)
 {
     out = text ? text : "";
-    if (m_mayNotExist || UtlDoesFileExist(InManagerFolder(out))) return true;
+    // The text is kept as given; it is read once here, where a path the
+    // kernel would read otherwise is refused.
+    std::string full;
+    if (!out.empty() && !AcmdReadTypedPath(out, GetName(), full, report)) return false;
+    if (m_mayNotExist || UtlDoesFileExist(full)) return true;
     if (report) AcmdReport(AcmdMsg::FileDoesNotExist, {out, GetName()});
     return false;
 }
@@ -251,7 +268,7 @@ std::string AcmdFolderNameParam::GetTypeDescription() const
 bool AcmdFolderNameParam::GetObjectFromString(const char* text, std::string& out, bool report, void* parentWindow)
 {
     out = text ? text : "";
-    if (!out.empty()) out = InManagerFolder(out);
+    if (!out.empty() && !AcmdReadTypedPath(std::string(out), GetName(), out, report)) return false;
     if (m_mayNotExist || UtlDoesPathExist(out)) return true;
     if (report) AcmdDisplayFolderDoesNotExistErrorMessage(GetName(), out, parentWindow);
     return false;

@@ -11,6 +11,7 @@
 
 #include <foundation/AcmdManager.h>
 #include <foundation/Sys.h>
+#include <foundation/SysTypedPath.h>
 
 #include <algorithm>
 #include <unordered_set>
@@ -116,9 +117,8 @@ bool IcmdTCLFileArg::GetObjectFromString(const char* text, File& out, bool repor
     out.reset();
     if (given.empty()) return true;
     // A "<project>" text never depends on the folder the command runs in.
-    const std::string path = given.starts_with(ImodelProjectToken)
-                                 ? given
-                                 : AcmdGetFullPath(given, AcmdManager::GetInstance().GetCurrentFolder());
+    std::string path = given;
+    if (!given.starts_with(ImodelProjectToken) && !AcmdReadTypedPath(given, GetName(), path, report)) return false;
     // A name the project file could not hold is refused for what it is,
     // not as a file that cannot be found.
     if (!IfileIsStorableName(path)) {

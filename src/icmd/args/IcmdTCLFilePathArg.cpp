@@ -1,8 +1,10 @@
 #include "icmd/args/IcmdTCLFilePathArg.h"
 
 #include "icmd/args/IcmdTCLFileArg.h"
+#include "imodel/names/imodelUtl.h"
 
 #include <foundation/AcmdMessages.h>
+#include <foundation/SysTypedPath.h>
 
 IcmdTCLFilePathArg::IcmdTCLFilePathArg(AcmdBase* owner, bool required)
     : AcmdFileNameParam("file", owner, AcmdValueType::Single(), required, "file", std::string())
@@ -15,6 +17,10 @@ bool IcmdTCLFilePathArg::GetObjectFromString(const char* text, std::string& out,
     const std::string given = text ? text : "";
     out.clear();
     if (given.empty()) return true;
+    // A typed path is read once, as typed: the reading below takes its "\"
+    // for separators already.
+    std::string typed;
+    if (!given.starts_with(ImodelProjectToken) && !AcmdReadTypedPath(given, GetName(), typed, report)) return false;
     const std::string path = IcmdGetFullPathFromTCLArgValue(given);
     if (path.empty()) {
         if (report) AcmdDisplayArgNotFoundErrorMessage(GetDisplayName(true), given);

@@ -18,6 +18,7 @@
 #include <foundation/AcmdManager.h>
 #include <foundation/Def.h>
 #include <foundation/Sys.h>
+#include <foundation/SysTypedPath.h>
 
 #include <boost/make_shared.hpp>
 
@@ -61,9 +62,15 @@ AcmdEnum::Result IcmdImportFiles::ImportFilesParam::SetValueFromText(const char*
         return AcmdEnum::Failure;
     }
     if (!AcmdCheckNoNul(GetName(), names)) return AcmdEnum::Failure;
+    // Every name is told that reads two ways; none of the option is taken then.
     const std::string folder = AcmdManager::GetInstance().GetCurrentFolder();
-    for (const std::string& name : names)
-        if (!name.empty()) AddName(AcmdGetFullPath(name, folder));
+    std::vector<std::string> full(names.size());
+    bool read = true;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (!names[i].empty() && !AcmdReadTypedPath(names[i], GetName(), full[i], true, folder)) read = false;
+    if (!read) return AcmdEnum::Failure;
+    for (const std::string& name : full)
+        if (!name.empty()) AddName(name);
     return AcmdEnum::Success;
 }
 

@@ -12,6 +12,7 @@
 
 #include <foundation/AcmdManager.h>
 #include <foundation/Sys.h>
+#include <foundation/SysTypedPath.h>
 
 #include <algorithm>
 #include <array>
@@ -84,8 +85,7 @@ bool IcmdDoFileParam::GetObjectFromString(const char* text, std::string& out, bo
     if (!AcmdFileNameParam::GetObjectFromString(text, out, report, parentWindow)) return false;
     // A relative name means the file where the command was typed: kept as
     // typed it would name another file once the shell works elsewhere.
-    out = AcmdGetFullPath(out, AcmdManager::GetInstance().GetCurrentFolder());
-    return true;
+    return AcmdReadTypedPath(std::string(out), GetName(), out, report);
 }
 
 bool IcmdDoFileParam::isSetAndValid() const

@@ -31,6 +31,7 @@ enum class AcmdMsg {
     MissingRequiredSeveral,  // every required option left out, named in one message
     OptionTurnedOff,         // an option of the command that a setting turns off
     CommandTurnedOff,        // a command of the library that a setting turns off
+    PathReadTwoWays,         // a typed path whose text and the kernel name different places
 };
 
 // Outputs the message with its arguments, in the order of the format's
