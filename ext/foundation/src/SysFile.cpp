@@ -1278,8 +1278,17 @@ bool WriteAtomically(const SysWhere& where, const std::string& content, std::str
     }
     const bool exists = !replacing && looked == 0 && !S_ISLNK(existing.st_mode);
     if (exists && !S_ISREG(existing.st_mode)) {
-        if (!S_ISDIR(existing.st_mode)) return WriteIntoSpecialFile(place, native, content, error);
-        if (error) *error = SysReason("Cannot replace", native, EISDIR);
+        // Only a path the user named writes into a device or a pipe (a dump
+        // to /dev/stdout). A device node in a folder the system writes on
+        // its own account is no file of it: its text would go to the disk,
+        // memory or terminal the node stands for.
+        if (!S_ISDIR(existing.st_mode) && !place.Beneath())
+            return WriteIntoSpecialFile(place, native, content, error);
+        if (error)
+            *error = S_ISDIR(existing.st_mode) ? SysReason("Cannot replace", native, EISDIR)
+                                               : "Cannot write " + native + ": it is " +
+                                                     SysDescribeFileKind(SysStatInfo{existing.st_mode, 0, 0}) +
+                                                     ", not a file, and is left as it is";
         return false;
     }
     // A file its owner made read-only (as version control leaves it) is not
