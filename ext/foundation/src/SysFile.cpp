@@ -141,6 +141,11 @@ public:
     {
         if (m_link) return true;
         if (m_fd < 0) return false;
+        // A file written takes no set-user-ID or set-group-ID bit from the
+        // file it copies or replaces: it belongs to whoever runs the shell
+        // (root, at times), and a copy of another's program would run as that
+        // user. The other bits stay.
+        if (mode) *mode &= ~mode_t{S_ISUID | S_ISGID};
         // A new temporary has the bits the umask allows, mostly the ones asked.
         if (mode && *mode != m_mode && ::fchmod(m_fd, *mode) != 0) {
             Fail("Cannot write", errno);
