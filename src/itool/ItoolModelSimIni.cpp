@@ -188,12 +188,12 @@ void ItoolCopyMeminit()
     const std::string target = InSimulationFolder(kMeminitName);
     // The simulator's folder is read on the project's own account, and the
     // profile naming it may come with a stranger's project: the folder is
-    // held for the copy, and a link there that leads out of it is not read
-    // into the project.
+    // held for the copy (the project's, when it lies in the project), and a
+    // link there that leads out of it is not read into the project.
     std::string error;
     bool outside = false;
-    const SysHeldFolder simulator(SysUserPath(install), SysHold::Step);
-    if (SysCopy(simulator.Place(source), SysPlaceOf(target), SysSourceLink::Refuse, &error, &outside) == 0) return;
+    if (SysCopy(ImodelPlaceInFolder(install, source), SysPlaceOf(target), SysSourceLink::Refuse, &error, &outside) == 0)
+        return;
     if (outside && !error.empty())
         ImodelDisplayTOOL_FILE_NOT_COPIED_MSG(target.c_str(), error.c_str());
     else

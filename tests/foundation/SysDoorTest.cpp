@@ -245,6 +245,53 @@ TEST_P(SysDoor, AHardLinkOfAFileOutsideKeepsTheOutsideFileAsItWas)
     }
 }
 
+// A device node or a named pipe at a name the system writes in the project
+// (a received project unpacked with its nodes) stands for something
+// outside it: a disk, memory, a terminal, whoever reads the pipe. Every
+// step leaves it as it is and sends nothing through it; a path the user
+// named still writes into one (a dump to /dev/stdout).
+TEST_P(SysDoor, ADeviceOrAPipeInTheProjectTakesNothingTheSystemWrites)
+{
+    for (const auto& [what, step] : Steps()) {
+        SCOPED_TRACE(what);
+        TempFolder temp;
+        const std::string project = temp / "alu";
+        temp.Write("alu/src/keep", "own\n");
+        const std::string pipe = project + "/modelsim.ini";
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+        // The reader outside: without it a write into the pipe fails anyway.
+        const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        const ProjectBoundary folder(project);
+        const DoorScope door(GetParam());
+        step(temp, pipe);
+        char received[64] = {};
+        EXPECT_LE(::read(reader, received, sizeof received), 0) << "the pipe received: " << received;
+        ::close(reader);
+        struct stat st {};
+        if (::lstat(pipe.c_str(), &st) == 0 && !S_ISFIFO(st.st_mode)) {
+            EXPECT_TRUE(S_ISREG(st.st_mode)) << "only a file of the project's own may take the pipe's name";
+        }
+    }
+    TempFolder temp;
+    const std::string project = temp / "alu";
+    temp.Write("alu/src/keep", "own\n");
+    const std::string pipe = temp / "alu/dump";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const ProjectBoundary folder(project);
+    const DoorScope door(GetParam());
+    std::string error;
+    EXPECT_FALSE(SysWriteFileAtomically(SysPlaceOf(pipe), "own\n", &error));
+    EXPECT_EQ(error, "Cannot write " + pipe + ": it is a named pipe, not a file, and is left as it is");
+    EXPECT_TRUE(SysWriteFileAtomically(SysUserPath(pipe), "the user's\n"));
+    char received[64] = {};
+    EXPECT_EQ(::read(reader, received, sizeof received - 1), 11);
+    EXPECT_STREQ(received, "the user's\n");
+    ::close(reader);
+}
+
 // A lock, its takers' turn and a folder are files and folders the system
 // makes too: beyond a link that leads out none is made, and the refusal
 // names the link; inside, each works and goes with its writer.

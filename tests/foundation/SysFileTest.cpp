@@ -2,6 +2,7 @@
 // folders, listing and atomic writes.
 #include "foundation/Sys.h"
 
+#include "ProjectBoundary.h"
 #include "TempFolder.h"
 
 #include <algorithm>
@@ -113,6 +114,44 @@ TEST(SysFile, ASparseFileIsCopiedWithItsHoles)
         }
         ::close(original);
         ::close(back);
+    }
+}
+
+// A file the system writes belongs to whoever runs the shell, root at
+// times: it takes every permission bit of the file it copies or replaces
+// but the set-user-ID and set-group-ID bits, which would make a copy of
+// another's program run as that user. Seeded modes, every way of writing.
+TEST(SysFile, ACopyOrAReplacementTakesNoSetIdBit)
+{
+    std::mt19937 random(20261214);
+    const mode_t setId = S_ISUID | S_ISGID;
+    for (int round = 0; round < 16; ++round) {
+        TempFolder temp;
+        const std::string source = temp.Write("src/tool.v", "\x7f" "ELF of another's\n");
+        // Every set-ID mode in turn, with random other bits the owner keeps.
+        const mode_t asked = static_cast<mode_t>((round % 4) << 10) | static_cast<mode_t>(random() % 01000) | 0600;
+        ASSERT_EQ(::chmod(source.c_str(), asked), 0);
+        struct stat from {};
+        ASSERT_EQ(::stat(source.c_str(), &from), 0);
+        const mode_t expected = from.st_mode & 07777 & ~setId;
+        const auto modeOf = [](const std::string& path) {
+            struct stat st {};
+            return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : mode_t{07777};
+        };
+        SCOPED_TRACE(std::to_string(from.st_mode & 07777));
+
+        ASSERT_EQ(SysCopy(SysUserPath(source), SysUserPath(temp / "copy.v")), 0);
+        EXPECT_EQ(modeOf(temp / "copy.v"), expected) << "a copy";
+        const ProjectBoundary project(temp.Path());
+        SysCopyBatch batch;
+        ASSERT_EQ(batch.Add(SysUserPath(source), SysPlaceOf(temp / "batch.v")), 0);
+        ASSERT_EQ(batch.Commit(), std::vector<int>{0});
+        EXPECT_EQ(modeOf(temp / "batch.v"), expected) << "a copy of a batch";
+        ASSERT_EQ(SysCopy(SysPlaceOf(source), SysPlaceOf(temp / "own.v"), SysSourceLink::Refuse), 0);
+        EXPECT_EQ(modeOf(temp / "own.v"), expected) << "a copy of the project's own";
+        ASSERT_TRUE(SysWriteFileAtomically(SysUserPath(source), "rewritten\n"));
+        EXPECT_EQ(modeOf(source), expected) << "a file replaced whole";
+        EXPECT_EQ(temp.Read("src/tool.v"), "rewritten\n");
     }
 }
 

@@ -74,3 +74,46 @@ TEST(Paths, DeletesOnlyFoldersInsideTheProject)
     EXPECT_FALSE(fs::exists(fs::symlink_status(project + "/link")));
     EXPECT_TRUE(fs::exists(temp / "other/keep.txt"));
 }
+
+// A copy the system makes into the project on its own account (a core's
+// simulation file) comes from beneath the core's folder. A core folder
+// named in the project is the project's, whatever a link at its name or
+// on the way leads to: a folder of the user's elsewhere that a link in a
+// received project leads to gives nothing up. A core the user imported
+// from a folder of theirs outside the project is read from there.
+TEST(Paths, ACoreFolderOfTheProjectThatIsALinkOutGivesNothingToACopy)
+{
+    TempFolder temp;
+    const std::string project = temp / "alu";
+    temp.Write("alu/cores/own/sim/x.mem", "the project's\n");
+    temp.Write("home/ip/fifo/sim/x.mem", "the user's\n");
+    temp.Write("alu/simulation/keep", "");
+    fs::create_directory_symlink(temp / "home/ip/fifo", project + "/cores/theirs");
+    fs::create_directory_symlink(temp / "home/ip", project + "/cores/up");
+    const ProjectFolderScope scope(project);
+    struct Case {
+        std::string within;
+        std::string from;
+        ImodelOwnCopy copy;
+        const char* copied;  // what the project's copy holds; null: none
+    };
+    const Case cases[] = {
+        {project + "/cores/own", project + "/cores/own/sim/x.mem", ImodelOwnCopy::Copied, "the project's\n"},
+        {project + "/cores/theirs", project + "/cores/theirs/sim/x.mem", ImodelOwnCopy::Outside, nullptr},
+        {project + "/cores/theirs/", project + "/cores/theirs/sim/x.mem", ImodelOwnCopy::Outside, nullptr},
+        {project + "/cores/up/fifo", project + "/cores/up/fifo/sim/x.mem", ImodelOwnCopy::Outside, nullptr},
+        {"", project + "/cores/theirs/sim/x.mem", ImodelOwnCopy::Outside, nullptr},
+        {temp / "home/ip/fifo", temp / "home/ip/fifo/sim/x.mem", ImodelOwnCopy::Copied, "the user's\n"},
+        {temp / "home/ip/fifo", temp / "home/ip/other/x.mem", ImodelOwnCopy::Outside, nullptr},
+    };
+    const std::string target = project + "/simulation/x.mem";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.within + " " + c.from);
+        fs::remove(target);
+        std::string error;
+        EXPECT_EQ(ImodelCopyOwnFile(c.from, target, c.within, &error), c.copy) << error;
+        EXPECT_EQ(temp.Read("alu/simulation/x.mem"), c.copied ? c.copied : "");
+        EXPECT_EQ(fs::exists(fs::symlink_status(target)), c.copied != nullptr);
+    }
+    EXPECT_EQ(temp.Read("home/ip/fifo/sim/x.mem"), "the user's\n");
+}

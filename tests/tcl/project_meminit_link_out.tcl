@@ -5,6 +5,9 @@
 # the user's ~/.ssh/id_rsa: no open copies the key into the project. The
 # copy is refused and said, with the link and where it leads; a link that
 # stays inside the simulator's folder is read through as before.
+# The same holds when the simulator's folder itself is a link in the
+# project to a simulator of the user's elsewhere: the folder is the
+# project's, and nothing is read through the link into it.
 source [file join [file dirname [info script]] lib scenario.tcl]
 proc meminit {} {
     set file alu/simulation/meminit.dat
@@ -36,6 +39,18 @@ puts "--- a link that stays in the simulator's folder is read through"
 write_file alu/tools/msim/data/meminit.dat "-- the simulator's memory file\n"
 file delete $source
 file link -symbolic $source ../../../data/meminit.dat
+try {open_project alu/alu.prj}
+try {close_project}
+puts "  simulation/meminit.dat: [meminit]"
+puts "the user's files are as they were: [expr {[snapshot home] eq $before}]"
+
+puts "--- the simulator's folder itself a link in the project to the user's own simulator"
+file delete alu/simulation/meminit.dat
+write_tool home/msim/bin/vsim {{echo vsim}}
+write_file home/msim/brennic/vhdl/src/meminit.dat "-- the user's own memory file\n"
+set before [snapshot home]
+file link -symbolic alu/tools/theirs $home/msim
+set_profiles alu/alu.prj [list [list ideSIMULATION MODELSIM [file join [pwd] alu tools theirs bin vsim]]]
 try {open_project alu/alu.prj}
 try {close_project}
 puts "  simulation/meminit.dat: [meminit]"

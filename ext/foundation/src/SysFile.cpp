@@ -141,6 +141,11 @@ public:
     {
         if (m_link) return true;
         if (m_fd < 0) return false;
+        // A file written takes no set-user-ID or set-group-ID bit from the
+        // file it copies or replaces: it belongs to whoever runs the shell
+        // (root, at times), and a copy of another's program would run as that
+        // user. The other bits stay.
+        if (mode) *mode &= ~mode_t{S_ISUID | S_ISGID};
         // A new temporary has the bits the umask allows, mostly the ones asked.
         if (mode && *mode != m_mode && ::fchmod(m_fd, *mode) != 0) {
             Fail("Cannot write", errno);
@@ -1278,8 +1283,17 @@ bool WriteAtomically(const SysWhere& where, const std::string& content, std::str
     }
     const bool exists = !replacing && looked == 0 && !S_ISLNK(existing.st_mode);
     if (exists && !S_ISREG(existing.st_mode)) {
-        if (!S_ISDIR(existing.st_mode)) return WriteIntoSpecialFile(place, native, content, error);
-        if (error) *error = SysReason("Cannot replace", native, EISDIR);
+        // Only a path the user named writes into a device or a pipe (a dump
+        // to /dev/stdout). A device node in a folder the system writes on
+        // its own account is no file of it: its text would go to the disk,
+        // memory or terminal the node stands for.
+        if (!S_ISDIR(existing.st_mode) && !place.Beneath())
+            return WriteIntoSpecialFile(place, native, content, error);
+        if (error)
+            *error = S_ISDIR(existing.st_mode) ? SysReason("Cannot replace", native, EISDIR)
+                                               : "Cannot write " + native + ": it is " +
+                                                     SysDescribeFileKind(SysStatInfo{existing.st_mode, 0, 0}) +
+                                                     ", not a file, and is left as it is";
         return false;
     }
     // A file its owner made read-only (as version control leaves it) is not

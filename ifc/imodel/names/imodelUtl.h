@@ -10,6 +10,8 @@
 #include "imodel/names/ImodelFileName.h"
 #include "imodel/names/ImodelGetFullPathParam.h"
 
+#include <foundation/SysPlace.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -97,6 +99,14 @@ bool ImodelValidateOrCreateDirectory(const ImodelFileName& folder);
 // so is every folder while no project folder is set. A folder that is a
 // link goes itself, never what it leads to.
 bool ImodelDeleteFolderAndSubFolders(const ImodelFileName& folder);
+
+// The place of `path` beneath `folder` (a core's own folder, a tool's), for
+// one step the system takes on its own account: beneath the project's
+// folder when `folder` lies below it by its name, a link on the way that
+// leads out not followed; else beneath `folder` held as it stands (as the
+// user imported the core from there, or named the tool). Refused when
+// `path` lies below neither.
+SysPlace ImodelPlaceInFolder(const std::string& folder, const std::string& path);
 
 // What became of a copy the system makes into the project on its own account.
 enum class ImodelOwnCopy {

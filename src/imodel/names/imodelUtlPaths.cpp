@@ -259,13 +259,22 @@ bool ImodelValidateOrCreateDirectory(const ImodelFileName& folder)
     return false;
 }
 
+SysPlace ImodelPlaceInFolder(const std::string& folder, const std::string& path)
+{
+    // A folder named beneath the project's (a core the project holds, a tool
+    // kept in it) is the project's, whatever its name leads to: held as it
+    // stands, it would be wherever a link at its name leads (the user's own
+    // copy of that core, elsewhere), and its files would come in.
+    const std::string held = Normalised(folder, true);
+    if (SysProjectPlace(held).Made()) return SysProjectPlace(Normalised(path, false));
+    return SysHeldFolder(SysUserPath(held), SysHold::Step).Place(Normalised(path, false));
+}
+
 ImodelOwnCopy ImodelCopyOwnFile(const std::string& from, const std::string& to, const std::string& within,
                                 std::string* error)
 {
-    // Beneath the folder named, held for the copy; else beneath the project's.
-    std::optional<SysHeldFolder> folder;
-    if (!within.empty()) folder.emplace(SysUserPath(Normalised(within, true)), SysHold::Step);
-    SysPlace source = folder ? folder->Place(Normalised(from, false)) : SysPlace();
+    // Beneath the folder named; else beneath the project's.
+    SysPlace source = within.empty() ? SysPlace() : ImodelPlaceInFolder(within, from);
     if (!source.Made()) source = SysProjectPlace(Normalised(from, false));
     std::string why;
     if (source.Made()) {
