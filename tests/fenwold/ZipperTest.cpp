@@ -11,8 +11,8 @@
 #include <foundation/Sys.h>
 #include <foundation/SysTemporaries.h>
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -348,19 +348,22 @@ void GrowTree(const TempFolder& temp, unsigned seed)
         const std::string name = folders[random() % folders.size()] + "/f" + std::to_string(i);
         std::string content;
         switch (random() % 4) {
-        case 0: break;
+        case 0:
+            break;
         case 1:
             for (unsigned n = random() % 64; n > 0; --n) content += "signal s" + std::to_string(random()) + " : bit;\n";
             break;
         case 2:
             for (unsigned n = random() % 5000; n > 0; --n) content += static_cast<char>(random());
             break;
-        default: content.assign(random() % 200000, 'a' + static_cast<char>(random() % 26));
+        default:
+            content.assign(random() % 200000, 'a' + static_cast<char>(random() % 26));
         }
         const std::string file = temp.Write(name + (random() % 2 ? ".vhd" : ".bin"), content);
         if (random() % 5 == 0)
             std::filesystem::permissions(file, std::filesystem::perms::owner_read,
-                                         std::filesystem::perm_options::replace | std::filesystem::perm_options::nofollow);
+                                         std::filesystem::perm_options::replace |
+                                             std::filesystem::perm_options::nofollow);
     }
     for (int i = 0; i < 8; ++i) {
         const std::string at = folders[random() % folders.size()] + "/l" + std::to_string(i);

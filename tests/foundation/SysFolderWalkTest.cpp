@@ -73,8 +73,8 @@ TEST(SysOpenedFile, PiecesReadAnywhereAreWhatTheFileHoldsAndItsHolesAreZeros)
             std::string got(wanted, 'x');
             std::size_t filled = 0;
             while (filled < got.size()) {
-                const std::int64_t n = file->ReadAt(static_cast<std::int64_t>(at + filled), got.data() + filled,
-                                                    got.size() - filled);
+                const std::int64_t n =
+                    file->ReadAt(static_cast<std::int64_t>(at + filled), got.data() + filled, got.size() - filled);
                 ASSERT_GE(n, 0);
                 if (n == 0) break;
                 filled += static_cast<std::size_t>(n);
@@ -117,8 +117,8 @@ TEST(SysOpenedFile, AFileIsReadNoFurtherThanItsSizeWhenOpened)
     }
     std::string got(1 << 21, 'x');
     std::size_t filled = 0;
-    for (std::int64_t n; (n = file->ReadAt(static_cast<std::int64_t>(filled), got.data() + filled,
-                                           got.size() - filled)) > 0;)
+    for (std::int64_t n;
+         (n = file->ReadAt(static_cast<std::int64_t>(filled), got.data() + filled, got.size() - filled)) > 0;)
         filled += static_cast<std::size_t>(n);
     EXPECT_EQ(got.substr(0, filled), "first line\n");
 
@@ -148,7 +148,9 @@ TEST(SysWalkFolder, GivesEachNameOnceInItsOrderNeverThroughALink)
     ASSERT_TRUE(SysWalkFolder(
         SysUserPath(temp / "top"),
         [&](SysWalkEntry& entry) {
-            const char* kind = entry.kind == SysWalkKind::Folder ? "folder " : entry.kind == SysWalkKind::Link ? "link " : "file ";
+            const char* kind = entry.kind == SysWalkKind::Folder ? "folder "
+                               : entry.kind == SysWalkKind::Link ? "link "
+                                                                 : "file ";
             met.push_back(kind + entry.relative + (entry.kind == SysWalkKind::Link ? " -> " + entry.link : ""));
             return true;
         },
@@ -157,9 +159,11 @@ TEST(SysWalkFolder, GivesEachNameOnceInItsOrderNeverThroughALink)
     EXPECT_EQ(met, (std::vector<std::string>{"folder ", "file b.txt", "folder a", "link a/home -> " + temp / "home",
                                              "file a/z.txt", "folder c", "file c/y.txt"}));
     int visited = 0;
-    EXPECT_FALSE(SysWalkFolder(SysUserPath(temp / "top"), [&](SysWalkEntry&) { return ++visited < 3; }, error));
+    EXPECT_FALSE(SysWalkFolder(
+        SysUserPath(temp / "top"), [&](SysWalkEntry&) { return ++visited < 3; }, error));
     EXPECT_EQ(visited, 3);
     EXPECT_EQ(error, "");
-    EXPECT_FALSE(SysWalkFolder(SysUserPath(temp / "none"), [&](SysWalkEntry&) { return true; }, error));
+    EXPECT_FALSE(SysWalkFolder(
+        SysUserPath(temp / "none"), [&](SysWalkEntry&) { return true; }, error));
     EXPECT_NE(error.find(temp / "none"), std::string::npos) << error;
 }

@@ -32,8 +32,8 @@ struct ReadFailure {
 // size the file had then.
 struct FileSource {
     std::unique_ptr<SysOpenedFile> file;
-    std::string path;     // for messages
-    std::int64_t holes = 0;           // its holes when it was opened
+    std::string path;                // for messages
+    std::int64_t holes = 0;          // its holes when it was opened
     ReadFailure* failure = nullptr;  // the archive's
     std::int64_t at = 0;
     zip_error_t error{};
@@ -323,16 +323,15 @@ bool Zipper::AddWaiting()
             // A link's text is its content (its mode marks it as a link for
             // whoever unpacks it); a file's compressed bytes are copied as
             // they are.
-            zip_source_t* source =
-                entry.kind == SysWalkKind::Link
-                    ? zip_source_buffer(zip, entry.text->data(), entry.text->size(), 0)
-                    : zip_source_zip(zip, batch, entry.index, 0, 0, -1);
+            zip_source_t* source = entry.kind == SysWalkKind::Link
+                                       ? zip_source_buffer(zip, entry.text->data(), entry.text->size(), 0)
+                                       : zip_source_zip(zip, batch, entry.index, 0, 0, -1);
             index = source ? zip_file_add(zip, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8) : zip_int64_t{-1};
             if (index < 0 && source) zip_source_free(source);
             constexpr zip_uint32_t kLinkMode = 0120777;
             const zip_uint32_t mode = entry.kind == SysWalkKind::Link ? kLinkMode : entry.mode;
-            if (index >= 0 && zip_file_set_external_attributes(zip, static_cast<zip_uint64_t>(index), 0,
-                                                               ZIP_OPSYS_UNIX, mode << 16) < 0)
+            if (index >= 0 && zip_file_set_external_attributes(zip, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                                               mode << 16) < 0)
                 index = -1;
             if (index >= 0 && entry.kind == SysWalkKind::Link) ++m_links;
         }

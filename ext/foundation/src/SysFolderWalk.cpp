@@ -132,10 +132,7 @@ public:
     }
 
 private:
-    std::string PathOf(const std::string& relative) const
-    {
-        return relative.empty() ? m_top : m_top + "/" + relative;
-    }
+    std::string PathOf(const std::string& relative) const { return relative.empty() ? m_top : m_top + "/" + relative; }
 
     bool Failed(const std::string& relative, int code)
     {
