@@ -54,22 +54,32 @@ std::map<std::string, std::string> Entries(const std::string& archive)
     return entries;
 }
 
+// The entry names of an archive in the order it holds them, and the Unix
+// mode of each (0 when the entry gives none).
+std::vector<std::pair<std::string, std::uint32_t>> NamesInOrder(const std::string& archive)
+{
+    std::vector<std::pair<std::string, std::uint32_t>> names;
+    int error = 0;
+    zip_t* zip = zip_open(archive.c_str(), ZIP_RDONLY, &error);
+    if (!zip) return names;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        zip_file_get_external_attributes(zip, static_cast<zip_uint64_t>(i), 0, &system, &attributes);
+        names.emplace_back(zip_get_name(zip, static_cast<zip_uint64_t>(i), 0),
+                           system == ZIP_OPSYS_UNIX ? attributes >> 16 : 0);
+    }
+    zip_discard(zip);
+    return names;
+}
+
 // The entries the archive marks as symbolic links (Unix mode in their
 // outside attributes).
 std::vector<std::string> Links(const std::string& archive)
 {
     std::vector<std::string> links;
-    int error = 0;
-    zip_t* zip = zip_open(archive.c_str(), ZIP_RDONLY, &error);
-    if (!zip) return links;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
-        zip_uint8_t system = 0;
-        zip_uint32_t attributes = 0;
-        zip_file_get_external_attributes(zip, static_cast<zip_uint64_t>(i), 0, &system, &attributes);
-        if (system == ZIP_OPSYS_UNIX && ((attributes >> 16) & 0170000) == 0120000)
-            links.push_back(zip_get_name(zip, static_cast<zip_uint64_t>(i), 0));
-    }
-    zip_discard(zip);
+    for (const auto& [name, mode] : NamesInOrder(archive))
+        if ((mode & 0170000) == 0120000) links.push_back(name);
     std::sort(links.begin(), links.end());
     return links;
 }
@@ -312,24 +322,6 @@ void WalkOrder(const std::filesystem::path& folder, const std::string& name, std
             folders.push_back(child);
     }
     for (const std::string& child : folders) WalkOrder(folder / child, name + "/" + child, names);
-}
-
-// The entry names of an archive in the order it holds them, and the Unix
-// mode of each.
-std::vector<std::pair<std::string, std::uint32_t>> NamesInOrder(const std::string& archive)
-{
-    std::vector<std::pair<std::string, std::uint32_t>> names;
-    int error = 0;
-    zip_t* zip = zip_open(archive.c_str(), ZIP_RDONLY, &error);
-    if (!zip) return names;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
-        zip_uint8_t system = 0;
-        zip_uint32_t attributes = 0;
-        zip_file_get_external_attributes(zip, static_cast<zip_uint64_t>(i), 0, &system, &attributes);
-        names.emplace_back(zip_get_name(zip, static_cast<zip_uint64_t>(i), 0), attributes >> 16);
-    }
-    zip_discard(zip);
-    return names;
 }
 
 // A seeded project tree: folders a few deep, some empty, files of text, of
