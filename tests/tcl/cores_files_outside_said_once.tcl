@@ -8,28 +8,16 @@
 # Cores are a setting of the user's options file, read when the shell
 # starts: the session runs in a shell started with it.
 source [file join [file dirname [info script]] lib scenario.tcl]
+source [file join [file dirname [info script]] lib core_text.tcl]
 with_options CORES_SESSION "IDE_VEYRUN_ENABLED = 1\n"
 make_fake_home
 set before [home_files]
 
-# A Verilog core `name` whose simulation set holds the files `files`
-# (name and location of each).
-proc core_text {name files} {
-    set set ""
-    foreach {file location} $files { append set "<file><name>$file</name><location>$location</location></file>" }
-    return [join [list {<?xml version="1.0"?>} \
-        "<Component><vendor>v</vendor><library>l</library><name>$name</name><version>1.0</version>" \
-        {<vendorExtension><coreType>UserIP</coreType><hdlFormat>Verilog</hdlFormat></vendorExtension>} \
-        {<hwModel><views><view><name>rtl</name><fileSetRef>HDL_FILESET</fileSetRef>} \
-        {<fileSetRef>ANY_SIMULATION_FILESET</fileSetRef></view></views></hwModel>} \
-        "<fileSets><fileSet fileSetId=\"HDL_FILESET\"><file><name>$name.v</name></file></fileSet>" \
-        "<fileSet fileSetId=\"ANY_SIMULATION_FILESET\">$set</fileSet></fileSets></Component>"] \n]\n
-}
 write_file lib/shared/common.mem "shared by the cores\n"
 write_file lib/c1/c1.v "module c1; endmodule\n"
 write_file lib/c1/sim/init.mem "core c1 init\n"
 file link -symbolic lib/c1/sim/key.mem [file normalize home/.ssh/id_rsa]
-write_file lib/c1/c1.cxf [core_text c1 {init.mem sim common.mem ../shared key.mem sim}]
+write_file lib/c1/c1.cxf [simulation_core_text c1 {init.mem sim common.mem ../shared key.mem sim}]
 
 try {new_project -location alu -name alu -hdl VERILOG -family ZX3 -die zx3_10 -package tq100}
 puts "--- imported: the core's own file is copied; the shared file and the link to the key are named and left out"

@@ -10,18 +10,6 @@ with_options BOUNDED_BACKUP_SESSION "IDE_CREATE_ZIP_ON_CONVERT_ENABLED = 1\n"
 make_fake_home
 set before [home_files]
 
-# The names in a zip archive, from its central directory.
-proc zip_names {archive} {
-    set f [open $archive rb]; set data [read $f]; close $f
-    set names {}
-    set at [string first "PK\x01\x02" $data]
-    while {$at >= 0} {
-        binary scan $data @[expr {$at + 28}]sususu length extra comment
-        lappend names [string range $data [expr {$at + 46}] [expr {$at + 45 + $length}]]
-        set at [string first "PK\x01\x02" $data [expr {$at + 46 + $length + $extra + $comment}]]
-    }
-    return $names
-}
 proc version {} { lsearch -inline [split [read_file alu/alu.prj] \n] {KEY SOLVATO*} }
 
 try {new_project -location alu -name alu -hdl VHDL -family TN4 -die tn4_15 -package cs64}
