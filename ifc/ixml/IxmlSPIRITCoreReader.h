@@ -73,6 +73,12 @@ public:
     // (separators made valid) when it may.
     static bool ResolveCorePath(const std::string& folder, const std::string& relative, const std::string& coreFolder,
                                 std::string& joined);
+    // Says that the file `relative` named by the description `coreFile` is
+    // left out, lying outside the core's folder and the project (or
+    // reached through a link that leads out): each time when `quiet` is
+    // false, else once per description and name while the process runs (a
+    // description is read again at every open and refresh).
+    static void SayOutsideCore(const std::string& relative, const IfileObject& coreFile, bool quiet);
 
 protected:
     // False without a component.

@@ -383,8 +383,7 @@ private:
         std::string joined;
         if (!IxmlSPIRITCoreReader::ResolveCorePath(xmlFile.GetFileLocation().GetString(), relative, m_coreFolder,
                                                    joined)) {
-            if (!m_quiet)
-                ImodelDisplaySPIRIT_FILE_OUTSIDE_CORE_MSG(relative.c_str(), xmlFile.GetFileTitleAndExt().c_str());
+            IxmlSPIRITCoreReader::SayOutsideCore(relative, xmlFile, m_quiet);
             return false;
         }
         const std::string source = UtlGetQualifiedPath(joined);

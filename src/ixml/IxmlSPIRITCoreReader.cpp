@@ -89,6 +89,12 @@ bool IxmlSPIRITCoreReader::ResolveCorePath(const std::string& folder, const std:
     return true;
 }
 
+void IxmlSPIRITCoreReader::SayOutsideCore(const std::string& relative, const IfileObject& coreFile, bool quiet)
+{
+    if (!quiet || ImodelMarkTold("outside the core " + coreFile.GetFullFileName().GetString(), relative))
+        ImodelDisplaySPIRIT_FILE_OUTSIDE_CORE_MSG(relative.c_str(), coreFile.GetFileTitleAndExt().c_str());
+}
+
 bool IxmlSPIRITCoreReader::IsCoreValid() const
 {
     if (!m_loaded) return false;
@@ -238,8 +244,7 @@ bool IxmlSPIRITCoreReader::ReadComponentRef(const PersistXMLAtom& instance)
     if (name.empty() || !ResolveCorePath(coreFolder, relative, coreFolder, fileName)) {
         // A description never reaches outside its core: such an instance is
         // left out.
-        if (!m_quiet)
-            ImodelDisplaySPIRIT_FILE_OUTSIDE_CORE_MSG(relative.c_str(), m_coreFile.GetFileTitleAndExt().c_str());
+        SayOutsideCore(relative, m_coreFile, m_quiet);
         return false;
     }
     m_components.emplace_back(ImodelFileName(fileName), m_coreFile.GetFileSpecificType(), ImodelFMFull,

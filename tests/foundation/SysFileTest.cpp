@@ -8,14 +8,17 @@
 #include <algorithm>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <random>
+#include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -288,6 +291,59 @@ TEST(SysFile, AFileThatSaysItHoldsNothingIsReadNoFurtherThanTheLimit)
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "the reader was stopped by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A copy takes no more than the size its source had when it was opened: a
+// file of /proc, which says it holds nothing and gives bytes (pagemap
+// without end), is refused, named with why, and leaves nothing behind; a
+// file that grows while it is copied is copied as it was when opened. In a
+// child stopped by an alarm, its files bounded: a copy to the end of
+// pagemap would not end.
+TEST(SysFile, ACopyTakesNoMoreThanItsSourceSaidWhenOpened)
+{
+    TempFolder temp;
+    const std::string grown = temp.Write("src/log.txt", std::string(200000, 'a'));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(60);
+        // A copy that would not end fails at 64 MiB rather than fill the disk.
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit bound = {rlim_t{64} << 20, rlim_t{64} << 20};
+        ::setrlimit(RLIMIT_FSIZE, &bound);
+        bool held = true;
+        for (const char* source : {"/proc/self/pagemap", "/proc/self/status"}) {
+            std::string error;
+            const std::string copy = temp / "copy.txt";
+            held = held && SysCopy(SysUserPath(source), SysUserPath(copy), &error) == -1 &&
+                   error.find(source) != std::string::npos && error.find("holds nothing") != std::string::npos &&
+                   !UtlDoesDiskObjectExist(copy);
+        }
+        std::vector<std::string> left;
+        held = held && SysListFolder(temp.Path(), left) && left == std::vector<std::string>{"src"};
+        // A writer appends to the file while it is copied, again and again.
+        for (int round = 0; round < 20 && held; ++round) {
+            const std::uintmax_t size = std::filesystem::file_size(grown);
+            const pid_t writer = ::fork();
+            if (writer == 0) {
+                const int fd = ::open(grown.c_str(), O_WRONLY | O_APPEND);
+                const std::string more(4096, 'b');
+                for (int i = 0; i < 200; ++i) (void)!::write(fd, more.data(), more.size());
+                ::_exit(0);
+            }
+            held = SysCopy(SysUserPath(grown), SysUserPath(temp / "copy.txt")) == 0;
+            ::waitpid(writer, nullptr, 0);
+            std::string copied;
+            held = held && SysReadFile(temp / "copy.txt", copied) && copied.size() >= size &&
+                   copied.size() <= std::filesystem::file_size(grown) &&
+                   copied.find_first_not_of("ab") == std::string::npos;
+        }
+        ::_exit(held ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the copier was stopped by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 

@@ -9,6 +9,7 @@
 # file, read when the shell starts: the session runs in a shell started
 # with them.
 source [file join [file dirname [info script]] lib scenario.tcl]
+source [file join [file dirname [info script]] lib core_text.tcl]
 with_options CORES_SESSION "IDE_VEYRUN_ENABLED = 1\nIDE_TIMER_INTERVAL = 20\n"
 # What the project's simulation files hold.
 proc copies {} {
@@ -18,15 +19,9 @@ proc copies {} {
 }
 # A Verilog core named `name` whose simulation set holds the files `mems`.
 proc core_text {name mems} {
-    set files ""
-    foreach mem $mems { append files "<file><name>$mem</name><location>sim</location></file>" }
-    return [join [list {<?xml version="1.0"?>} \
-        "<Component><vendor>v</vendor><library>l</library><name>$name</name><version>1.0</version>" \
-        {<vendorExtension><coreType>UserIP</coreType><hdlFormat>Verilog</hdlFormat></vendorExtension>} \
-        {<hwModel><views><view><name>rtl</name><fileSetRef>HDL_FILESET</fileSetRef>} \
-        {<fileSetRef>ANY_SIMULATION_FILESET</fileSetRef></view></views></hwModel>} \
-        "<fileSets><fileSet fileSetId=\"HDL_FILESET\"><file><name>$name.v</name></file></fileSet>" \
-        "<fileSet fileSetId=\"ANY_SIMULATION_FILESET\">$files</fileSet></fileSets></Component>"] \n]\n
+    set files {}
+    foreach mem $mems { lappend files $mem sim }
+    return [simulation_core_text $name $files]
 }
 write_file lib/c1/c1.cxf [core_text c1 {init.mem c1.mem}]
 write_file lib/c1/c1.v "module c1; endmodule\n"

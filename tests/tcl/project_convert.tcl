@@ -36,18 +36,6 @@ proc tree {folder} {
     }
     return $out
 }
-# The names in a zip archive, from its central directory.
-proc zip_names {archive} {
-    set f [open $archive rb]; set data [read $f]; close $f
-    set names {}
-    set at [string first "PK\x01\x02" $data]
-    while {$at >= 0} {
-        binary scan $data @[expr {$at + 28}]sususu length extra comment
-        lappend names [string range $data [expr {$at + 46}] [expr {$at + 45 + $length}]]
-        set at [string first "PK\x01\x02" $data [expr {$at + 46 + $length + $extra + $comment}]]
-    }
-    return $names
-}
 proc backups {} {
     set found [lsort [glob -nocomplain -tails -directory alu *.bak]]
     expr {$found eq "" ? "none" : $found}

@@ -1,8 +1,8 @@
 # A core that comes with a received project may name files only inside its
 # own folder. A symbolic link in that folder that leads out of it is
 # judged by where it leads: the file it leads to (the user's keys, say) is
-# not taken, and its copy does not come into the simulation folder; the
-# core's own files do.
+# not taken, and its copy does not come into the simulation folder (the
+# shell names each such file); the core's own files do.
 #
 # The block-design tool is a setting of the user's options file, read when
 # the shell starts: the session runs in a shell started with it.

@@ -262,18 +262,22 @@ private:
     bool m_committed = false;
 };
 
-// Copies what `from` holds, `size` bytes when it was looked at: a read that
-// comes short once that much is in needs no further read to find the end.
-// False on a failure, errno saying why and `readFailed` whether the read
-// (not the write) failed.
-bool CopyContent(int from, int to, std::uint64_t size, bool& readFailed)
+// Copies what `from` holds, no more than the `size` bytes it held when it
+// was looked at: a file that grows while it is copied (a log being
+// written) is copied as it was then. A file that said it held nothing yet
+// gives bytes (a file of /proc: /proc/self/pagemap never ends) is not
+// copied: false, with `endless` set. False on a failure otherwise, errno
+// saying why and `readFailed` whether the read (not the write) failed.
+bool CopyContent(int from, int to, std::uint64_t size, bool& readFailed, bool& endless)
 {
     char buffer[1 << 16];
     std::uint64_t copied = 0;
     readFailed = false;
-    for (;;) {
-        const ssize_t got = ::read(from, buffer, sizeof buffer);
-        if (got == 0) return true;
+    endless = false;
+    while (copied < size) {
+        const ssize_t got =
+            ::read(from, buffer, static_cast<std::size_t>(std::min<std::uint64_t>(sizeof buffer, size - copied)));
+        if (got == 0) return true;  // cut short meanwhile
         if (got < 0) {
             if (errno == EINTR) continue;
             readFailed = true;
@@ -281,7 +285,17 @@ bool CopyContent(int from, int to, std::uint64_t size, bool& readFailed)
         }
         if (!SysWriteWhole(to, std::string_view(buffer, static_cast<std::size_t>(got)))) return false;
         copied += static_cast<std::uint64_t>(got);
-        if (copied >= size && static_cast<std::size_t>(got) < sizeof buffer) return true;
+    }
+    if (size > 0) return true;
+    for (;;) {
+        // A slice, not a byte: some files of /proc take reads of whole records only.
+        const ssize_t got = ::read(from, buffer, sizeof buffer);
+        if (got == 0) return true;
+        if (got < 0 && errno == EINTR) continue;
+        readFailed = true;
+        endless = got > 0;
+        if (endless) errno = EFBIG;
+        return false;
     }
 }
 
@@ -290,12 +304,13 @@ bool CopyContent(int from, int to, std::uint64_t size, bool& readFailed)
 // the source ends. A project may hold a file of a terabyte of nothing in a
 // few kilobytes: written out whole, its copy would fill the disk. False as
 // CopyContent is.
-bool CopySparseContent(int from, int to, bool& readFailed)
+bool CopySparseContent(int from, int to, std::uint64_t size, bool& readFailed, bool& endless)
 {
     readFailed = false;
+    endless = false;
     // A file system that cannot tell its holes has the file copied whole.
     if (::lseek(from, 0, SEEK_DATA) < 0 && errno != ENXIO)
-        return ::lseek(from, 0, SEEK_SET) == 0 && CopyContent(from, to, 0, readFailed);
+        return ::lseek(from, 0, SEEK_SET) == 0 && CopyContent(from, to, size, readFailed, endless);
     off_t at = 0;
     for (;;) {
         const off_t data = ::lseek(from, at, SEEK_DATA);
@@ -611,12 +626,17 @@ std::unique_ptr<AtomicFile> WriteCopy(int source, const struct stat& st, const s
     std::unique_ptr<AtomicFile> target = NewTemporaryOf(to, throughLink, error, cache);
     if (!target) return nullptr;
     bool readFailed = false;
-    bool ok = IsSparse(st) ? CopySparseContent(source, target->Descriptor(), readFailed)
-                           : CopyContent(source, target->Descriptor(), static_cast<std::uint64_t>(st.st_size), readFailed);
+    bool endless = false;
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    bool ok = IsSparse(st) ? CopySparseContent(source, target->Descriptor(), size, readFailed, endless)
+                           : CopyContent(source, target->Descriptor(), size, readFailed, endless);
     int code = 0;
     if (!ok) {
         code = errno;
-        if (readFailed && error) *error = SysReason("Cannot read", from, code);
+        if (readFailed && error)
+            *error = endless ? "Cannot read " + from +
+                                   ": it says it holds nothing, yet gives bytes (a file of /proc, or one being written)"
+                             : SysReason("Cannot read", from, code);
         if (!readFailed) target->Fail("Cannot write", code);
     }
     ok = ok && (durable ? target->Commit(st.st_mode & 07777)

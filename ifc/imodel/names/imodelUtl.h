@@ -124,6 +124,10 @@ enum class ImodelOwnCopy {
 ImodelOwnCopy ImodelCopyOwnFile(const std::string& from, const std::string& to, const std::string& within = {},
                                 std::string* error = nullptr);
 
+// Marks `subject` as told of `what` (a message said once per subject while
+// the process runs): true the first time, false after.
+bool ImodelMarkTold(std::string_view what, const std::string& subject);
+
 // Whether `path` is a regular file of more than `limit` bytes, which is not
 // to be read: then FILE_TOO_LARGE names it, its size and the limit, and
 // `kind` says what it is ("a source", "a project file").

@@ -194,7 +194,8 @@ bool IcmdOpenProject::WriteBackupArchive()
     const bool added = zipper.AddFolderToZip(icmdDesign().GetProjectFolder().GetString(), 0);
     // Its own name taken meanwhile is not replaced either.
     if (!zipper.CloseZip(!m_defaultArchive) || !added) {
-        SysDebugPrintf("Archive %s: %s\n", archive.c_str(), zipper.GetError().c_str());
+        if (!zipper.GetError().empty())
+            ImodelDisplayBACKUP_NOT_WRITTEN_MSG(archive.c_str(), zipper.GetError().c_str());
         ImodelDisplayFAILED_CREATE_BACKUP_QRY(GetEnvironment(), MdbOK, archive.c_str());
         return false;
     }

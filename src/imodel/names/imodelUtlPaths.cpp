@@ -285,15 +285,20 @@ ImodelOwnCopy ImodelCopyOwnFile(const std::string& from, const std::string& to, 
             return ImodelOwnCopy::Failed;
         }
     }
-    static std::mutex lock;
-    static std::set<std::string> told;
-    bool first = false;
-    {
-        const std::lock_guard<std::mutex> hold(lock);
-        first = told.insert(from).second;
-    }
-    if (first) ImodelDisplayNOT_COPIED_FROM_OUTSIDE_MSG(from.c_str(), to.c_str());
+    if (ImodelMarkTold("not copied from outside", from))
+        ImodelDisplayNOT_COPIED_FROM_OUTSIDE_MSG(from.c_str(), to.c_str());
     return ImodelOwnCopy::Outside;
+}
+
+bool ImodelMarkTold(std::string_view what, const std::string& subject)
+{
+    static std::mutex lock;
+    static std::set<std::string, std::less<>> told;
+    std::string key(what);
+    key += '\n';
+    key += subject;
+    const std::lock_guard<std::mutex> hold(lock);
+    return told.insert(std::move(key)).second;
 }
 
 bool ImodelDeleteFolderAndSubFolders(const ImodelFileName& folder)

@@ -375,3 +375,15 @@ proc run_stopped_at_limit {blocks script} {
         -ex run -ex kill --args \"\$0\" \"\$1\" 2>&1" $shell $script} output
     expr {[string match "*received signal SIGXFSZ*" $output] ? "stopped at its first write past the limit" : $output}
 }
+# The names in a zip archive, from its central directory.
+proc zip_names {archive} {
+    set f [open $archive rb]; set data [read $f]; close $f
+    set names {}
+    set at [string first "PK\x01\x02" $data]
+    while {$at >= 0} {
+        binary scan $data @[expr {$at + 28}]sususu length extra comment
+        lappend names [string range $data [expr {$at + 46}] [expr {$at + 45 + $length}]]
+        set at [string first "PK\x01\x02" $data [expr {$at + 46 + $length + $extra + $comment}]]
+    }
+    return $names
+}

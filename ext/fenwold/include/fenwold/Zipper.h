@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+class SysOpenedFile;
+
 namespace Fenwold {
 
 class Zipper {
@@ -22,11 +24,17 @@ public:
 
     // Adds the folder with everything below it, under the folder's own name
     // ("alu/alu.prj" for the folder ".../alu"), empty sub-folders included.
-    // A symbolic link below it is archived as a link (its text, marked as a
-    // link), never followed: what it leads to, a file or a folder anywhere,
-    // is not archived through it. The archive itself is never added. False
-    // when the folder cannot be read or a name cannot be added; the archive
-    // then fails as a whole at CloseZip.
+    // The folder is walked by handles, and each file read from what the
+    // walk opened, here, up to the size it had then (what changes later is
+    // not seen). A symbolic link below it is archived as a link (its text,
+    // marked as a link), never followed: what it leads to, a file or a
+    // folder anywhere, is not archived through it, also when a name turns
+    // into a link while the walk runs. A named pipe, a socket or a device
+    // is left out. The archive itself is never added. A sparse file's holes
+    // are not read, but zip keeps no holes: the archive takes no more than
+    // a gigabyte of them in all, and fails past that. False when the folder
+    // cannot be read, a file cannot be read or a name cannot be added; the
+    // archive then fails as a whole at CloseZip.
     bool AddFolderToZip(const std::string& folder, int options);
     // Writes the archive and puts it in place of any file of its name, or,
     // with `replace` false, only where no file of its name is (not even one
@@ -43,8 +51,12 @@ public:
 private:
     struct Archive;
     void Fail(const std::string& why);
-    // Adds the link at `path` as a link named `name`.
-    bool AddLink(const std::string& path, const std::string& name);
+    // Puts the file the walk opened into the batch being read, as the
+    // entry `name`; the batch is compressed once it is full.
+    bool AddFile(std::unique_ptr<SysOpenedFile> file, const std::string& name, const std::string& path);
+    // Compresses the batch, then adds the entries met since the last time,
+    // in the order they were met.
+    bool AddWaiting();
     // The bytes of the archive written in memory.
     bool ReadMemory(std::string& bytes);
 
