@@ -4,16 +4,33 @@
 // entry. A value pointer stays valid until the next addition or erase.
 #pragma once
 
+#include "imodel/names/ImodelProbedCells.h"
+
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
+// A cell of an IeventAddressTable.
 template <class Key, class Value>
-class IeventAddressTable {
+struct IeventAddressCell {
+    const Key* key = nullptr;  // null: a free cell
+    Value value{};
+};
+
+template <class Key, class Value>
+class IeventAddressTable : private ImodelProbedCells<IeventAddressCell<Key, Value>> {
+    using Cell = IeventAddressCell<Key, Value>;
+    using Array = ImodelProbedCells<Cell>;
+    using Array::m_cells;
+    using Array::m_shift;
+    using Array::m_used;
+
 public:
+    using Array::Clear;
+    using Array::ClearKeepingRoom;
+
     Value* Find(const Key* key)
     {
         if (m_cells.empty() || key == nullptr) return nullptr;
@@ -97,9 +114,7 @@ public:
         // every key stays reachable from its home without a free cell in
         // between.
         for (std::size_t next = (at + 1) & mask; m_cells[next].key != nullptr; next = (next + 1) & mask) {
-            const std::size_t home = Home(m_cells[next].key);
-            const bool stays = at <= next ? (at < home && home <= next) : (at < home || home <= next);
-            if (stays) continue;
+            if (ImodelStaysPastHole(at, Home(m_cells[next].key), next)) continue;
             m_cells[at] = std::move(m_cells[next]);
             m_cells[next] = Cell{};
             at = next;
@@ -126,30 +141,10 @@ public:
         if (size > m_cells.size()) Grow(size);
     }
 
-    void Clear()
-    {
-        std::vector<Cell>().swap(m_cells);
-        m_used = 0;
-        m_shift = 64;
-    }
-    // Empties the table but keeps its array when that is not much larger
-    // than what it held, for a table filled and emptied again and again:
-    // emptying then costs what filling did, and no array is made afresh.
-    void ClearKeepingRoom()
-    {
-        if (m_cells.size() > 4 * std::max<std::size_t>(m_used, 64)) return Clear();
-        std::fill(m_cells.begin(), m_cells.end(), Cell{});
-        m_used = 0;
-    }
-
 private:
     static constexpr std::size_t kFirstSize = 64;
     // At most seven cells in ten are taken, so probes stay short.
     static bool Fits(std::size_t keys, std::size_t cells) { return keys * 10 <= cells * 7; }
-    struct Cell {
-        const Key* key = nullptr;  // null: a free cell
-        Value value{};
-    };
 
     std::size_t Home(const Key* key) const { return HomeAt(key, m_shift); }
     static std::size_t HomeAt(const Key* key, int shift)
@@ -169,13 +164,8 @@ private:
     }
     void Grow(std::size_t size)
     {
-        std::vector<Cell> old = std::exchange(m_cells, std::vector<Cell>(size));
-        m_shift = 64 - std::countr_zero(size);
+        std::vector<Cell> old = this->Renew(size);
         for (Cell& cell : old)
             if (cell.key != nullptr) m_cells[Probe(cell.key)] = std::move(cell);
     }
-
-    std::vector<Cell> m_cells;
-    std::size_t m_used = 0;
-    int m_shift = 64;
 };

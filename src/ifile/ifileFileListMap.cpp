@@ -2,6 +2,7 @@
 #include "src/ifile/ifileManagerImpl.h"
 
 #include "imodel/names/ImodelPositionTable.h"
+#include "imodel/names/ImodelProbedCells.h"
 #include "imodel/names/imodelUtl.h"
 #include "src/ifile/IfileObjectModel.h"
 
@@ -161,10 +162,7 @@ void FileListMap::HashIndex::Free(std::size_t at)
     m_cells[at] = Cell();
     --m_used;
     for (std::size_t next = Next(at); m_cells[next].Which() != kFree; next = Next(next)) {
-        const std::size_t home = Home(m_cells[next].Key());
-        // It stays when its home lies cyclically in (at, next].
-        const bool stays = at <= next ? (at < home && home <= next) : (at < home || home <= next);
-        if (stays) continue;
+        if (ImodelStaysPastHole(at, Home(m_cells[next].Key()), next)) continue;
         m_cells[at] = m_cells[next];
         m_cells[next] = Cell();
         at = next;

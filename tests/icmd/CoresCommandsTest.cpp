@@ -319,9 +319,10 @@ namespace {
 
 // A host that starts programs and returns at once, as a design
 // environment does; it keeps each command line.
-class StartingHost : public RecordingHost {
+template <class Host>
+class StartingHostOf : public Host {
 public:
-    StartingHost() { launchesProcesses = true; }
+    StartingHostOf() { this->launchesProcesses = true; }
     bool LaunchProcess(const std::string& commandLine, const std::string&, bool, std::string*) override
     {
         started.push_back(commandLine);
@@ -330,6 +331,11 @@ public:
     std::vector<std::string> started;
     bool starts = true;
 };
+// It says whether it waits for them.
+using StartingHost = StartingHostOf<RecordingHost>;
+// Written to the operations the project model and the commands call of a
+// host, and no others: it says nothing of whether it waits for them.
+using HostOfTheCalledOperations = StartingHostOf<RecordingHostBase>;
 
 // The temporary folder of the process for the life of the object.
 class TemporaryFolderScope {
@@ -428,72 +434,6 @@ TEST_F(CoresCommandsTest, APackagerAHostWaitedForLeavesNothingBehind)
     EXPECT_EQ(host.started.size(), 3u);
     EXPECT_TRUE(IcmdDoCloseProject(false, true));
 }
-
-namespace {
-
-// A host written to the operations the project model and the commands call
-// of it, and no others: it starts programs and returns at once, and says
-// nothing of whether it waits for them.
-class HostOfTheCalledOperations : public ImodelHost {
-public:
-    HostOfTheCalledOperations() : m_previous(Imodel::GetInstance().GetHost()) { Imodel::GetInstance().SetHost(this); }
-    ~HostOfTheCalledOperations() override { Imodel::GetInstance().SetHost(m_previous); }
-    HostOfTheCalledOperations(const HostOfTheCalledOperations&) = delete;
-    HostOfTheCalledOperations& operator=(const HostOfTheCalledOperations&) = delete;
-
-    std::vector<std::string> started;
-
-    boost::shared_ptr<IIpMgrCallback> GetIpMgrCallback() override { return nullptr; }
-    void* GetParentWindow() override { return nullptr; }
-    bool CopyFolder(ImodelCopyDirTool&, bool) override { return false; }
-    void ListFolder(const ImodelFileName&, int, zorpaFileManagerTypes, std::deque<IfileObject>&,
-                    std::vector<std::string>*, bool) override
-    {
-    }
-    bool LaunchesProcesses() override { return true; }
-    void GetToolProfileName(std::string& name, ImodelFunctionType, const std::string&) override { name.clear(); }
-    IprofileManager* GetProfileManager() override { return nullptr; }
-    bool IsFileModifiedInEditor(const ImodelFileName&) override { return false; }
-    bool IsRunningScript() override { return true; }
-    IIDEObject* GetIIDEObject() override { return nullptr; }
-    void DispatchEvents(const IeventBatch&) override {}
-    bool LaunchProcess(const std::string& commandLine, const std::string&, bool, std::string*) override
-    {
-        started.push_back(commandLine);
-        return true;
-    }
-    void ScanFiles(bool, ItimerManager*) override {}
-    void LockFileRemoved(const IfileObject&) override {}
-    void SchematicFilesImported(int, int) override {}
-    void GetToolProfileOption(std::string& text, ImodelFunctionType, const std::string&) override { text.clear(); }
-    void FileAdded(const IfileObject&) override {}
-    bool CloseFileInEditor(boost::shared_ptr<IfileObjectEx>, int*, bool) override { return true; }
-    bool IsFileOpenInEditor(const ImodelFileName&) override { return false; }
-    bool ChooseParamValue(AcmdParam*, const std::string&) override { return false; }
-    void PrepareConversion(IcmdReadWriteProject*, std::vector<IThreadCommand*>&, bool& hostHandlesPackages) override
-    {
-        hostHandlesPackages = false;
-    }
-    bool ConvertProject(std::vector<IThreadCommand*>&, std::vector<Iconvert*>&, bool) override { return true; }
-    void ProjectVersionRead(int, int) override {}
-    void ListFolder(const ImodelFileName&, int, zorpaFileManagerTypes, std::deque<IfileObjectEx>&,
-                    std::vector<std::string>*, bool) override
-    {
-    }
-    bool CloseDocuments(bool) override { return true; }
-    void DeviceChanged(const ImodelDevice&, bool) override {}
-    void ProjectOpened() override {}
-    void ProjectLocationChanged(const ImodelFileName&, const ImodelFileName&) override {}
-    void GetOpenedFiles(std::vector<std::string>& files) override { files.clear(); }
-    void ReopenFiles(const std::vector<std::string>&) override {}
-    bool AskConvertProject(IcmdOpenProject*) override { return false; }
-    void QueueCommand(std::unique_ptr<IcmdAddFileToModel>) override {}
-
-private:
-    ImodelHost* m_previous;
-};
-
-}  // namespace
 
 TEST_F(CoresCommandsTest, AHostThatDoesNotSayItWaitsIsTakenToOnlyStartThePackager)
 {

@@ -6,6 +6,7 @@
 #include "imodel/names/ImodelPositionTable.h"
 
 #include "imodel/names/ImodelHashPositions.h"
+#include "imodel/names/ImodelProbedCells.h"
 #include "src/imodel/views/imodelSlotTable.h"
 
 #include <gtest/gtest.h>
@@ -193,4 +194,25 @@ TEST(PositionTableGrowth, DoublesFromTheFirstSizeWhenTheShareTakenWouldBePassed)
     half.Insert(1, 1);
     half.ClearKeepingRoom();
     EXPECT_EQ(half.Cells(), 0u);
+}
+
+TEST(ProbedCells, AnEntryStaysPastAHoleExactlyWhenItsProbeDoesNotCrossIt)
+{
+    // Every hole, home and place on rings of a few sizes, against the walk
+    // itself: the probe from the entry's home reaches its place stepping
+    // cell by cell; the entry may stay only when that walk never stands on
+    // the freed cell.
+    for (const std::size_t cells : {2u, 3u, 8u, 16u}) {
+        for (std::size_t hole = 0; hole < cells; ++hole) {
+            for (std::size_t next = 0; next < cells; ++next) {
+                if (next == hole) continue;
+                for (std::size_t home = 0; home < cells; ++home) {
+                    bool crosses = false;
+                    for (std::size_t at = home; at != next; at = (at + 1) % cells) crosses |= at == hole;
+                    EXPECT_EQ(ImodelStaysPastHole(hole, home, next), !crosses)
+                        << cells << " cells, hole " << hole << ", home " << home << ", at " << next;
+                }
+            }
+        }
+    }
 }

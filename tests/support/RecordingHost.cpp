@@ -6,31 +6,31 @@
 
 #include <foundation/AcmdManager.h>
 
-RecordingHost::RecordingHost(Imodel* model)
+RecordingHostBase::RecordingHostBase(Imodel* model)
     : m_model(model ? model : &Imodel::GetInstance()), m_previous(m_model->GetHost())
 {
     m_model->SetHost(this);
 }
 
-RecordingHost::~RecordingHost()
+RecordingHostBase::~RecordingHostBase()
 {
     m_queued.clear();
     if (Imodel::IsAlive(m_model) && m_model->GetHost() == this) m_model->SetHost(m_previous);
 }
 
-void RecordingHost::DeliverDispatched()
+void RecordingHostBase::DeliverDispatched()
 {
     std::vector<IeventBatch> batches;
     batches.swap(m_dispatched);
     for (const IeventBatch& batch : batches) Imodel::GetInstance().SendEvents(batch, false);
 }
 
-void RecordingHost::QueueCommand(std::unique_ptr<IcmdAddFileToModel> command)
+void RecordingHostBase::QueueCommand(std::unique_ptr<IcmdAddFileToModel> command)
 {
     if (command) m_queued.push_back(std::move(command));
 }
 
-void RecordingHost::RunQueued()
+void RecordingHostBase::RunQueued()
 {
     while (!m_queued.empty()) {
         const std::unique_ptr<IcmdAddFileToModel> command = std::move(m_queued.front());
@@ -39,4 +39,4 @@ void RecordingHost::RunQueued()
     }
 }
 
-void RecordingHost::FileAdded(const IfileObject& file) { netlistNotices.push_back(file.GetFileTitleAndExt()); }
+void RecordingHostBase::FileAdded(const IfileObject& file) { netlistNotices.push_back(file.GetFileTitleAndExt()); }

@@ -3,6 +3,11 @@
 // (the answers a test needs to vary are public fields, or overrides). Installs itself as the host of the
 // given model (the process-wide one when null) and puts the previous host
 // back when it goes.
+//
+// RecordingHostBase states only the operations a host must state, and so
+// leaves the interface's own answer where it has one (whether a launched
+// process is waited for): the double of a host written before that answer
+// was asked of it. RecordingHost states that answer too.
 #pragma once
 
 #include "imodel/model/ImodelHost.h"
@@ -13,18 +18,17 @@
 
 class Imodel;
 
-class RecordingHost : public ImodelHost {
+class RecordingHostBase : public ImodelHost {
 public:
-    explicit RecordingHost(Imodel* model = nullptr);
-    ~RecordingHost() override;
-    RecordingHost(const RecordingHost&) = delete;
-    RecordingHost& operator=(const RecordingHost&) = delete;
+    explicit RecordingHostBase(Imodel* model = nullptr);
+    ~RecordingHostBase() override;
+    RecordingHostBase(const RecordingHostBase&) = delete;
+    RecordingHostBase& operator=(const RecordingHostBase&) = delete;
 
     bool runningScript = true;
     // A host with windows answers a window of its own here.
     void* parentWindow = nullptr;
     bool launchesProcesses = false;
-    bool launchWaits = false;
     bool convertProject = true;
     // What the last ConvertProject was given.
     std::vector<Iconvert*> convertedWith;
@@ -51,7 +55,6 @@ public:
     IIDEObject* GetIIDEObject() override { return nullptr; }
     void DispatchEvents(const IeventBatch& events) override { m_dispatched.push_back(events); }
     bool LaunchProcess(const std::string&, const std::string&, bool, std::string*) override { return false; }
-    bool LaunchProcessWaits() override { return launchWaits; }
     void ScanFiles(bool, ItimerManager*) override {}
     void LockFileRemoved(const IfileObject&) override {}
     void SchematicFilesImported(int, int) override {}
@@ -99,4 +102,12 @@ private:
     ImodelHost* m_previous;
     std::vector<IeventBatch> m_dispatched;
     std::vector<std::unique_ptr<IcmdAddFileToModel>> m_queued;
+};
+
+class RecordingHost : public RecordingHostBase {
+public:
+    using RecordingHostBase::RecordingHostBase;
+
+    bool launchWaits = false;
+    bool LaunchProcessWaits() override { return launchWaits; }
 };

@@ -14,13 +14,8 @@ source [file join [file dirname [info script]] lib scenario.tcl]
 with_options CORES_SESSION "IDE_VEYRUN_ENABLED = 1\nIDE_TIMER_INTERVAL = 20\n"
 source [file join [file dirname [info script]] lib ram_core.tcl]
 make_ram_project
-# Writes the description anew, its time moved ahead as the core tool's
-# save would, and lets the watcher take it.
-proc edit_description {text} {
-    write_file lib/ram/ram.cxf $text
-    file mtime lib/ram/ram.cxf [expr {[clock seconds] + [incr ::ahead 3]}]
-    wait_for_checks 200
-}
+# Writes the description anew, as the core tool's save would.
+proc edit_description {text} { edit_core_file lib/ram/ram.cxf $text }
 
 puts "--- as the user left it: databases b, a"
 show

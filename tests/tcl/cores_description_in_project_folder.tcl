@@ -12,12 +12,6 @@
 source [file join [file dirname [info script]] lib scenario.tcl]
 source [file join [file dirname [info script]] lib core_text.tcl]
 with_options CORES_SESSION "IDE_VEYRUN_ENABLED = 1\n"
-# The files below a folder, with a checksum of each.
-proc sums {folder} {
-    set out {}
-    foreach file [lsort [exec find $folder -type f]] { lappend out [lindex [exec md5sum $file] 0] $file }
-    return $out
-}
 proc files_below {folder} {
     foreach file [lsort [exec find $folder -type f]] { puts "  $file" }
 }

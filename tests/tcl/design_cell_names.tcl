@@ -14,7 +14,6 @@ if {![info exists env(CELL_NAMES_SESSION)]} {
 }
 with_options CELL_NAMES_SESSION "VERILOGLIB = [pwd]/suite/cells.v\n"
 
-proc tree {} { puts [dump_all_modules -tree true] }
 proc units {} { puts "  units: [lsort [lsearch -all -inline -not [split [string trim [dump_all_modules]] \n] Library:*]]" }
 
 write_file src/and2.vhd "entity and2 is port (a, b : in bit; o : out bit); end entity and2;\narchitecture rtl of and2 is\nbegin\n  u : entity work.leaf port map (a);\nend;\n"
@@ -31,16 +30,16 @@ puts "--- the cell's entity and its architectures, a package with a component of
 try {new_project -location alu -name alu -hdl VHDL -family ZX3 -die zx3_10 -package tq100}
 cd alu
 try {import_files -hdl_source {../src/and2_other.vhd ../src/and2.vhd ../src/gates.vhd ../src/top.vhd ../src/leaf.vhd ../src/spare.vhd}}
-tree
+show_design
 units
 puts "--- refreshed"
 try {refresh}
-tree
+show_design
 units
 puts "--- opened again"
 try {close_project}
 try {open_project alu.prj}
-tree
+show_design
 units
 try {close_project}
 
@@ -51,8 +50,8 @@ write_file src/vleaf.v "module vleaf (input p);\nendmodule\n"
 try {new_project -location valu -name valu -hdl VERILOG -family ZX3 -die zx3_10 -package tq100}
 cd valu
 try {import_files -hdl_source {../src/inv.v ../src/vtop.v ../src/vleaf.v}}
-tree
+show_design
 units
 try {refresh}
-tree
+show_design
 try {close_project}

@@ -7,14 +7,10 @@
 # text editor holds is closed there first when the user says so (a script's
 # answer: Yes). The open editors are forgotten when the project closes.
 source [file join [file dirname [info script]] lib scenario.tcl]
-if {![info exists env(EDITOR_SESSION)]} {
-    write_file options [join [list "IDE_CONSTRAINTS_EDITOR_ENABLED = 1" \
-        "IDE_CONSTRAINTS_EDITOR_NAME = Constraints Editor" "ALL_IMPORT_CONSTRAINT_FILES = PDC SDC" \
-        "IMPORT_CONSTRAINT_FILES = PDC SDC" "PDC_EXTN = pdc" "PDC_DISP_NAME = Pin Constraint File" \
-        "SDC_EXTN = sdc" "SDC_DISP_NAME = Timing Constraint File" "IDE_RESTORE_OPENED_VIEWS = 1" ""] \n]
-    set env(QUORLANE_OPTIONS) [file join [pwd] options]
-    exit [run_again EDITOR_SESSION 1]
-}
+with_options EDITOR_SESSION [join [list "IDE_CONSTRAINTS_EDITOR_ENABLED = 1" \
+    "IDE_CONSTRAINTS_EDITOR_NAME = Constraints Editor" "ALL_IMPORT_CONSTRAINT_FILES = PDC SDC" \
+    "IMPORT_CONSTRAINT_FILES = PDC SDC" "PDC_EXTN = pdc" "PDC_DISP_NAME = Pin Constraint File" \
+    "SDC_EXTN = sdc" "SDC_DISP_NAME = Timing Constraint File" "IDE_RESTORE_OPENED_VIEWS = 1" ""] \n]
 # What the editor of the file keeps, and whether it was written since the
 # last look.
 proc editor {file} {

@@ -4,12 +4,6 @@
 # named by a macro. Every unit is found, and each instance hangs under the
 # unit that holds it.
 source [file join [file dirname [info script]] lib scenario.tcl]
-proc show_tree {} { foreach line [split [string trimright [dump_all_modules -tree true] \n] \n] { puts "  $line" } }
-# Writes the text's characters as bytes, line ends as given.
-proc write_bytes {name text} {
-    file mkdir [file dirname $name]
-    set f [open $name w]; fconfigure $f -translation binary; puts -nonewline $f $text; close $f
-}
 
 puts "--- Verilog: functions, tasks, a primitive, a module named by a macro"
 try {new_project -location soc -name soc -hdl VERILOG -family ZX3 -die zx3_10 -package tq100}
@@ -37,13 +31,13 @@ module pll (input clk); endmodule
 }
 puts "the macro-named module's instances belong to no module that is shown"
 try {import_files -hdl_source src/top.v}
-show_tree
+show_design_indented
 try {close_project}
 
 puts "--- a byte order mark and old Mac line ends"
 try {new_project -location mac -name mac -hdl VERILOG -family ZX3 -die zx3_10 -package tq100}
-write_bytes src/bom.v "\xEF\xBB\xBFmodule top_bom (input clk);\n  mid u_mid (.clk(clk));\nendmodule\n"
-write_bytes src/mac.v [join {
+write_binary src/bom.v "\xEF\xBB\xBFmodule top_bom (input clk);\n  mid u_mid (.clk(clk));\nendmodule\n"
+write_binary src/mac.v [join {
     "// blocks saved on an old Mac"
     "`timescale 1ns/1ps"
     "module mid (input clk);"
@@ -52,12 +46,12 @@ write_bytes src/mac.v [join {
     "module leaf (input clk); endmodule"
     ""} \r]
 try {import_files -hdl_source {src/bom.v src/mac.v}}
-show_tree
+show_design_indented
 try {close_project}
 
 puts "--- VHDL-2008 block comments, and a byte order mark"
 try {new_project -location cpu -name cpu -hdl VHDL -family ZX3 -die zx3_10 -package tq100}
-write_bytes src/cpu.vhd [join {
+write_binary src/cpu.vhd [join {
     "\xEF\xBB\xBF/* the cpu */ entity cpu is port (a : in bit); end;"
     "architecture rtl of cpu is"
     "begin"
@@ -73,5 +67,5 @@ write_bytes src/cpu.vhd [join {
     "architecture rtl of alu is begin end;"
     ""} \r\n]
 try {import_files -hdl_source src/cpu.vhd}
-show_tree
+show_design_indented
 try {close_project}

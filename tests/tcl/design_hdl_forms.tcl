@@ -5,7 +5,6 @@
 # after a refresh, after the project is opened again, and after the
 # library's file is imported again.
 source [file join [file dirname [info script]] lib scenario.tcl]
-proc show_tree {} { foreach line [split [string trimright [dump_all_modules -tree true] \n] \n] { puts "  $line" } }
 
 puts "--- Verilog: attributes, macromodule, an array of instances, a function"
 try {new_project -location soc -name soc -hdl VERILOG -family ZX3 -die zx3_10 -package tq100}
@@ -28,9 +27,9 @@ module gpio (input clk); endmodule
 module fifo (input clk); endmodule
 }
 try {import_files -hdl_source {src/soc.v src/blocks.v}}
-show_tree
+show_design_indented
 try {refresh}
-show_tree
+show_design_indented
 try {close_project}
 
 puts "--- VHDL: \"entity mylib.alu\" without a use clause"
@@ -49,17 +48,17 @@ write_file src/cpu.vhd [join {
     ""} \n]
 puts "the instance comes first: a placeholder until the library's unit comes"
 try {import_files -hdl_source src/cpu.vhd}
-show_tree
+show_design_indented
 try {import_files -hdl_source src/alu.vhd}
 try {add_library -library mylib}
 try {add_file_to_library -file cpu/hdl/alu.vhd -library mylib}
-show_tree
+show_design_indented
 puts "the library's file parsed again, a refresh, the project opened again"
 try {import_files -hdl_source src/alu.vhd}
-show_tree
+show_design_indented
 try {refresh}
-show_tree
+show_design_indented
 try {close_project}
 try {open_project cpu/cpu.prj}
-show_tree
+show_design_indented
 try {close_project}

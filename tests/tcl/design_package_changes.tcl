@@ -32,8 +32,6 @@ proc synthesized {} {
     try {import_files -edif {../src/top.edn ../src/mid.edn ../src/leaf.edn ../src/side.edn}}
 }
 proc package_text {name value} { return "package $name is\n  constant width : integer := $value;\nend;\n" }
-# Moves a file's time ahead, so that an edit within the same second shows.
-proc touch {name seconds} { file mtime $name [expr {[clock seconds] + $seconds}] }
 
 # top uses mid and side; mid uses leaf, which names the packages types and
 # later.

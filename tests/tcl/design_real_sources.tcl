@@ -4,19 +4,14 @@
 # a stray NUL byte. Every unit is found, no unit becomes its own parent, and
 # the hierarchy is the same after the project is opened again.
 source [file join [file dirname [info script]] lib scenario.tcl]
-proc write_binary {name text} {
-    file mkdir [file dirname $name]
-    set f [open $name w]; fconfigure $f -translation binary; puts -nonewline $f $text; close $f
-}
-proc show_tree {} { foreach line [split [string trimright [dump_all_modules -tree true] \n] \n] { puts "  $line" } }
 # Imports the files into the open project, shows its tree, and shows it
 # again after the project is closed and opened.
 proc import_and_reopen {project files} {
     try {import_files -hdl_source $files}
-    show_tree
+    show_design_indented
     try {close_project}
     try {open_project $project/$project.prj}
-    show_tree
+    show_design_indented
     try {close_project}
 }
 
@@ -46,5 +41,5 @@ puts "--- a NUL byte among the statements hides no unit after it"
 try {new_project -location nul -name nul -hdl VERILOG -family ZX3 -die zx3_10 -package tq100}
 write_binary src/nul.v "module first; second u (); endmodule\n\x00\nmodule second; third v (); endmodule // \x00\nmodule third; endmodule\n"
 try {import_files -hdl_source src/nul.v}
-show_tree
+show_design_indented
 try {close_project}

@@ -5,11 +5,6 @@
 # definition in a linked file away stays chosen too.
 source [file join [file dirname [info script]] lib scenario.tcl]
 
-proc root {} {
-    save_project
-    puts "  root: [lsearch -inline [split [read_file alu.prj] \n] {KEY ActiveRoot *}]"
-}
-
 write_file src/top.vhd [vhdl_unit top ""]
 write_file shared/mid.vhd [vhdl_unit mid ""]
 write_file shared/dup.vhd [vhdl_unit top ""]
@@ -24,14 +19,14 @@ try {associate_stimulus -module mid -file stimulus/tb.vhd}
 try {set_root mid}
 puts [dump_all_modules -tree true]
 show_stimulus_lists {mid top}
-root
+show_root_line
 
 puts "--- the share is away: refresh keeps mid's test bench, the root and top's chosen file"
 file rename ../shared ../shared.away
 try {refresh}
 puts [dump_all_modules -tree true]
 show_stimulus_lists {mid top}
-root
+show_root_line
 show_design_and_chosen
 
 puts "--- the share is back: refresh gives mid its units and test bench again, and the root"
@@ -39,7 +34,7 @@ file rename ../shared.away ../shared
 try {refresh}
 puts [dump_all_modules -tree true]
 show_stimulus_lists {mid top}
-root
+show_root_line
 show_design_and_chosen
 try {test_associate_stimulus -module mid -file stimulus/tb.vhd}
 try {close_project}

@@ -16,7 +16,6 @@ with_options REFRESH_AWAY_SESSION [join {
     "SDC_DISP_NAME = Timing Constraint File" "SDC_EXTN = sdc"
     "PHYSYNTH_CONSTRAINTS_LIST = sdc pdc" "IDE_TIMER_INTERVAL = 20" ""} \n]
 
-proc tree {} { puts [dump_all_modules -tree true] }
 proc away {} { file rename alu/hdl hdl.away }
 proc back {} { file rename hdl.away alu/hdl }
 # Whether the saved project file holds the bytes it held before the folder
@@ -70,7 +69,7 @@ try {use_source_file -file <project>/hdl/alt_mid.vhd -module mid}
 try {associate_stimulus -module top -file <project>/stimulus/tb_top.vhd}
 try {organize_constraints -tool physynth -module top -file <project>/constraint/pins.pdc}
 try {set_root top}
-tree
+show_design
 kept
 lists
 try {close_project}
@@ -80,12 +79,12 @@ puts "--- the HDL folder goes while the project is open, and refresh runs"
 try {open_project alu/alu.prj}
 away
 try {refresh}
-tree
+show_design
 kept
 puts "--- the folder is back: refresh gives the design and its settings back"
 back
 try {refresh}
-tree
+show_design
 lists
 same
 try {close_project}
@@ -96,7 +95,7 @@ away
 try {refresh}
 back
 wait_for_checks
-tree
+show_design
 lists
 same
 try {close_project}
@@ -108,7 +107,7 @@ try {refresh}
 try {close_project}
 back
 try {open_project alu/alu.prj}
-tree
+show_design
 lists
 same
 try {close_project}

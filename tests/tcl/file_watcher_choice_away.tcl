@@ -6,15 +6,8 @@
 # what an open of the saved project gives.
 source [file join [file dirname [info script]] lib scenario.tcl]
 with_options LINKS_WATCH_SESSION "IDE_LINKING_ENABLED = 1\nIDE_TIMER_INTERVAL = 20\n"
-proc state {} {
-    design_and_open
-    show_chosen
-}
 
-write_file src/top.vhd [vhdl_unit top {mid}]
-write_file src/mid.vhd [vhdl_unit mid ""]
-write_file src/z_mid.vhd [vhdl_unit mid leaf]
-write_file src/leaf.vhd [vhdl_unit leaf ""]
+write_mid_twice
 write_file src/leaf2.vhd [vhdl_unit other ""]
 write_file shared/other.vhd [vhdl_unit other leaf]
 
@@ -24,27 +17,27 @@ cd alu
 try {import_files -hdl_source {../src/top.vhd ../src/mid.vhd ../src/z_mid.vhd ../src/leaf.vhd ../src/leaf2.vhd}}
 try {use_source_file -file hdl/z_mid.vhd -module mid}
 try {set_root top}
-state
+design_open_and_chosen
 
 puts "--- z_mid.vhd leaves the disk: mid.vhd defines mid meanwhile, the choice waits"
 file rename hdl/z_mid.vhd z_mid.away
 wait_for_checks
-state
+design_open_and_chosen
 puts "--- z_mid.vhd is back: it defines mid again"
 file rename z_mid.away hdl/z_mid.vhd
 wait_for_checks
-state
+design_open_and_chosen
 
 puts "--- other defined by leaf2.vhd and a linked file, the linked file chosen"
 try {create_links -hdl_source ../shared/other.vhd}
 try {use_source_file -file ../shared/other.vhd -module other}
-state
+design_open_and_chosen
 puts "--- the link breaks: leaf2.vhd defines other meanwhile, the choice waits"
 file rename ../shared/other.vhd ../shared/other.away
 wait_for_checks
-state
+design_open_and_chosen
 puts "--- the linked file is back: it defines other again"
 file rename ../shared/other.away ../shared/other.vhd
 wait_for_checks
-state
+design_open_and_chosen
 try {close_project}

@@ -12,7 +12,6 @@
 source [file join [file dirname [info script]] lib scenario.tcl]
 with_options LINKS_WATCH_SESSION \
     "IDE_LINKING_ENABLED = 1\nIDE_TIMER_INTERVAL = 20\nIDE_SAVE_FILE_STAMPS_IN_PRJ = 1\n"
-proc tree {} { puts [dump_all_modules -tree true] }
 proc stimulus_of_mid {} { try {test_associate_stimulus -module mid -file stimulus/tb.vhd} }
 proc root {} {
     save_project
@@ -33,17 +32,17 @@ try {create_links -hdl_source ../shared/mid.vhd}
 try {import_files -stimulus ../src/tb.vhd}
 try {associate_stimulus -module mid -file stimulus/tb.vhd}
 try {set_root mid}
-tree
+show_design
 
 puts "--- the linked file goes away: mid leaves the design, top still uses it, the project keeps mid as its root"
 file rename ../shared/mid.vhd ../shared/mid.away
 wait_for_checks
-tree
+show_design
 root
 puts "--- it comes back as it was: mid takes its test bench and its place as the root again"
 file rename ../shared/mid.away ../shared/mid.vhd
 wait_for_checks
-tree
+show_design
 stimulus_of_mid
 root
 
@@ -53,7 +52,7 @@ wait_for_checks
 file rename ../shared/mid.away ../shared/mid.vhd
 write_file ../shared/mid.vhd "[vhdl_unit mid {}]-- edited\n"
 wait_for_checks
-tree
+show_design
 stimulus_of_mid
 root
 puts "--- saved, closed and opened again, the test bench is still mid's"

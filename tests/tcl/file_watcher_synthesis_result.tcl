@@ -10,8 +10,6 @@
 # started with them.
 source [file join [file dirname [info script]] lib scenario.tcl]
 with_options WATCH_SESSION "IDE_TIMER_INTERVAL = 20\nIDE_USE_SYNPLIFY_XML_OUTPUT = 1\n"
-# Moves a file's time ahead, so that a rewrite within the same second shows.
-proc touch {name seconds} { file mtime $name [expr {[clock seconds] + $seconds}] }
 proc result {outcome netlist} {
     return "<?xml version=\"1.0\"?>\n<SynplifyOutput>\n  <result>$outcome</result>\n  <target_edif>$netlist</target_edif>\n</SynplifyOutput>\n"
 }

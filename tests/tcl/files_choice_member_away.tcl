@@ -6,17 +6,7 @@
 # the design and the choice are what an open of the saved project gives.
 source [file join [file dirname [info script]] lib scenario.tcl]
 
-# The design, whether a close and an open give the same design and project
-# file, and the chosen definitions.
-proc state {} {
-    design_and_open
-    show_chosen
-}
-
-write_file src/top.vhd [vhdl_unit top mid]
-write_file src/mid.vhd [vhdl_unit mid ""]
-write_file src/z_mid.vhd [vhdl_unit mid leaf]
-write_file src/leaf.vhd [vhdl_unit leaf ""]
+write_mid_twice
 write_file src/spare.vhd [vhdl_unit spare ""]
 write_file src/other.vhd [vhdl_unit other ""]
 
@@ -26,22 +16,22 @@ cd alu
 try {import_files -hdl_source {../src/top.vhd ../src/mid.vhd ../src/z_mid.vhd ../src/leaf.vhd ../src/spare.vhd ../src/other.vhd}}
 try {use_source_file -file hdl/z_mid.vhd -module mid}
 try {set_root top}
-state
+design_open_and_chosen
 
 puts "--- z_mid.vhd is away at the open: mid.vhd defines mid meanwhile, the choice waits"
 try {close_project}
 file rename hdl/z_mid.vhd z_mid.away
 try {open_project alu.prj}
-state
+design_open_and_chosen
 puts "--- an unrelated file leaves the project, another moves to a library: the choice still waits"
 try {delete_files -file hdl/spare.vhd}
 try {add_file_to_library -library lib1 -file hdl/other.vhd}
-state
+design_open_and_chosen
 puts "--- mid.vhd parsed again: it still defines mid meanwhile"
 try {import_files -hdl_source ../src/mid.vhd}
-state
+design_open_and_chosen
 puts "--- z_mid.vhd is back: it defines mid again"
 file rename z_mid.away hdl/z_mid.vhd
 try {refresh}
-state
+design_open_and_chosen
 try {close_project}

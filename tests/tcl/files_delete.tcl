@@ -8,11 +8,7 @@
 # Linking is a setting of the user's options file, read when the shell
 # starts: the session runs in a shell started with it.
 source [file join [file dirname [info script]] lib scenario.tcl]
-if {![info exists env(DELETE_SESSION)]} {
-    write_file options "IDE_LINKING_ENABLED = 1\n"
-    set env(QUORLANE_OPTIONS) [file join [pwd] options]
-    exit [run_again DELETE_SESSION 1]
-}
+with_options DELETE_SESSION "IDE_LINKING_ENABLED = 1\n"
 proc members {} {
     save_project
     foreach line [split [read_file alu.prj] \n] {

@@ -24,58 +24,45 @@ proc make_design {more} {
     }
 }
 
-# The project closed and its folder gone, for the next design.
-proc discard_design {} {
-    try {close_project}
-    cd ..
-    file delete -force alu
-}
-
-# The design, and the lines of the saved project file that choose a unit's
-# definition.
-proc show {} {
-    show_design_and_chosen
-}
-
 puts "--- MID defined by Base.vhd, MID.vhd (chosen) and MID3.vhd; the chosen file is deleted"
 make_design MID3.vhd
-show
+show_design_and_chosen
 try {delete_files -file hdl/MID.vhd}
-show
+show_design_and_chosen
 round_trip
-show
+show_design_and_chosen
 puts "    MID3.vhd is still refused, and can be chosen"
 try {use_source_file -file hdl/MID3.vhd -module MID}
-show
+show_design_and_chosen
 round_trip
-discard_design
+drop_project
 
 puts "--- the chosen file is edited so that it defines another unit; refresh reads it again"
 make_design MID3.vhd
 write_file hdl/MID.vhd [vhdl_unit other ""]
 try {refresh}
-show
+show_design_and_chosen
 round_trip
-show
-discard_design
+show_design_and_chosen
+drop_project
 
 puts "--- three files left after the chosen one: the first of them, the others still refused"
 make_design {ZZZ.vhd AAA.vhd}
 try {delete_files -file hdl/MID.vhd}
-show
+show_design_and_chosen
 round_trip
 puts "    deleted in turn down to one file, each time the first one left"
 try {delete_files -file hdl/AAA.vhd}
-show
+show_design_and_chosen
 try {delete_files -file hdl/Base.vhd}
-show
+show_design_and_chosen
 round_trip
-show
-discard_design
+show_design_and_chosen
+drop_project
 
 puts "--- one file left: it defines the unit, as before"
 make_design {}
 try {delete_files -file hdl/MID.vhd}
-show
+show_design_and_chosen
 round_trip
 try {close_project}

@@ -27,12 +27,6 @@ proc libraries {} {
     if {!$told} { puts "  every file in work" }
 }
 
-# The root the saved project file holds.
-proc root {} {
-    save_project
-    puts "  root: [lsearch -inline [split [read_file alu.prj] \n] {KEY ActiveRoot *}]"
-}
-
 # The settings the saved project file holds for a library.
 proc library_settings {name} {
     set lines [split [read_file alu.prj] \n]
@@ -108,7 +102,7 @@ try {rename_library -library DSP -name signal}
 puts [dump_all_modules]
 libraries
 library_settings signal
-root
+show_root_line
 try {test_associate_stimulus -module filter::signal -file stimulus/tb.vhd}
 try {test_organize_sources -tool synthesis -module fir::signal -file hdl/fir.vhd -file hdl/iir.vhd}
 
@@ -120,7 +114,7 @@ file delete hdl/fir.vhd
 try {remove_library -library SIGNAL}
 puts [dump_all_modules]
 libraries
-root
+show_root_line
 try {test_associate_stimulus -module filter -file stimulus/tb.vhd}
 
 puts "--- the root's file moved into another library: the root is its unit there"
@@ -128,6 +122,6 @@ try {set_root top}
 try {add_library -library ip}
 try {associate_stimulus -module top -file stimulus/tb.vhd}
 try {add_file_to_library -library ip -file hdl/top.vhd}
-root
+show_root_line
 try {test_associate_stimulus -module top::ip -file stimulus/tb.vhd}
 try {close_project -save false}

@@ -10,17 +10,7 @@
 # Linking is a setting of the user's options file, read when the shell
 # starts: the session runs in a shell started with it.
 source [file join [file dirname [info script]] lib scenario.tcl]
-if {![info exists env(LINKS_SESSION)]} {
-    write_file options "IDE_LINKING_ENABLED = 1\n"
-    set env(QUORLANE_OPTIONS) [file join [pwd] options]
-    exit [run_again LINKS_SESSION 1]
-}
-proc members {{project alu.prj}} {
-    save_project
-    foreach line [split [read_file $project] \n] {
-        if {[regexp {^VALUE "([^,]+),hdl"} $line -> name]} { puts "  $name" }
-    }
-}
+with_options LINKS_SESSION "IDE_LINKING_ENABLED = 1\n"
 
 write_file src/top.vhd "entity top is end;\narchitecture rtl of top is\n  signal a, b : bit;\nbegin\n  u : entity work.x port map (a, b);\nend;\n"
 write_file shared/ip/x.vhd "entity x is port (a : in bit; b : out bit); end;\narchitecture rtl of x is begin b <= a; end;\n"
@@ -35,7 +25,7 @@ try {import_files -hdl_source ../src/top.vhd}
 
 puts "--- create_links: the files stay where they are, read-only, and are parsed"
 try {create_links -hdl_source {../shared/ip/x.vhd ../other/x.vhd ../shared/ip/fir.vhd ../shared/ip/iir.vhd ../shared/ip/dsp.vhd}}
-members
+show_hdl_members alu.prj
 puts "  read-only state (2: marked read-only in the project): [is_file_readonly -file ../shared/ip/x.vhd]"
 puts [dump_all_modules -tree true]
 
@@ -61,7 +51,7 @@ write_file hdl/x_1.vhd [read_file ../other/x.vhd]
 puts "nor is a name that differs from a project file's only in letter case"
 try {unlink -file ../shared/ip/iir.vhd -local X_1.vhd}
 puts "  hdl/X_1.vhd on disk: [file exists hdl/X_1.vhd]"
-members
+show_hdl_members alu.prj
 puts "the originals stay where they were"
 puts "  [lsort [glob -tails -directory ../shared/ip *]] [glob -tails -directory ../other *]"
 puts [dump_all_modules -tree true]
@@ -78,14 +68,14 @@ try {export_as_link -file hdl/top.vhd -path ../published/top.v}
 try {export_as_link -file hdl/top.vhd -path ../shared/ip/iir.vhd}
 try {export_as_link -file ../shared/ip/iir.vhd -path ../published/iir.vhd}
 try {export_as_link -file hdl/top.vhd -path ../published/top.vhd}
-members
+show_hdl_members alu.prj
 
 puts "--- change_link_source: a link points at another file; not at a missing one, nor at one the project holds"
 try {change_link_source -file ../shared/ip/iir.vhd -path ../nosuch/iir.vhd}
 try {change_link_source -file ../shared/ip/iir.vhd -path hdl/x.vhd}
 file copy ../shared/ip/iir.vhd ../other/iir.vhd
 try {change_link_source -file ../shared/ip/iir.vhd -path ../other/iir.vhd}
-members
+show_hdl_members alu.prj
 puts [dump_all_modules -tree true]
 puts "a file whose name holds a double quote is asked about and refused; the link stays as it was"
 set tree [dump_all_modules -tree true]
@@ -101,6 +91,6 @@ try {save_project_as -location ../copy -name copy -replace_links true}
 cd ../copy
 set named [lsearch -all -inline -regexp [split [read_file copy.prj] \n] {^VALUE "[^<]}]
 puts "  files elsewhere the copy's project file names, as the command left it: [llength $named]"
-members copy.prj
+show_hdl_members copy.prj
 puts [dump_all_modules -tree true]
 try {close_project -save false}

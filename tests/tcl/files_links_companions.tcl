@@ -7,9 +7,6 @@
 # writes no file outside it on its own account. It says so; the shared
 # set-up stays as it was.
 source [file join [file dirname [info script]] lib scenario.tcl]
-proc show {name} {
-    puts "  $name: [file type $name], [string trim [lindex [split [read_file $name] \n] 0]]"
-}
 
 write_file src/sch/page.1 "schematic\n"
 write_file src/wir/page.1 "netlist of page\n"
@@ -25,28 +22,28 @@ puts "--- a link at the netlist's project place, to a file outside the project"
 file mkdir viewdraw/wir
 file link -symbolic viewdraw/wir/page.1 [file normalize ../outside/page.1]
 try {import_files -schematic ../src/sch/page.1}
-show viewdraw/sch/page.1
-show viewdraw/wir/page.1
-show ../outside/page.1
+show_file_head viewdraw/sch/page.1
+show_file_head viewdraw/wir/page.1
+show_file_head ../outside/page.1
 
 puts "--- a link there to the very netlist imported: nothing to copy, the link stays"
 file link -symbolic viewdraw/wir/mux.1 [file normalize ../src/wir/mux.1]
 try {import_files -schematic ../src/sch/mux.1}
-show viewdraw/wir/mux.1
-show ../src/wir/mux.1
+show_file_head viewdraw/wir/mux.1
+show_file_head ../src/wir/mux.1
 
 puts "--- imported again over its own copy: the copy is written, the source stays"
 write_file ../src/wir/page.1 "netlist of page, second\n"
 try {import_files -schematic ../src/sch/page.1}
-show viewdraw/wir/page.1
-show ../outside/page.1
+show_file_head viewdraw/wir/page.1
+show_file_head ../outside/page.1
 
 puts "--- saved and opened again: the schematics are members, the netlists beside them"
 try {close_project}
 try {open_project alu.prj}
 try {save_project}
 foreach line [split [read_file alu.prj] \n] { if {[string match {VALUE "*} $line]} { puts "  $line" } }
-show viewdraw/wir/page.1
+show_file_head viewdraw/wir/page.1
 
 puts "--- the simulator set-up linked to a shared one: the link gives way, the shared file stays"
 file delete simulation/modelsim.ini

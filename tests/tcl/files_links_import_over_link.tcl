@@ -4,9 +4,6 @@
 # pointed to stays as it was.
 source [file join [file dirname [info script]] lib scenario.tcl]
 with_options LINKS_SESSION "IDE_LINKING_ENABLED = 1\n"
-proc show {name} {
-    puts "  $name: [file type $name], [string trim [lindex [split [read_file $name] \n] 0]]"
-}
 
 write_file outside/leaf.vhd "entity leaf is end;\narchitecture rtl of leaf is begin end;\n"
 write_file outside/low.vhd "entity low is end;\narchitecture rtl of low is begin end;\n"
@@ -21,19 +18,19 @@ set outside [file normalize ../outside]
 puts "--- a member of the project that is a link to a file outside"
 file link -symbolic hdl/leaf.vhd $outside/leaf.vhd
 try {import_files -hdl_source hdl/leaf.vhd}
-show hdl/leaf.vhd
+show_file_head hdl/leaf.vhd
 puts "another leaf.vhd imported over it: the link is replaced, its file stays"
 try {import_files -hdl_source ../other/leaf.vhd}
-show hdl/leaf.vhd
-show ../outside/leaf.vhd
+show_file_head hdl/leaf.vhd
+show_file_head ../outside/leaf.vhd
 
 puts "--- a link put at a project place by hand, and one that points at nothing"
 file link -symbolic hdl/low.vhd $outside/low.vhd
 exec ln -s $outside/nosuch.vhd hdl/gone.vhd
 try {import_files -hdl_source {../other/low.vhd ../other/gone.vhd}}
-show hdl/low.vhd
-show hdl/gone.vhd
-show ../outside/low.vhd
+show_file_head hdl/low.vhd
+show_file_head hdl/gone.vhd
+show_file_head ../outside/low.vhd
 puts "  the outside folder: [lsort [glob -tails -directory ../outside *]]"
 puts [dump_all_modules -tree true]
 

@@ -8,13 +8,6 @@
 source [file join [file dirname [info script]] lib scenario.tcl]
 with_options REFUSED_UNITS_SESSION "IDE_TIMER_INTERVAL = 20\n"
 
-# The design, whether a close and an open give the same design and project
-# file, and the chosen definitions.
-proc state {} {
-    design_and_open
-    show_chosen
-}
-
 write_file src/top.vhd [vhdl_unit top leaf]
 write_file src/leaf.vhd [vhdl_unit leaf ""]
 write_file src/gates.vhd "[vhdl_unit leaf {}][vhdl_unit gate {}]"
@@ -25,15 +18,15 @@ try {new_project -location alu -name alu -hdl VHDL -family ZX3 -die zx3_10 -pack
 cd alu
 try {import_files -hdl_source {../src/top.vhd ../src/leaf.vhd ../src/user.vhd}}
 try {import_files -hdl_source ../src/gates.vhd}
-state
+design_open_and_chosen
 puts "--- chosen for leaf, gates.vhd defines gate too"
 try {use_source_file -file hdl/gates.vhd -module leaf}
-state
+design_open_and_chosen
 puts "--- leaf.vhd chosen again"
 try {use_source_file -file hdl/leaf.vhd -module leaf}
-state
+design_open_and_chosen
 puts "--- user.vhd edited on disk into a second leaf and a third unit: the file watcher reads it"
 write_file hdl/user.vhd "[vhdl_unit leaf {}][vhdl_unit third {}]"
 wait_for_checks 300
-state
+design_open_and_chosen
 try {close_project}

@@ -6,12 +6,6 @@
 # a save give the same file.
 source [file join [file dirname [info script]] lib scenario.tcl]
 
-# The design, and the lines of the saved project file that choose a unit's
-# definition.
-proc show {} {
-    show_design_and_chosen
-}
-
 write_file src/top.vhd [vhdl_unit top core]
 write_file src/core.vhd [vhdl_unit core ""]
 write_file src/core_b.vhd [vhdl_unit core leaf]
@@ -23,17 +17,17 @@ cd alu
 try {import_files -hdl_source {../src/top.vhd ../src/core.vhd ../src/leaf.vhd}}
 try {import_files -hdl_source ../src/core_b.vhd}
 try {add_file_to_library -library lib2 -file hdl/leaf.vhd}
-show
+show_design_and_chosen
 puts "--- core of lib2, which holds no core, or of a library that does not exist,"
 puts "    defined by core.vhd or core_b.vhd of work: refused"
 try {use_source_file -module core::lib2 -file hdl/core.vhd}
 try {use_source_file -module core::nosuch -file hdl/core.vhd}
 try {use_source_file -module core::lib2 -file hdl/core_b.vhd}
-show
+show_design_and_chosen
 round_trip
 puts "--- core by its name: core_b.vhd is chosen"
 try {use_source_file -module core -file hdl/core_b.vhd}
-show
+show_design_and_chosen
 round_trip
-show
+show_design_and_chosen
 try {close_project}

@@ -9,17 +9,7 @@
 # The user template folder is a setting of the user's options file, read
 # when the shell starts: the session runs in a shell started with it.
 source [file join [file dirname [info script]] lib scenario.tcl]
-if {![info exists env(IMPORT_SESSION)]} {
-    write_file options "TEMPLATE_DIR = [file join [pwd] templates]\n"
-    set env(QUORLANE_OPTIONS) [file join [pwd] options]
-    exit [run_again IMPORT_SESSION 1]
-}
-proc members {} {
-    save_project
-    foreach line [split [read_file alu.prj] \n] {
-        if {[string match {VALUE "*} $line]} { puts "  $line" }
-    }
-}
+with_options IMPORT_SESSION "TEMPLATE_DIR = [file join [pwd] templates]\n"
 
 write_file src/top.vhd "entity top is end;\narchitecture rtl of top is\n  signal a, b : bit;\nbegin\n  u : entity work.mid port map (a, b);\nend;\n"
 write_file src/mid.vhd "entity mid is port (a : in bit; b : out bit); end mid;\narchitecture rtl of mid is\nbegin\n  u1 : entity work.leaf port map (x => a, y => b);\nend rtl;\n"
@@ -58,7 +48,7 @@ puts "  copied: [lsort [glob -tails -directory hdl *]]"
 puts "  the sources stay: [lsort [glob -tails -directory ../src *.vhd]]"
 try {set_root top}
 puts [dump_all_modules -tree true]
-members
+show_value_lines
 
 puts "--- a missing file and extensions the kind does not take fail the command, each file named; the others come in"
 try {import_files -hdl_source {../src/nosuch.vhd ../src/notes.txt ../src/alu.vhdl ../src/PINS.VHD}}
@@ -67,7 +57,7 @@ puts [dump_all_modules]
 
 puts "--- other kinds: a simulation DO file gets its own type, a memory file its kind's"
 try {import_files -simulation {../src/run.do ../src/ram.mem} -stimulus ../src/tb_top.vhd -gate ../src/net.edn}
-members
+show_value_lines
 
 puts "--- a file changed at its own project place is imported over itself: nothing asked, nothing lost"
 write_file hdl/leaf.vhd "entity leaf is port (x : in bit; y : out bit); end entity;\narchitecture rtl of leaf is begin y <= not x; end architecture;\n"

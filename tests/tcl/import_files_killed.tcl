@@ -32,13 +32,6 @@ proc wait_for_temporaries {child} {
         after 5
     }
 }
-# What that shell printed, once it ended.
-proc ended {child} {
-    fconfigure $child -blocking 1
-    set output [read $child]
-    catch {close $child}
-    return $output
-}
 # Kills a shell importing once its copies wait in their temporaries; tries
 # again while a kill lands where none are left. Answers whether the killed
 # shell left temporaries.

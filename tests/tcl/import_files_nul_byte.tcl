@@ -3,24 +3,20 @@
 # on, so no unit after it is lost, and the file is named once, with the
 # line of its first NUL, each time it is read.
 source [file join [file dirname [info script]] lib scenario.tcl]
-proc write_raw {name text} {
-    file mkdir [file dirname $name]
-    set f [open $name w]; fconfigure $f -translation binary; puts -nonewline $f $text; close $f
-}
 
 try {new_project -location alu -name alu -hdl VERILOG -family ZX3 -die zx3_10 -package tq100}
 puts "--- a NUL between two modules, more NULs after it"
-write_raw src/units.v "module n1; endmodule\n// two units\n\0module n2; endmodule\nmodule\0n3; n1 u (); endmodule\n\0\0\0\nmodule n4; n2 u (\0); endmodule\n"
+write_binary src/units.v "module n1; endmodule\n// two units\n\0module n2; endmodule\nmodule\0n3; n1 u (); endmodule\n\0\0\0\nmodule n4; n2 u (\0); endmodule\n"
 try {import_files -hdl_source src/units.v}
 puts [dump_all_modules -tree true]
 
 puts "--- a NUL in a comment, in a string and at the very end"
-write_raw src/quiet.v "// a \0 comment\nmodule q1; assign a = \"\0\"; endmodule\nmodule q2; q1 u (); endmodule\n\0"
+write_binary src/quiet.v "// a \0 comment\nmodule q1; assign a = \"\0\"; endmodule\nmodule q2; q1 u (); endmodule\n\0"
 try {import_files -hdl_source src/quiet.v}
 puts [dump_all_modules -tree true]
 
 puts "--- a file without a NUL says nothing"
-write_raw src/plain.v "module p1; endmodule\n"
+write_binary src/plain.v "module p1; endmodule\n"
 try {import_files -hdl_source src/plain.v}
 
 puts "--- each read of the file names it again: the open, a refresh"
@@ -32,7 +28,7 @@ try {close_project -save false}
 
 puts "--- a VHDL project: a NUL before an entity and inside a port map"
 try {new_project -location vhd -name vhd -hdl VHDL -family ZX3 -die zx3_10 -package tq100}
-write_raw src/units.vhd "entity a is end;\n\0entity b is end;\narchitecture r of b is begin u : entity work.a port map (\0x); end;\n \0 entity c is end;\r\n\0\r\nentity d is end;\n"
+write_binary src/units.vhd "entity a is end;\n\0entity b is end;\narchitecture r of b is begin u : entity work.a port map (\0x); end;\n \0 entity c is end;\r\n\0\r\nentity d is end;\n"
 try {import_files -hdl_source src/units.vhd}
 puts [dump_all_modules -tree true]
 try {close_project}

@@ -5,11 +5,7 @@
 # from the next save. A file with a wrong line, or with no profile, is
 # reported with what is wrong, and none of its profiles comes in.
 source [file join [file dirname [info script]] lib scenario.tcl]
-if {![info exists env(PROFILES_SESSION)]} {
-    write_file options "SYNPLIFY_VERSION = synplify -version\nPRECISION_VERSION = precision -version\n"
-    set env(QUORLANE_OPTIONS) [file join [pwd] options]
-    exit [run_again PROFILES_SESSION 1]
-}
+with_options PROFILES_SESSION "SYNPLIFY_VERSION = synplify -version\nPRECISION_VERSION = precision -version\n"
 write_tool tools/synplify {{echo "Synplify Pro 9.6"}}
 write_tool tools/precision {{echo "Precision 2008a"}}
 file mkdir tmp

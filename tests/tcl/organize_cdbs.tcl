@@ -8,11 +8,7 @@
 # file read when the shell starts: the session runs in a shell started
 # with it.
 source [file join [file dirname [info script]] lib scenario.tcl]
-if {![info exists env(CDB_SESSION)]} {
-    write_file options "DEBUG_MSG = 1\n"
-    set env(QUORLANE_OPTIONS) [file join [pwd] options]
-    exit [run_again CDB_SESSION 1]
-}
+with_options CDB_SESSION "DEBUG_MSG = 1\n"
 # The CDB order of top's block in the saved project file.
 proc order {} {
     save_project

@@ -12,16 +12,12 @@
 # settings of the user's options file, read when the shell starts: the
 # session runs in a shell started with them.
 source [file join [file dirname [info script]] lib scenario.tcl]
-if {![info exists env(CONSTRAINTS_SESSION)]} {
-    write_file options [join {
-        "ALL_IMPORT_CONSTRAINT_FILES = PDC SDC" "IMPORT_CONSTRAINT_FILES = PDC SDC"
-        "PDC_DISP_NAME = Pin Constraint File" "PDC_EXTN = pdc"
-        "SDC_DISP_NAME = Timing Constraint File" "SDC_EXTN = sdc"
-        "SYNTHESIS_CONSTRAINTS_LIST = sdc" "PHYSYNTH_CONSTRAINTS_LIST = sdc pdc"
-        "PALLADOR_IMPORT_CONSTRAINT_FILES = pdc sdc" "IDE_USER_MUST_PASS_COMPONENT_CSTRS = 1" ""} \n]
-    set env(QUORLANE_OPTIONS) [file join [pwd] options]
-    exit [run_again CONSTRAINTS_SESSION 1]
-}
+with_options CONSTRAINTS_SESSION [join {
+    "ALL_IMPORT_CONSTRAINT_FILES = PDC SDC" "IMPORT_CONSTRAINT_FILES = PDC SDC"
+    "PDC_DISP_NAME = Pin Constraint File" "PDC_EXTN = pdc"
+    "SDC_DISP_NAME = Timing Constraint File" "SDC_EXTN = sdc"
+    "SYNTHESIS_CONSTRAINTS_LIST = sdc" "PHYSYNTH_CONSTRAINTS_LIST = sdc pdc"
+    "PALLADOR_IMPORT_CONSTRAINT_FILES = pdc sdc" "IDE_USER_MUST_PASS_COMPONENT_CSTRS = 1" ""} \n]
 # The place-and-route list's files, one line.
 proc layout_list {} {
     set names {}

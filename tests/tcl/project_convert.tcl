@@ -36,12 +36,6 @@ proc tree {folder} {
     }
     return $out
 }
-proc backups {} {
-    set found [lsort [glob -nocomplain -tails -directory alu *.bak]]
-    expr {$found eq "" ? "none" : $found}
-}
-proc version {} { lsearch -inline [split [read_file alu/alu.prj] \n] {KEY SOLVATO*} }
-proc members {} { lsearch -all -inline [split [read_file alu/alu.prj] \n] {VALUE "<project>*} }
 # The project file as `release` wrote it ("" for none), with member files.
 proc older_project {release members} {
     global fresh
@@ -67,8 +61,8 @@ if {$env(CONVERT_SESSION) eq "unmixed"} {
     older_project 7.1 {package/alu_pkg.vhd,hdl hdl/alu.vhd,hdl constraint/alu.vcd,vcd}
     foreach name {package/alu_pkg.vhd hdl/alu.vhd constraint/alu.vcd} { write_file alu/$name "-- $name\n" }
     try {open_project alu/alu.prj}
-    puts "  [version]"
-    puts "  members: [members]"
+    puts "  [release_line]"
+    puts "  members: [member_values]"
     puts "  folder: [tree alu]"
     try {close_project}
 } elseif {$env(CONVERT_SESSION) eq "plain"} {
@@ -78,8 +72,8 @@ if {$env(CONVERT_SESSION) eq "unmixed"} {
         write_file alu/$name "-- $name\n"
     }
     try {open_project alu/alu.prj}
-    puts "  [version]"
-    puts "  members: [members]"
+    puts "  [release_line]"
+    puts "  members: [member_values]"
     puts "  folder: [tree alu]"
     puts "  hdl/alu_pkg_2.vhd holds: [string trim [read_file alu/hdl/alu_pkg_2.vhd]]"
     puts "  the project file as it was: [lsearch -inline [split [read_file alu/alu.prj.convert.7.1.bak] \n] {KEY SOLVATO*}]"
@@ -92,7 +86,7 @@ if {$env(CONVERT_SESSION) eq "unmixed"} {
     write_file alu/ombrix/fifo.gen "fifo\n"
     write_file alu/hdl/alu.vhd "-- alu\n"
     try {open_project alu/alu.prj}
-    puts "  members: [members]"
+    puts "  members: [member_values]"
     puts "  ombrix/fifo.vhd holds: [string trim [read_file alu/ombrix/fifo.vhd]]"
     puts "  backups: [backups]"
     try {close_project}
@@ -100,7 +94,7 @@ if {$env(CONVERT_SESSION) eq "unmixed"} {
     puts "--- a project without a version is older than every release"
     older_project "" {}
     try {open_project alu/alu.prj}
-    puts "  [version]; backups: [backups]"
+    puts "  [release_line]; backups: [backups]"
     try {close_project}
 
     puts "--- this release's own project opens without a question"
@@ -112,7 +106,7 @@ if {$env(CONVERT_SESSION) eq "unmixed"} {
         older_project $release {}
         puts "release $release:"
         try {open_project alu/alu.prj}
-        puts "  [version]; backups: [backups]"
+        puts "  [release_line]; backups: [backups]"
     }
 
     puts "--- damage below the header is found before anything is converted: nothing moves"
@@ -128,7 +122,7 @@ if {$env(CONVERT_SESSION) eq "unmixed"} {
     write_file alu/constraint/alu.vcd "-- vcd\n"
     file mkdir alu/alu.prj.convert.8.0.bak
     try {open_project alu/alu.prj}
-    puts "  [version]; folder: [tree alu]"
+    puts "  [release_line]; folder: [tree alu]"
     try {save_project}
 
     puts "--- a received project of release 7.1 whose package folder is a link to the user's packages"
@@ -136,7 +130,7 @@ if {$env(CONVERT_SESSION) eq "unmixed"} {
     write_file alu/hdl/alu.vhd "-- alu\n"
     file link -symbolic alu/package $home/vhdl
     try {open_project alu/alu.prj}
-    puts "  members: [members]; hdl: [lsort [glob -nocomplain -tails -directory alu/hdl *]]"
+    puts "  members: [member_values]; hdl: [lsort [glob -nocomplain -tails -directory alu/hdl *]]"
     try {close_project}
 
     puts "--- a received project of release 5.1 whose core generator's copy is a link to the user's file"
@@ -182,7 +176,7 @@ if {$env(CONVERT_SESSION) eq "unmixed"} {
     file delete alu.zip
     file mkdir alu.zip
     try {open_project alu/alu.prj}
-    puts "  [version]; archives: [lsort [glob *.zip]]"
+    puts "  [release_line]; archives: [lsort [glob *.zip]]"
     try {save_project}
 
     puts "--- a received project whose links lead to the user's keys: the archive keeps them as links"

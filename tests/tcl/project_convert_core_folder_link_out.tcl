@@ -7,7 +7,6 @@
 # where it leads, copies nothing through it, and keeps the HDL files that
 # were not copied as members: the user's files are as they were.
 source [file join [file dirname [info script]] lib scenario.tcl]
-proc members {} { lsearch -all -inline [split [read_file alu/alu.prj] \n] {VALUE "<project>*} }
 
 write_file home/.config/nvim/init.vim "set number\n"
 write_file home/.vimrc "syntax on\n"
@@ -35,6 +34,6 @@ try {open_project alu/alu.prj}
 puts [dump_all_modules -tree true]
 try {close_project}
 puts "  [lsearch -inline [split [read_file alu/alu.prj] \n] {KEY SOLVATO*}]"
-puts "  members: [members]"
+puts "  members: [member_values]"
 puts "  ombrix: [file readlink alu/ombrix]"
 puts "the user's files are as they were: [expr {[snapshot home] eq $before}]"

@@ -53,7 +53,7 @@ write_file open.tcl "open_project alu/alu.prj\n"
 
 puts "--- an uninterrupted conversion, as the others are compared with"
 convert_uninterrupted old_project
-puts "  [version]; members: [llength [members]]; packages in hdl/: [llength [glob alu/hdl/p*.vhd]];\
+puts "  [release_line]; members: [llength [member_values]]; packages in hdl/: [llength [glob alu/hdl/p*.vhd]];\
       power files in simulation/: [llength [glob alu/simulation/*.vcd]];\
       the parse's copies of the packages in package/: [llength [glob -nocomplain alu/package/*.vhd]]"
 
@@ -70,6 +70,6 @@ kill_rounds 32 old_project {
     }
     {
         # Right after the converted project file is written.
-        wait_until $child {[catch {version} line] == 0 && $line eq {KEY SOLVATO "8.4"}}
+        wait_until $child {[catch {release_line} line] == 0 && $line eq {KEY SOLVATO "8.4"}}
     }
 } project_faults

@@ -66,7 +66,7 @@ write_file open.tcl {
 puts "--- an uninterrupted conversion, as the others are compared with"
 set output [convert_uninterrupted old_project]
 set units [lsearch -inline [split $output \n] {units: *}]
-puts "  [version]; $units; members: [llength [members]]"
+puts "  [release_line]; $units; members: [llength [member_values]]"
 puts "  in hdl/: [lsort [glob -tails -directory alu/hdl *.vhd]]"
 puts "  the parse's copies in package/: [lsort [glob -tails -directory alu/package *.vhd]]"
 
@@ -87,6 +87,6 @@ kill_rounds 50 old_project {
     }
     {
         # Right after the converted project file is written.
-        wait_until $child {[catch {version} line] == 0 && $line eq {KEY SOLVATO "8.4"}}
+        wait_until $child {[catch {release_line} line] == 0 && $line eq {KEY SOLVATO "8.4"}}
     }
 } project_faults

@@ -8,7 +8,6 @@
 # a folder lists is one name: one the project could not name again is
 # passed over and said, and the user's files are as they were.
 source [file join [file dirname [info script]] lib scenario.tcl]
-proc members {} { lsearch -all -inline [split [read_file alu/alu.prj] \n] {VALUE "<project>*} }
 make_fake_home
 set before [home_files]
 file mkdir home/projects
@@ -42,7 +41,7 @@ puts "--- opened and converted"
 try {open_project alu/alu.prj}
 try {close_project}
 puts "  [lsearch -inline [split [read_file alu/alu.prj] \n] {KEY SOLVATO*}]"
-puts "  members: [members]"
+puts "  members: [member_values]"
 set keys {}
 foreach entry [snapshot alu] {
     if {[lindex $entry 1] eq "file" && [string match "*PRIVATE KEY*" [lindex $entry 2]]} { lappend keys [lindex $entry 0] }

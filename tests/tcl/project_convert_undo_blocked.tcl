@@ -11,10 +11,8 @@
 source [file join [file dirname [info script]] lib scenario.tcl]
 with_options CONVERT_UNDO_BLOCKED_SESSION "IDE_MIXED_HDL_ENABLED = 1\n"
 
-proc version {} { lsearch -inline [split [read_file alu/alu.prj] \n] {KEY SOLVATO*} }
-proc members {} { lsearch -all -inline [split [read_file alu/alu.prj] \n] {VALUE "<project>*} }
 proc show {} {
-    puts "  [version]; record kept: [file exists alu/alu.prj.converting]"
+    puts "  [release_line]; record kept: [file exists alu/alu.prj.converting]"
     puts "  [names_below alu/package] | [names_below alu/hdl]"
 }
 
@@ -54,4 +52,4 @@ try {open_project alu/alu.prj}
 try {puts "  units: [lsort [lsearch -all -inline -not -regexp [dump_all_modules] {^(Library:|work)$}]]"}
 try {close_project}
 show
-puts "  members: [members]"
+puts "  members: [member_values]"

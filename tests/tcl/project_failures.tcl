@@ -3,7 +3,6 @@
 # failed save keeps the old file and the project open; a failed open leaves
 # no project open.
 source [file join [file dirname [info script]] lib scenario.tcl]
-proc write_file {name text} { set f [open $name w]; fconfigure $f -translation binary; puts -nonewline $f $text; close $f }
 proc is_open {} {
     catch {save_project} message
     if {[string match "You must load a project*" $message]} { return "no project is open" }
@@ -27,7 +26,7 @@ file rename alu/saved.prj alu/alu.prj
 
 puts "--- damaged project files"
 proc damaged {what text} {
-    write_file alu/alu.prj $text
+    write_binary alu/alu.prj $text
     puts "$what:"
     try {open_project alu/alu.prj}
     puts "  [is_open]"
@@ -51,21 +50,21 @@ puts "  [lsearch -inline [split [read_file alu/alu.prj] \n] {KEY SOLVATO*}]"
 try {close_project}
 
 puts "--- a project file with carriage returns for line ends is whole, not damaged"
-write_file alu/alu.prj [string map {\n \r} $good]
+write_binary alu/alu.prj [string map {\n \r} $good]
 try {open_project alu/alu.prj}
 puts "  [is_open]; saved again, it keeps its family: [regexp {KEY VendorTechnology_Family \"TN4\"} [read_file alu/alu.prj]]"
 try {close_project -save false}
 
 puts "--- a core workspace that cannot be read: the open says so once, and each open says it again"
-write_file alu/alu.prj $good
+write_binary alu/alu.prj $good
 set workspace [read_file alu/kiltora/kiltora.aws]
-write_file alu/kiltora/kiltora.aws "<workspace version=\"1\"\n"
+write_binary alu/kiltora/kiltora.aws "<workspace version=\"1\"\n"
 try {open_project alu/alu.prj}
 try {close_project}
 try {open_project alu/alu.prj}
 puts "  [is_open]; the workspace file is left as it was: [expr {[read_file alu/kiltora/kiltora.aws] eq "<workspace version=\"1\"\n"}]"
 try {close_project}
 puts "mended, it opens without a word"
-write_file alu/kiltora/kiltora.aws $workspace
+write_binary alu/kiltora/kiltora.aws $workspace
 try {open_project alu/alu.prj}
 try {close_project}

@@ -7,14 +7,10 @@
 # could not do, and the user's files are as they were, byte for byte, with
 # no file or folder added.
 source [file join [file dirname [info script]] lib scenario.tcl]
-if {![info exists env(LINKS_SESSION)]} {
-    write_file options [join [list "IDE_CONSTRAINTS_EDITOR_ENABLED = 1" \
-        "IDE_CONSTRAINTS_EDITOR_NAME = Constraints Editor" "ALL_IMPORT_CONSTRAINT_FILES = PDC SDC" \
-        "IMPORT_CONSTRAINT_FILES = PDC SDC" "PDC_EXTN = pdc" "PDC_DISP_NAME = Pin Constraint File" \
-        "SDC_EXTN = sdc" "SDC_DISP_NAME = Timing Constraint File" ""] \n]
-    set env(QUORLANE_OPTIONS) [file join [pwd] options]
-    exit [run_again LINKS_SESSION 1]
-}
+with_options LINKS_SESSION [join [list "IDE_CONSTRAINTS_EDITOR_ENABLED = 1" \
+    "IDE_CONSTRAINTS_EDITOR_NAME = Constraints Editor" "ALL_IMPORT_CONSTRAINT_FILES = PDC SDC" \
+    "IMPORT_CONSTRAINT_FILES = PDC SDC" "PDC_EXTN = pdc" "PDC_DISP_NAME = Pin Constraint File" \
+    "SDC_EXTN = sdc" "SDC_DISP_NAME = Timing Constraint File" ""] \n]
 # A new project alu, closed, whose folders `links` names are links to
 # places of the home.
 proc received {links} {

@@ -5,13 +5,6 @@
 # project, or that is a link to a file of another folder, is refused and
 # left as it is.
 source [file join [file dirname [info script]] lib scenario.tcl]
-proc members {} {
-    set lines [split [read_file alu/alu.prj] \n]
-    set first [lsearch $lines "LIST FileManager"]
-    set last [lsearch -start $first $lines ENDLIST]
-    return [lsearch -all -inline [lrange $lines $first $last] {VALUE *}]
-}
-proc write_raw {name text} { set f [open $name w]; fconfigure $f -translation binary; puts -nonewline $f $text; close $f }
 
 try {new_project -location alu -name alu -hdl VHDL -family ZX3 -die zx3_10 -package tq100}
 write_file src/top.vhd "entity top is end;\narchitecture a of top is begin u : entity work.leaf port map (x); end;\n"
@@ -28,7 +21,7 @@ append list "VALUE \"<project>/hdl/folder.vhd,hdl\"\nENDFILE\n"
 write_file alu/alu.prj [string map [list "LIST FileManager\n" $list] $good]
 puts "open_project answers: [join [split [open_project alu/alu.prj] \n] {, }]"
 puts [dump_all_modules -tree true]
-puts "  saved members: [members]"
+puts "  saved members: [file_list_values]"
 try {close_project}
 puts "opened again, they are reported again and still not read:"
 puts "open_project answers: '[open_project alu/alu.prj]'"
@@ -43,7 +36,7 @@ foreach {what text} {
     "blank lines" "\n\n  \n"
     "a text that is no project" "top.vhd\nleaf.vhd\n"
 } {
-    write_raw alu/alu.prj $text
+    write_binary alu/alu.prj $text
     puts "$what:"
     try {open_project alu/alu.prj}
     puts "  the file is left as it was: [expr {[read_file alu/alu.prj] eq $text}];\
@@ -52,14 +45,14 @@ foreach {what text} {
     puts "  $message"
 }
 puts "a file without a version that holds a project is older than every release:"
-write_raw alu/alu.prj [string map [list "KEY SOLVATO \"8.4\"\n" ""] $good]
+write_binary alu/alu.prj [string map [list "KEY SOLVATO \"8.4\"\n" ""] $good]
 try {open_project alu/alu.prj}
 puts "  [lsearch -inline [split [read_file alu/alu.prj] \n] {KEY SOLVATO*}]; backups: [glob -tails -directory alu *.bak]"
 try {close_project}
 
 puts "--- project files cut short, as an interrupted copy leaves them, are refused and left as they are"
 proc cut_at {what text} {
-    write_raw alu/alu.prj $text
+    write_binary alu/alu.prj $text
     set backups [llength [glob -nocomplain alu/*.bak]]
     puts "$what (its last line: '[lindex [split [string trimright $text] \n] end]'):"
     try {open_project alu/alu.prj}
@@ -76,34 +69,34 @@ cut_at "cut inside the member list" [string range $good 0 [expr {[string first "
 cut_at "written by version 8.1 and cut short: no question, no backup" \
     [string range [string map {"KEY SOLVATO \"8.4\"" "KEY SOLVATO \"8.1\""} $good] 0 129]
 puts "cut after a whole key line, it opens as such a file always did: the keys and lists before the cut are the project"
-write_raw alu/alu.prj [string range $good 0 [string first "\n" $good $die]]
+write_binary alu/alu.prj [string range $good 0 [string first "\n" $good $die]]
 try {open_project alu/alu.prj}
-puts "  [lsearch -inline [split [read_file alu/alu.prj] \n] {KEY VendorTechnology_Die*}]; members: [llength [members]]"
+puts "  [lsearch -inline [split [read_file alu/alu.prj] \n] {KEY VendorTechnology_Die*}]; members: [llength [file_list_values]]"
 try {close_project}
-write_raw alu/alu.prj $good
+write_binary alu/alu.prj $good
 
 puts "--- project files as checkouts, merges and editors leave them"
 proc views {} { return [join [lrange [split [lindex [regexp -inline {LIST REVISIONS\n(.*?)ENDLIST} [read_file alu/alu.prj]] 1] \n] 0 end-1] {; }] }
 puts "a merge conflict left unresolved is refused, the file kept as it was:"
 set conflict [string map [list "VALUE \"<project>/hdl/top.vhd,hdl\"\n" \
     "<<<<<<< HEAD\nVALUE \"<project>/hdl/top.vhd,hdl\"\n=======\nVALUE \"<project>/hdl/top2.vhd,hdl\"\n>>>>>>> feature\n"] $good]
-write_raw alu/alu.prj $conflict
+write_binary alu/alu.prj $conflict
 try {open_project alu/alu.prj}
 puts "  the file is left as it was: [expr {[read_file alu/alu.prj] eq $conflict}]"
 puts "a byte-order mark before the first key reads as a project of this version:"
-write_raw alu/alu.prj "\xEF\xBB\xBF$good"
+write_binary alu/alu.prj "\xEF\xBB\xBF$good"
 set backups [llength [glob -nocomplain alu/*.bak]]
 try {open_project alu/alu.prj}
 puts "  backups made: [expr {[llength [glob -nocomplain alu/*.bak]] - $backups}]"
 try {close_project}
 puts "a checkout without the current view's folder keeps its views and makes the folder again:"
-write_raw alu/alu.prj [string map [list "CURREV=1\n" "VALUE=\"fast\",NUM=2\nCURREV=2\n"] $good]
+write_binary alu/alu.prj [string map [list "CURREV=1\n" "VALUE=\"fast\",NUM=2\nCURREV=2\n"] $good]
 file delete -force alu/pallador
 try {open_project alu/alu.prj}
 try {close_project}
 puts "  [views]; folders: [lsort [glob -tails -directory alu/pallador *]]"
 puts "a family the catalogue does not know is unset, and the user is told:"
-write_raw alu/alu.prj [string map [list "Family \"ZX3\"" "Family \"ZQ9\""] $good]
+write_binary alu/alu.prj [string map [list "Family \"ZX3\"" "Family \"ZQ9\""] $good]
 try {open_project alu/alu.prj}
 try {close_project}
 puts "  [lsearch -inline [split [read_file alu/alu.prj] \n] {KEY VendorTechnology_Family*}]"
@@ -112,7 +105,7 @@ file copy alu/alu.prj alu/alu.PRJ
 try {open_project alu/alu.PRJ}
 puts "a project file that is a link from another folder is not opened: the shell says where it leads, and that file stays as it was:"
 file delete alu/alu.PRJ
-write_raw alu/alu.prj $good
+write_binary alu/alu.prj $good
 file mkdir elsewhere
 file link -symbolic elsewhere/alu.prj [file normalize alu/alu.prj]
 try {open_project elsewhere/alu.prj}
@@ -126,7 +119,7 @@ proc states {} {
 }
 set states "LIST NewModulesInfo\nLIST \"top::work\"\nLIST ProjectState5.1\nLIST Impl1\nideSYNTHESIS=StateSuccess\n"
 append states "LIST FlowOptions\nUsePhySynth=TRUE\nUseSynth=FALSE\nENDLIST\nENDLIST\nENDLIST\nENDLIST\nENDLIST\n"
-write_raw alu/alu.prj [string map [list "VALUE=\"Impl1\",NUM=1\nCURREV=1\n" "" "LIST NewModulesInfo\nENDLIST\n" $states] $good]
+write_binary alu/alu.prj [string map [list "VALUE=\"Impl1\",NUM=1\nCURREV=1\n" "" "LIST NewModulesInfo\nENDLIST\n" $states] $good]
 file delete -force alu/pallador
 write_file alu/pallador "not a folder\n"
 try {open_project alu/alu.prj}
@@ -152,7 +145,7 @@ foreach {list current} {
     set block "LIST REVISIONS\n"
     foreach view $list { append block "VALUE=\"[lindex $view 0]\",NUM=[lindex $view 1]\n" }
     regsub {LIST REVISIONS\n.*?ENDLIST\n} $good "${block}CURREV=$current\nENDLIST\n" text
-    write_raw alu/alu.prj $text
+    write_binary alu/alu.prj $text
     puts "[join $list {, }], CURREV=$current:"
     try {open_project alu/alu.prj}
     try {close_project}

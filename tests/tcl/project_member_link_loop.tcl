@@ -4,12 +4,6 @@
 # pipe, and both stay members away. Once the link is mended the file comes
 # in again.
 source [file join [file dirname [info script]] lib scenario.tcl]
-proc members {} {
-    set lines [split [read_file alu/alu.prj] \n]
-    set first [lsearch $lines "LIST FileManager"]
-    set last [lsearch -start $first $lines ENDLIST]
-    return [lsearch -all -inline [lrange $lines $first $last] {VALUE *}]
-}
 
 try {new_project -location alu -name alu -hdl VERILOG -family ZX3 -die zx3_10 -package tq100}
 write_file src/top.v "module top; mid u (); endmodule\n"
@@ -26,7 +20,7 @@ exec mkfifo alu/hdl/pipe.v
 puts "open_project answers: [join [split [open_project alu/alu.prj] \n] {, }]"
 puts [dump_all_modules -tree true]
 try {close_project}
-puts "  saved members: [members]"
+puts "  saved members: [file_list_values]"
 
 puts "--- mended, mid.v comes in again"
 file delete alu/hdl/mid.v

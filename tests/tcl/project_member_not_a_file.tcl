@@ -9,11 +9,6 @@
 source [file join [file dirname [info script]] lib scenario.tcl]
 with_options NOT_A_FILE_SESSION "IDE_TIMER_INTERVAL = 20\n"
 
-proc root {} {
-    save_project
-    puts "  root: [lsearch -inline [split [read_file alu.prj] \n] {KEY ActiveRoot *}]"
-}
-
 write_file src/top.vhd [vhdl_unit top mid]
 write_file src/mid.vhd [vhdl_unit mid ""]
 write_file src/tb.vhd "entity tb is end;\narchitecture sim of tb is begin end;\n"
@@ -36,22 +31,22 @@ foreach {kind make} {
     puts [dump_all_modules -tree true]
     show_member_names
     show_stimulus_lists {top}
-    root
+    show_root_line
     puts "a refresh keeps it away"
     try {refresh}
-    root
+    show_root_line
     puts "--- a file again: the watcher reads it, top is the root with its test bench"
     file delete hdl/top.vhd
     file rename ../top.kept hdl/top.vhd
     wait_for_checks 300
     puts [dump_all_modules -tree true]
     show_stimulus_lists {top}
-    root
+    show_root_line
     show_tool_lists {top}
     try {close_project}
 }
 puts "--- opened once more: as it was"
 try {open_project alu.prj}
 puts [dump_all_modules -tree true]
-root
+show_root_line
 try {close_project}

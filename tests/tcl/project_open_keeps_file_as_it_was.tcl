@@ -11,17 +11,13 @@
 # A copy that cannot be written stops the save, and the file stays as it
 # was.
 source [file join [file dirname [info script]] lib scenario.tcl]
-proc copies {} {
-    set found [lsort [glob -nocomplain -tails -directory alu *.bak]]
-    expr {$found eq "" ? "none" : $found}
-}
 proc holds {file text} { expr {[read_file $file] eq $text ? "the file as it was" : "another text"} }
 proc has {file line} { expr {[lsearch -exact [split [read_file $file] \n] $line] >= 0 ? "holds" : "does not hold"} }
 # Writes `text` as alu/alu.prj, opens it and tells what stands on disk then.
 proc open_written {text} {
     write_file alu/alu.prj $text
     try {open_project alu/alu.prj}
-    puts "  copies: [copies]; alu.prj.open.bak is [holds alu/alu.prj.open.bak $text]"
+    puts "  copies: [backups]; alu.prj.open.bak is [holds alu/alu.prj.open.bak $text]"
 }
 
 try {new_project -location alu -name alu -hdl VHDL -family TN4 -die tn4_15 -package cs64}
@@ -31,7 +27,7 @@ set fresh [read_file alu/alu.prj]
 puts "--- an open whose save writes the bytes the file holds keeps no copy"
 try {open_project alu/alu.prj}
 try {save_project}
-puts "  copies: [copies]"
+puts "  copies: [backups]"
 try {close_project}
 
 puts "--- a list, a key and a line this release does not know: the project file drops them, the copy keeps them"
@@ -45,7 +41,7 @@ try {save_project}
 try {close_project}
 try {open_project alu/alu.prj}
 try {close_project}
-puts "  copies: [copies]; alu.prj.open.bak is [holds alu/alu.prj.open.bak $unknown]"
+puts "  copies: [backups]; alu.prj.open.bak is [holds alu/alu.prj.open.bak $unknown]"
 
 puts "--- a file cut after an ENDLIST: the lists after it are written again; this release wrote it: the earlier open's copy stays"
 set at [string first "ENDLIST\n" $fresh]
@@ -74,7 +70,7 @@ set older [string map [list "KEY SOLVATO \"8.4\"" "KEY SOLVATO \"8.1\"" "LIST Op
     "LIST ToolNotes\nnote=keep me\nENDLIST\nLIST OpenedFileList\n"] $fresh]
 write_file alu/alu.prj $older
 try {open_project alu/alu.prj}
-puts "  copies: [copies]; alu.prj.convert.8.1.bak is [holds alu/alu.prj.convert.8.1.bak $older]"
+puts "  copies: [backups]; alu.prj.convert.8.1.bak is [holds alu/alu.prj.convert.8.1.bak $older]"
 try {close_project}
 file delete alu/alu.prj.convert.8.1.bak
 
@@ -89,7 +85,7 @@ puts "  the project file is [holds alu/alu.prj $unknown]"
 puts "--- once the name is free, the next save keeps the copy first"
 file delete -force alu/alu.prj.open.bak
 try {save_project}
-puts "  copies: [copies]; alu.prj.open.bak is [holds alu/alu.prj.open.bak $unknown]"
+puts "  copies: [backups]; alu.prj.open.bak is [holds alu/alu.prj.open.bak $unknown]"
 puts "  the project file [has alu/alu.prj {LIST ToolNotes}] the list"
 try {close_project}
 

@@ -10,11 +10,7 @@
 # a project are settings of the user's options file, read when the shell
 # starts: the session runs in a shell started with them.
 source [file join [file dirname [info script]] lib scenario.tcl]
-if {![info exists env(ROUND_TRIP_SESSION)]} {
-    write_file options "IDE_SAVE_FILE_STAMPS_IN_PRJ = 1\nIDE_RESTORE_OPENED_VIEWS = 1\n"
-    set env(QUORLANE_OPTIONS) [file join [pwd] options]
-    exit [run_again ROUND_TRIP_SESSION 1]
-}
+with_options ROUND_TRIP_SESSION "IDE_SAVE_FILE_STAMPS_IN_PRJ = 1\nIDE_RESTORE_OPENED_VIEWS = 1\n"
 proc compare {what expected actual} {
     if {$expected eq $actual} { puts "$what: identical"; return }
     puts "$what: differs"

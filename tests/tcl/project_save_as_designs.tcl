@@ -5,12 +5,6 @@
 # holds. The project kept is left as it was. A design whose file is gone is
 # missed at the open and not opened.
 source [file join [file dirname [info script]] lib scenario.tcl]
-# The files below a folder, with a checksum of each.
-proc sums {folder} {
-    set out {}
-    foreach file [lsort [exec find $folder -type f]] { lappend out [lindex [exec md5sum $file] 0] $file }
-    return $out
-}
 proc files_below {folder} { lsort [exec find $folder -type f] }
 # The components the open project's workspace lists, each with whether its
 # definition is there.

@@ -6,11 +6,6 @@
 # copy leaves the project kept alone; a file outside the folder, not
 # copied, stays the same file and is still found.
 source [file join [file dirname [info script]] lib scenario.tcl]
-proc sums {folder} {
-    set out {}
-    foreach file [lsort [exec find $folder -type f]] { lappend out [lindex [exec md5sum $file] 0] $file }
-    return $out
-}
 # The member files a project file lists, the test's folder shown as "~".
 proc members {project} {
     set found {}

@@ -12,7 +12,6 @@
 source [file join [file dirname [info script]] lib scenario.tcl]
 with_options LANGUAGE_COMMENTS_SESSION "IDE_TIMER_INTERVAL = 20\n"
 
-proc tree {} { puts [dump_all_modules -tree true] }
 proc same_as_first {} {
     save_project
     puts "  the project file: [expr {[read_file alu.prj] eq $::first ? {the VHDL project's} : {another}}]"
@@ -31,7 +30,7 @@ cd alu
 try {import_files -hdl_source {../src/top.vhd ../src/mid.vhd ../src/alt_mid.vhd ../src/leaf.vhd}}
 try {use_source_file -file <project>/hdl/alt_mid.vhd -module mid}
 try {set_root top}
-tree
+show_design
 show_chosen
 save_project
 set first [read_file alu.prj]
@@ -39,21 +38,21 @@ set first [read_file alu.prj]
 puts "--- switched to Verilog: a refresh reads no VHDL file and finds no unit in one"
 try {project_settings -hdl VERILOG}
 try {refresh}
-tree
+show_design
 show_chosen
 puts "--- the Verilog sources come in and are read"
 try {import_files -hdl_source {../src/vtop.v ../src/vsub.v}}
 try {refresh}
-tree
+show_design
 show_chosen
 puts "--- a VHDL file edited on disk: the file watcher reads it no more than a refresh"
 write_file hdl/mid.vhd "-- the module is edited, which is fine\n[vhdl_unit mid leaf]"
 wait_for_checks 300
-tree
+show_design
 puts "--- opened again"
 try {close_project}
 try {open_project alu.prj}
-tree
+show_design
 show_chosen
 
 puts "--- switched back to VHDL, with the Verilog files taken out"
@@ -62,7 +61,7 @@ write_file hdl/mid.vhd "-- this module is the fast one\n[vhdl_unit mid {}]"
 try {project_settings -hdl VHDL}
 same_as_first
 try {refresh}
-tree
+show_design
 show_chosen
 same_as_first
 
@@ -70,7 +69,7 @@ puts "--- switched to Verilog again: a VHDL file moved into a library makes it, 
 try {project_settings -hdl VERILOG}
 try {refresh}
 try {add_file_to_library -library lib1 -file hdl/leaf.vhd}
-tree
+show_design
 try {remove_library -library lib1}
-tree
+show_design
 try {close_project}

@@ -13,7 +13,6 @@
 source [file join [file dirname [info script]] lib scenario.tcl]
 with_options SOURCES_AWAY_SESSION "IDE_TIMER_INTERVAL = 20\nIDE_SAVE_FILE_STAMPS_IN_PRJ = 1\n"
 
-proc tree {} { puts [dump_all_modules -tree true] }
 # The parts of a project file that hold what the user made: the root, the
 # member files (with all they store), the chosen definitions and the units'
 # own settings, each the lines of its list.
@@ -97,7 +96,7 @@ try {add_file_to_library -library lib2 -file <project>/hdl/bench.vhd}
 try {use_source_file -file <project>/hdl/alt_mid.vhd -module mid}
 try {associate_stimulus -module top -file <project>/stimulus/tb_top.vhd}
 try {set_root top}
-tree
+show_design
 kept
 try {close_project}
 set before [read_file alu/alu.prj]
@@ -105,7 +104,7 @@ set before [read_file alu/alu.prj]
 puts "--- the HDL folder is away: each missing member is told once and kept, without units"
 away
 try {open_project alu/alu.prj}
-tree
+show_design
 kept
 puts "--- closed without a save, then opened and closed again with one"
 try {close_project -save false}
@@ -116,7 +115,7 @@ same
 puts "--- the folder is back: the next open gives the project as it was"
 back
 try {open_project alu/alu.prj}
-tree
+show_design
 try {close_project}
 same
 
@@ -125,7 +124,7 @@ away
 try {open_project alu/alu.prj}
 back
 wait_for_checks
-tree
+show_design
 try {close_project}
 same
 
@@ -134,7 +133,7 @@ away
 try {open_project alu/alu.prj}
 back
 try {refresh}
-tree
+show_design
 try {close_project}
 same
 
@@ -143,15 +142,15 @@ away
 try {open_project alu/alu.prj}
 try {set_root top}
 try {set_root bench}
-tree
+show_design
 puts "    refresh reads what is on disk, and the chosen file is away"
 try {refresh}
-tree
+show_design
 puts "    delete_files takes a member that is away out of the project"
 try {delete_files -file <project>/hdl/bench.vhd -file <project>/hdl/mid.vhd}
 kept
 try {close_project}
 back
 try {open_project alu/alu.prj}
-tree
+show_design
 try {close_project}

@@ -9,13 +9,9 @@
 # hold blanks. The shell keeps the profiles of the open project; here they
 # point to small tools of the session's own.
 source [file join [file dirname [info script]] lib scenario.tcl]
-if {![info exists env(VERSION_SESSION)]} {
-    write_file options [join [list "SYNPLIFY_VERSION = synplify -version" \
-        "MODELSIM_VERSION = vsim --version" "HANG_VERSION = hang" "IDE_TOOL_TIME_LIMIT_MS = 1000" \
-        "QUESTA_VERSION = vversion -v" "PRECISION_VERSION = vsim_broken" ""] \n]
-    set env(QUORLANE_OPTIONS) [file join [pwd] options]
-    exit [run_again VERSION_SESSION 1]
-}
+with_options VERSION_SESSION [join [list "SYNPLIFY_VERSION = synplify -version" \
+    "MODELSIM_VERSION = vsim --version" "HANG_VERSION = hang" "IDE_TOOL_TIME_LIMIT_MS = 1000" \
+    "QUESTA_VERSION = vversion -v" "PRECISION_VERSION = vsim_broken" ""] \n]
 write_tool {tools/my bin/synplify} {
     {echo x >> "$COUNTER"}
     {pwd >> "$COUNTER.folders"}

@@ -16,11 +16,10 @@
 //   kErases              whether single entries are removed (Erase).
 #pragma once
 
-#include <algorithm>
-#include <bit>
+#include "imodel/names/ImodelProbedCells.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 // Spreads a hash or a key over all 64 bits (Fibonacci hashing: the product
@@ -29,10 +28,25 @@
 // hashes whose low bits repeat land far apart.
 constexpr std::uint64_t ImodelHashSpread(std::uint64_t key) { return key * 0x9E3779B97F4A7C15ULL; }
 
+// A cell of an ImodelPositionTable.
 template <class Traits>
-class ImodelPositionTable {
+struct ImodelPositionCell {
+    typename Traits::Key key = 0;
+    typename Traits::Stored stored = Traits::kFree;
+};
+
+template <class Traits>
+class ImodelPositionTable : private ImodelProbedCells<ImodelPositionCell<Traits>> {
+    using Cell = ImodelPositionCell<Traits>;
+    using Array = ImodelProbedCells<Cell>;
+    using Array::m_cells;
+    using Array::m_shift;
+    using Array::m_used;
+
 public:
     using Key = typename Traits::Key;
+    using Array::Clear;
+    using Array::ClearKeepingRoom;
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
     std::size_t Size() const { return m_used; }
@@ -70,11 +84,7 @@ public:
         // The entries after the hole that could not stand at their home
         // move back into it, so that no probe meets a free cell too early.
         for (std::size_t next = Next(hole); m_cells[next].stored != Traits::kFree; next = Next(next)) {
-            const std::size_t home = Home(m_cells[next].key);
-            // Whether `home` lies cyclically in (hole, next]: then the
-            // entry stays.
-            const bool stays = hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
-            if (stays) continue;
+            if (ImodelStaysPastHole(hole, Home(m_cells[next].key), next)) continue;
             m_cells[hole] = m_cells[next];
             hole = next;
         }
@@ -117,24 +127,6 @@ public:
                           [](std::size_t position, std::size_t found) { return found == npos || position > found; });
     }
 
-    // Empties the table and gives its array back.
-    void Clear()
-    {
-        std::vector<Cell>().swap(m_cells);
-        m_used = 0;
-        m_shift = 64;
-    }
-    // Empties the table but keeps its array when that is not much larger
-    // than what it held, for a table filled and emptied again and again: it
-    // is not made and grown afresh each time, and emptying costs what
-    // filling did.
-    void ClearKeepingRoom()
-    {
-        if (m_cells.size() > 4 * std::max<std::size_t>(m_used, 64)) return Clear();
-        std::fill(m_cells.begin(), m_cells.end(), Cell{});
-        m_used = 0;
-    }
-
     // The cell where the probe of `key` starts; only while Cells() is not 0.
     std::size_t Home(Key key) const
     {
@@ -142,11 +134,6 @@ public:
     }
 
 private:
-    struct Cell {
-        Key key = 0;
-        typename Traits::Stored stored = Traits::kFree;
-    };
-
     // Walks the whole run of the key's home: the position `same` accepts
     // that `beyond` prefers to any other accepted, npos when none.
     template <class Same, class Beyond>
@@ -175,13 +162,8 @@ private:
     }
     void Rehash(std::size_t cells)
     {
-        const std::vector<Cell> old = std::exchange(m_cells, std::vector<Cell>(cells));
-        m_shift = 64 - std::countr_zero(cells);
+        const std::vector<Cell> old = this->Renew(cells);
         for (const Cell& cell : old)
             if (cell.stored != Traits::kFree) Place(cell);
     }
-
-    std::vector<Cell> m_cells;
-    std::size_t m_used = 0;
-    int m_shift = 64;
 };

@@ -24,8 +24,6 @@ proc without {names others} {
     foreach name $names { if {$name ni $others} { lappend out $name } }
     return $out
 }
-proc members {} { lsearch -all -inline [split [read_file alu/alu.prj] \n] {VALUE "<project>*} }
-proc version {} { lsearch -inline [split [read_file alu/alu.prj] \n] {KEY SOLVATO*} }
 # Runs a shell that opens the project and leaves; answers its channel. A
 # killer waits beside it, started ahead so that the kill comes at once.
 proc start_open {} {
@@ -37,12 +35,6 @@ proc start_open {} {
 proc kill_now {} {
     puts $::killer go
     catch {close $::killer}
-}
-proc ended {child} {
-    fconfigure $child -blocking 1
-    set output [read $child]
-    catch {close $child}
-    return $output
 }
 # Waits until `condition` holds or the shell ended; false when it ended first.
 proc wait_until {child condition} {
@@ -70,13 +62,13 @@ proc faults {reference holding {said {}}} {
             lappend wrong "the open said: $line"
         }
     }
-    set names [members]
+    set names [member_values]
     if {[llength $names] != [llength [lsort -unique $names]]} { lappend wrong "a member is listed twice" }
     foreach member $names {
         regexp {^VALUE "<project>/([^,]*),} $member -> name
         if {![file isfile alu/$name]} { lappend wrong "the member $name is not on disk" }
     }
-    if {[version] ne {KEY SOLVATO "8.4"}} { lappend wrong "the project file is at [version]" }
+    if {[release_line] ne {KEY SOLVATO "8.4"}} { lappend wrong "the project file is at [release_line]" }
     set now [tree alu]
     if {$now ne $reference} {
         lappend wrong "left behind: [without $now $reference]; missing: [without $reference $now]"

@@ -12,13 +12,15 @@ proc ram_text {} {
         {<fileSet fileSetId="PALLADOR_FILESET"><file><name>a.cdb</name></file><file><name>b.cdb</name></file></fileSet>} \
         {</fileSets></Component>}] \n]\n
 }
-# Writes the source anew, its time moved ahead as an editor's save would,
-# and lets the watcher take it.
-proc edit_source {text} {
-    write_file lib/ram/ram_impl.v $text
-    file mtime lib/ram/ram_impl.v [expr {[clock seconds] + [incr ::ahead 3]}]
+# Writes the file `name` of the core anew, its time moved ahead as an
+# editor's or the core tool's save would, and lets the watcher take it.
+proc edit_core_file {name text} {
+    write_file $name $text
+    file mtime $name [expr {[clock seconds] + [incr ::ahead 3]}]
     wait_for_checks 200
 }
+# Writes the source anew, as an editor's save would.
+proc edit_source {text} { edit_core_file lib/ram/ram_impl.v $text }
 # The design, and the root, the files associated with ram and the order
 # of its databases as the saved file holds them.
 proc show {} {

@@ -10,6 +10,13 @@ proc write_file {name text} {
     file mkdir [file dirname $name]
     set f [open $name w]; puts -nonewline $f $text; close $f
 }
+# Writes the text's characters as bytes, line ends as given.
+proc write_binary {name text} {
+    file mkdir [file dirname $name]
+    set f [open $name w]; fconfigure $f -translation binary; puts -nonewline $f $text; close $f
+}
+# Moves a file's time ahead, so that an edit within the same second shows.
+proc touch {name seconds} { file mtime $name [expr {[clock seconds] + $seconds}] }
 # The lines of a LIST block of the project alu/alu.prj, on one line.
 proc show_list {name} {
     set lines [split [read_file alu/alu.prj] \n]
@@ -105,10 +112,10 @@ proc show_members {{project alu/alu.prj}} {
         if {$line eq "ENDFILE"} { puts "" }
     }
 }
-# Saves the project alu/alu.prj and shows its HDL sources as the file lists them.
-proc show_hdl_members {} {
+# Saves the project `project` and shows its HDL sources as the file lists them.
+proc show_hdl_members {{project alu/alu.prj}} {
     save_project
-    foreach line [split [read_file alu/alu.prj] \n] {
+    foreach line [split [read_file $project] \n] {
         if {[regexp {^VALUE "([^,]+),hdl"} $line -> name]} { puts "  $name" }
     }
 }
@@ -151,6 +158,13 @@ proc show_changed_lines {was is} {
         }
     }
 }
+# What a shell started on a pipe (`child`) printed, once it ended.
+proc ended {child} {
+    fconfigure $child -blocking 1
+    set output [read $child]
+    catch {close $child}
+    return $output
+}
 # Lets the shell's file watcher run a few checks (at its short pace).
 proc wait_for_checks {{ms 150}} {
     after $ms {set ::waited 1}
@@ -172,6 +186,15 @@ proc vhdl_unit {name sub} {
     set text "entity $name is port (p : in bit); end;\narchitecture rtl of $name is\nbegin\n"
     if {$sub ne ""} { append text "  u : entity work.$sub port map (p);\n" }
     return "${text}end;\n"
+}
+# The sources of a design whose unit mid two files define, in src/: top.vhd
+# (top, using mid), mid.vhd (mid alone), z_mid.vhd (mid, using leaf) and
+# leaf.vhd.
+proc write_mid_twice {} {
+    write_file src/top.vhd [vhdl_unit top mid]
+    write_file src/mid.vhd [vhdl_unit mid ""]
+    write_file src/z_mid.vhd [vhdl_unit mid leaf]
+    write_file src/leaf.vhd [vhdl_unit leaf ""]
 }
 # Saves the project alu.prj (the current folder's) and prints the stimulus
 # list of each unit, as the project file holds it: a unit is named "unit"
@@ -220,10 +243,16 @@ proc drop_project {} {
     cd ..
     file delete -force alu
 }
+# Prints the design.
+proc show_design {} { puts [dump_all_modules -tree true] }
+# Prints the design, each line indented, as a block of a step's output.
+proc show_design_indented {} {
+    foreach line [split [string trimright [dump_all_modules -tree true] \n] \n] { puts "  $line" }
+}
 # Prints the design and, from the project alu.prj of the current folder
 # saved, the definitions chosen for units that several files define.
 proc show_design_and_chosen {} {
-    puts [dump_all_modules -tree true]
+    show_design
     show_chosen
 }
 # Prints, from the project alu.prj of the current folder saved, the
@@ -250,6 +279,27 @@ proc design_and_open {} {
         [expr {$saved eq [read_file alu.prj] ? {the same project file} : {another project file}}]"
 }
 
+# Prints the design, whether a close and an open give the same design and
+# project file, and the chosen definitions.
+proc design_open_and_chosen {} {
+    design_and_open
+    show_chosen
+}
+# Saves the project alu.prj (the current folder's) and prints the root its
+# file names.
+proc show_root_line {} {
+    save_project
+    puts "  root: [lsearch -inline [split [read_file alu.prj] \n] {KEY ActiveRoot *}]"
+}
+# Saves the project alu.prj (the current folder's) and prints each line of
+# its file that names a file (its VALUE lines).
+proc show_value_lines {} {
+    save_project
+    foreach line [split [read_file alu.prj] \n] {
+        if {[string match {VALUE "*} $line]} { puts "  $line" }
+    }
+}
+
 # Saves the project `project` and shows the names of its member files as
 # its file list stores them, one a line.
 proc show_member_names {{project alu.prj}} {
@@ -259,6 +309,35 @@ proc show_member_names {{project alu.prj}} {
         if {$line eq "LIST FileManager"} { set inside 1 } elseif {$line eq "ENDLIST"} { set inside 0 }
         if {$inside && [regexp {^VALUE "([^"]+)"} $line -> name]} { puts "  $name" }
     }
+}
+
+# The lines of the project file alu/alu.prj that name a file of the
+# project folder, as last written.
+proc member_values {} { lsearch -all -inline [split [read_file alu/alu.prj] \n] {VALUE "<project>*} }
+# The lines of the list of files of the project file alu/alu.prj that name
+# a file, as last written.
+proc file_list_values {} {
+    set lines [split [read_file alu/alu.prj] \n]
+    set first [lsearch $lines "LIST FileManager"]
+    set last [lsearch -start $first $lines ENDLIST]
+    return [lsearch -all -inline [lrange $lines $first $last] {VALUE *}]
+}
+# The line of the project file alu/alu.prj that says the release that wrote it.
+proc release_line {} { lsearch -inline [split [read_file alu/alu.prj] \n] {KEY SOLVATO*} }
+# The backups of project files in alu/, by name, or "none".
+proc backups {} {
+    set found [lsort [glob -nocomplain -tails -directory alu *.bak]]
+    expr {$found eq "" ? "none" : $found}
+}
+# The files below a folder, with a checksum of each.
+proc sums {folder} {
+    set out {}
+    foreach file [lsort [exec find $folder -type f]] { lappend out [lindex [exec md5sum $file] 0] $file }
+    return $out
+}
+# What stands at `name`, a file or a link, and the first line it reads.
+proc show_file_head {name} {
+    puts "  $name: [file type $name], [string trim [lindex [split [read_file $name] \n] 0]]"
 }
 
 # Every file below `folder`, with its bytes, and every symbolic link there
