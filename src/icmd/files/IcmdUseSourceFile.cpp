@@ -136,6 +136,13 @@ AcmdEnum::Result IcmdUseSourceFile::execDo()
         ImodelDisplayMODULE_NOT_DEFINED_MSG(chosen->GetFileTitleAndExt().c_str(), name.c_str());
         return AcmdEnum::Failure;
     }
+    // A file away (or of the language the project does not read) defines
+    // nothing now: the choice waits for its return, and the file defining
+    // the unit keeps it meanwhile, as an open of the saved project gives it.
+    if (const Entry member = files.GetFile(*chosen); member && member->IsAwayOrHidden()) {
+        IfileKeepChoiceOfMemberAway(files, *member, name);
+        return AcmdEnum::Success;
+    }
 
     const bool wasBlocked = Imodel::BlockDesignHierarchyDisplay(true, true);
     {
