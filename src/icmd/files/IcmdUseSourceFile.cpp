@@ -17,6 +17,7 @@
 #include "imodel/model/ImodelSetAndRestoreModelFlagObject.h"
 #include "imodel/names/ImodelFileTypes.h"
 #include "imodel/names/ImodelMessages.h"
+#include "imodel/names/imodelUtl.h"
 
 #include <foundation/Sys.h>
 #include <ktwkspace/Workspace.h>
@@ -139,8 +140,12 @@ AcmdEnum::Result IcmdUseSourceFile::execDo()
     // A file away (or of the language the project does not read) defines
     // nothing now: the choice waits for its return, and the file defining
     // the unit keeps it meanwhile, as an open of the saved project gives it.
-    if (const Entry member = files.GetFile(*chosen); member && member->IsAwayOrHidden()) {
-        IfileKeepChoiceOfMemberAway(files, *member, name);
+    // The disk is asked: the watcher may not have looked since.
+    if (const Entry member = files.GetFile(*chosen);
+        member && (member->IsOfOtherLanguage() || !ImodelDoesFileExist(member->GetFullFileName().GetString()))) {
+        IfileObjectEx waiting(*member);
+        waiting.SetErrorFile(ImodelNoError, name);
+        files.KeepMissingMember(waiting);
         return AcmdEnum::Success;
     }
 
