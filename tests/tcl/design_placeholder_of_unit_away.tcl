@@ -7,9 +7,7 @@ source [file join [file dirname [info script]] lib scenario.tcl]
 with_options PLACEHOLDER_AWAY_SESSION "IDE_LINKING_ENABLED = 1\nIDE_TIMER_INTERVAL = 20\n"
 proc state {} {
     foreach unit {top leaf} {
-        catch {test_organize_sources -tool synthesis -module $unit -file <project>/no/such.vhd} message
-        regexp {but '(.*)'\.$} $message -> message
-        puts "  $unit for synthesis: [join [split [string trim $message] \n] { }]"
+        puts "  $unit for synthesis: [self_test_list [list test_organize_sources -tool synthesis -module $unit]]"
     }
     design_and_open
 }

@@ -6,14 +6,8 @@
 source [file join [file dirname [info script]] lib scenario.tcl]
 with_options FILES_CHOICE_AWAY_DATA_SESSION "IDE_LINKING_ENABLED = 1\nIDE_TIMER_INTERVAL = 20\n"
 proc lists {} {
-    foreach command {
-        {test_organize_sources -tool synthesis -module mid}
-        {test_associate_stimulus -module mid}
-    } {
-        catch {{*}$command -file <project>/no/such.vhd} message
-        regexp {but '(.*)'\.$} $message -> message
-        puts "  [lindex $command 0]: [join [split [string trim $message] \n] { }]"
-    }
+    puts "  test_organize_sources: [self_test_list {test_organize_sources -tool synthesis -module mid}]"
+    puts "  test_associate_stimulus: [self_test_list {test_associate_stimulus -module mid}]"
 }
 proc state {} {
     lists

@@ -5,9 +5,7 @@
 source [file join [file dirname [info script]] lib scenario.tcl]
 with_options IMPORT_MEMBER_AWAY_SESSION "IDE_LINKING_ENABLED = 1\nIDE_TIMER_INTERVAL = 20\n"
 proc state {} {
-    catch {test_organize_sources -tool synthesis -module leaf -file <project>/no/such.vhd} message
-    regexp {but '(.*)'\.$} $message -> message
-    puts "  leaf for synthesis: [join [split [string trim $message] \n] { }]"
+    puts "  leaf for synthesis: [self_test_list {test_organize_sources -tool synthesis -module leaf}]"
     design_and_open
 }
 

@@ -375,3 +375,12 @@ proc run_stopped_at_limit {blocks script} {
         -ex run -ex kill --args \"\$0\" \"\$1\" 2>&1" $shell $script} output
     expr {[string match "*received signal SIGXFSZ*" $output] ? "stopped at its first write past the limit" : $output}
 }
+
+# The list that the self-test `command` (test_organize_sources -tool ...
+# -module ..., test_associate_stimulus -module ...) compares with, as the
+# shell says it, on one line; the message itself when it says no list.
+proc self_test_list {command} {
+    catch {{*}$command -file <project>/no/such.vhd} message
+    regexp {but '(.*)'\.$} $message -> message
+    return [join [split [string trim $message] \n] { }]
+}
