@@ -35,9 +35,10 @@ void ImodelRestoreLibs(ImodelDesignManager::Libraries& saved, bool byName, const
 void ImodelRestoreLibs(ImodelDesignManager& design, ImodelDesignManager::Libraries& saved, bool byName,
                        const zorpaSaveRestoreParams& params, bool goneByName = false);
 
-// The units kept for a source of the project folder that left the disk
-// give what they held to the unit of their key that another file defines
-// now (the file renamed on disk), as a refresh and the next open give it.
+// The units kept for a source that left the disk (a file of the project
+// folder, a link) give what they held to the unit of their key that another
+// file defines now (the file renamed on disk, a file refused for the unit
+// while the other was chosen), as a refresh and the next open give it.
 void ImodelRestoreDataOfUnitsOfFilesGone();
 
 // Inserts a clone of each unit of `from` into `to`; a clone that a unit

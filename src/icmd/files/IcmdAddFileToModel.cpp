@@ -38,6 +38,8 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
+
 namespace {
 
 using Entry = boost::shared_ptr<IfileObjectEx>;
@@ -128,6 +130,20 @@ void LeaveAsRefused(IfileManager& files, const Entry& file, const std::string& u
     IfileObjectEx refused(*file);
     refused.SetErrorFile(ImodelModuleAlreadyDefined, unit);
     files.AddOrUpdateFile(refused, true);
+}
+
+// Whether `file` defines the unit `unit` in its library while other files
+// of the unit's group are refused for it.
+bool StaysChosen(IfileManager& files, const IfileObjectEx& file, const std::string& unit)
+{
+    const ImodelModule* defined = FindInLibraryOf(file, unit);
+    const Entry own = defined ? defined->GetModuleFile() : Entry();
+    if (!own || !(*own == file)) return false;
+    const IfileManager::ErrorFiles* group = files.FindErrorFileGroup(unit);
+    return group && std::any_of(group->begin(), group->end(), [&file](const IfileErrorFile& member) {
+               const Entry other = member.file.lock();
+               return other && !(*other == file) && other->GetErrorFileType() == ImodelModuleAlreadyDefined;
+           });
 }
 
 }  // namespace
@@ -256,6 +272,12 @@ void IcmdAddFileToModel::AddSourceFile()
             parsed = parse(&again, nullptr);
         }
         if (!parsed) m_file->SetErrorFile(ImodelParseError, "");
+        // The file chosen for a unit, read again as its definition, stays
+        // the choice among the files still refused for the unit, as the
+        // project file keeps it: without it the next open would give the
+        // unit to the first of them.
+        if (wasUsedDuplicate && parsed && alreadyDefined.empty() && StaysChosen(files, *m_added, previousText))
+            m_file->SetErrorFile(ImodelNoError, previousText);
         Imodel::GetFileCreatedBySolvato() = false;
         if (!alreadyDefined.empty()) {
             m_file->SetErrorFile(m_useEvenIfDefined ? ImodelNoError : ImodelModuleAlreadyDefined, alreadyDefined);

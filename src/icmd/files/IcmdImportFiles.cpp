@@ -10,6 +10,7 @@
 #include "ifile/IfileObjectEx.h"
 #include "ifile/IfileReadAhead.h"
 #include "imodel/cores/ImodelTemplateManager.h"
+#include "imodel/design/ImodelDeletedModuleInfo.h"
 #include "imodel/design/ImodelDesignManager.h"
 #include "imodel/design/ImodelModule.h"
 #include "imodel/design/ImodelRoot.h"
@@ -796,6 +797,10 @@ AcmdEnum::Result IcmdImportFiles::execDo()
     }
     for (const Filter& filter : pending) filter->importFiles(result, added, m_linkMode, m_updateState);
     model.RestoreLibraries(true, zorpaSaveRestoreParams{false, true, false});
+    // A member away imported again defines the units of a file that left
+    // the disk since (renamed, then gone): they take back what the project
+    // kept of them, as a refresh and the next open give it.
+    ImodelRestoreDataOfUnitsOfFilesGone();
     Imodel::BlockDesignHierarchyDisplay(hierarchyWasBlocked, true);
     if (!hierarchyWasBlocked) IcmdUpdateDesignHierarchy(model, added, true);
 

@@ -11,6 +11,7 @@
 #include "icmd/files/IcmdUseSourceFile.h"
 #include "ifile/IfileManager.h"
 #include "ifile/IfileObjectEx.h"
+#include "imodel/design/ImodelDeletedModuleInfo.h"
 #include "imodel/design/ImodelDesignManager.h"
 #include "imodel/design/ImodelModule.h"
 #include "imodel/model/Imodel.h"
@@ -179,6 +180,10 @@ void IcmdUpdateProjectContent(const std::vector<Entry>& removed, const std::vect
         for (const Entry& file : added)
             if (const Entry entry = file ? files.GetFile(*file) : Entry()) LeaveGroupOfOne(files, entry);
     model.RestoreLibraries(true, params);
+    // A file that defines now the units of a source that left the disk (one
+    // refused for a unit whose chosen file went) gives them back what the
+    // project kept of them, as a refresh and the next open give it.
+    ImodelRestoreDataOfUnitsOfFilesGone();
     // After the restore, which would give the units the core's read makes
     // the data of the units they replace: the core carries that over
     // itself, with what it gives them.

@@ -17,6 +17,7 @@
 #include "imodel/model/ImodelSetAndRestoreModelFlagObject.h"
 #include "imodel/names/ImodelFileTypes.h"
 #include "imodel/names/ImodelMessages.h"
+#include "imodel/names/imodelUtl.h"
 
 #include <foundation/Sys.h>
 #include <ktwkspace/Workspace.h>
@@ -135,6 +136,17 @@ AcmdEnum::Result IcmdUseSourceFile::execDo()
     if (!standing && !elsewhere && chosen->GetModuleAlreadyDefined() != name) {
         ImodelDisplayMODULE_NOT_DEFINED_MSG(chosen->GetFileTitleAndExt().c_str(), name.c_str());
         return AcmdEnum::Failure;
+    }
+    // A file away (or of the language the project does not read) defines
+    // nothing now: the choice waits for its return, and the file defining
+    // the unit keeps it meanwhile, as an open of the saved project gives it.
+    // The disk is asked: the watcher may not have looked since.
+    if (const Entry member = files.GetFile(*chosen);
+        member && (member->IsOfOtherLanguage() || !ImodelDoesFileExist(member->GetFullFileName().GetString()))) {
+        IfileObjectEx waiting(*member);
+        waiting.SetErrorFile(ImodelNoError, name);
+        files.KeepMissingMember(waiting);
+        return AcmdEnum::Success;
     }
 
     const bool wasBlocked = Imodel::BlockDesignHierarchyDisplay(true, true);

@@ -525,8 +525,12 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_NewModuleInfo(double)
         ++line;
         const VyIfaces::ComponentID id = IcmdReadComponentID(text);
         ImodelModule* module = ImodelFindModule(id);
+        // A unit no file defines now, that its users name (a placeholder),
+        // is no unit of the file the block names: read apart first.
+        ImodelModule* const placeholder = module && !module->GetModuleFile() ? module : nullptr;
+        const LineIterator block = line;
         std::unique_ptr<ImodelModule> temporary;
-        if (!module) {
+        if (!module || placeholder) {
             temporary = std::make_unique<ImodelModule>(id.name, nullptr, zorpaMODULE_UNKNOWN, false, id.library,
                                                        id.package, false);
             module = temporary.get();
@@ -543,6 +547,15 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_NewModuleInfo(double)
         if (temporary) {
             const auto file = temporary->GetModuleFile();
             const bool waits = file && (!file->IsLocalFile() || file->IsAwayOrHidden());
+            if (placeholder && !waits) {
+                // Not a unit of a file away: the placeholder holds it, as
+                // the session that saved it may have had it.
+                LineIterator again = block;
+                ReadModuleInfo(placeholder, again, lines.end());
+                continue;
+            }
+            // The placeholder of a unit whose file is away stays one, as in
+            // the session: it takes no file a tool would receive.
             if (file && !waits && !anyAway) anyAway = AnyMemberAway();
             if (waits || (file && *anyAway)) ImodelModule::SaveDeletedModuleInfo(temporary.get());
         }

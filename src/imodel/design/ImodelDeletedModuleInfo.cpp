@@ -208,11 +208,12 @@ void ImodelModule::RestoreDeletedModuleInfo(ImodelModule* module, boost::shared_
     const bool local = file->IsLocalFile();
     const boost::shared_ptr<IfileObjectEx> keptFile = kept.GetModuleFile();
     const bool stoodIn = keptFile && keptFile->GetFileSpecificType() == zorpaFT_SYN_EDN && keptFile->IsLocalFile();
-    // A unit of a file of the project folder that left the disk gives what
-    // it held to the unit another file makes of its name (the file renamed),
-    // as a refresh and the next open give it.
-    const bool gone = keptFile && keptFile != file && keptFile->IsLocalFile() && keptFile->HasSourceFileType() &&
-                      !keptFile->IsFoundOnDisk();
+    // A unit of a source that left the disk (a file of the project folder
+    // renamed, a link broken) gives what it held to the unit another file
+    // makes of its name (the renamed file, a file refused for the unit while
+    // the other was chosen), as a refresh and the next open give it.
+    const bool gone =
+        keptFile && keptFile != file && keptFile->HasSourceFileType() && !keptFile->IsFoundOnDisk();
     if (local && keptFile != file && !stoodIn && !gone) {
         DebugPrint("Did not restore %s info, file is not the same", *module);
         return;
@@ -282,8 +283,7 @@ void ImodelRestoreDataOfUnitsOfFilesGone()
     std::vector<VyIfaces::ComponentID> keys;
     for (const Owned& entry : Removed().List()) {
         const boost::shared_ptr<IfileObjectEx> file = entry->GetModuleFile();
-        if (file && file->IsLocalFile() && file->HasSourceFileType() && !file->IsFoundOnDisk())
-            keys.push_back(entry->GetComponentID());
+        if (file && file->HasSourceFileType() && !file->IsFoundOnDisk()) keys.push_back(entry->GetComponentID());
     }
     for (const VyIfaces::ComponentID& key : keys)
         if (ImodelModule* unit = ImodelFindModule(key))

@@ -466,3 +466,12 @@ proc zip_names {archive} {
     }
     return $names
 }
+
+# The list that the self-test `command` (test_organize_sources -tool ...
+# -module ..., test_associate_stimulus -module ...) compares with, as the
+# shell says it, on one line; the message itself when it says no list.
+proc self_test_list {command} {
+    catch {{*}$command -file <project>/no/such.vhd} message
+    regexp {but '(.*)'\.$} $message -> message
+    return [join [split [string trim $message] \n] { }]
+}
