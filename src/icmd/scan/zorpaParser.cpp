@@ -225,6 +225,7 @@ void ZorpaParser<T>::prepare(const std::string& fileName, const std::string& lib
     m_packageIndex.clear();
     m_readPorts = readPorts;
     m_alreadyDefined.clear();
+    m_alreadyDefinedChosen = false;
     m_takenOverFile.reset();
     m_refused.clear();
     setCurrentUnit(m_nullModule);
@@ -475,6 +476,19 @@ std::pair<T, bool> ZorpaParser<T>::makePlaceholder(const std::string& name)
 }
 
 template <class T>
+void ZorpaParser<T>::noteAlreadyDefined(const std::string& name)
+{
+    // A file refused for several units is one of the files of one of them:
+    // the first unit whose definition was chosen keeps the file among its
+    // files, whichever of the others came to be defined before the file was
+    // read, so that an open and a refresh find the file where the session
+    // left it.
+    if (m_alreadyDefinedChosen) return;
+    m_alreadyDefined = name;
+    m_alreadyDefinedChosen = m_isChosen && m_isChosen(name);
+}
+
+template <class T>
 T ZorpaParser<T>::addDeclaredUnit(const std::string& name, bool isPackage)
 {
     T unit = findInSet(*targetModules(), name);
@@ -495,7 +509,7 @@ T ZorpaParser<T>::addDeclaredUnit(const std::string& name, bool isPackage)
         IeventModuleRegistry::PrefetchCellOf(unit);
         const boost::shared_ptr<IfileObjectEx> file = unit->GetModuleFile();
         const bool elsewhere = file && !(file->GetFullFileName() == ImodelFileName(m_fileName));
-        if (elsewhere) m_alreadyDefined = name;
+        if (elsewhere) noteAlreadyDefined(name);
         // Another file keeps its unit unless this file is to be used anyway;
         // a placeholder or this file's own unit becomes the declared unit.
         owned = !elsewhere || m_useAnyway;
@@ -507,7 +521,7 @@ T ZorpaParser<T>::addDeclaredUnit(const std::string& name, bool isPackage)
             unit->SetDefinedInLibrary(m_libraryName);
         }
     }
-    if (m_isMarked && m_isMarked(name)) m_alreadyDefined = name;
+    if (m_isMarked && m_isMarked(name)) noteAlreadyDefined(name);
     setCurrentUnit(unit);
     m_found.Add(unit);
     if (!owned) return unit;
