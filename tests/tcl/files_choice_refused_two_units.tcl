@@ -2,7 +2,9 @@
 # a second unit that a file added later defines: the file stays among the
 # files of the first unit, whichever file an open or a refresh reads first,
 # and no choice the user never made is recorded for the second unit. A file
-# refused for the second unit makes the second unit's choice.
+# refused for the second unit makes the second unit's choice. A file refused
+# for the unit whose definition was chosen stays among its files, though an
+# open reads another unit's file before it and the chosen file after it.
 #
 # The pace of the file watcher is a setting of the user's options file,
 # read when the shell starts: the session runs in a shell started with it.
@@ -41,6 +43,18 @@ puts "--- z_leaf2.vhd chosen for leaf2: leaf2 has a choice now"
 try {use_source_file -file hdl/z_leaf2.vhd -module leaf2}
 state
 puts "--- a refresh keeps both choices"
+try {refresh}
+state
+
+puts "--- m_pq.vhd is edited into p and q, which a_p.vhd and z_q.vhd define: refused for q"
+write_file ../src/a_p.vhd [vhdl_unit p ""]
+write_file ../src/m_pq.vhd [vhdl_unit pq ""]
+write_file ../src/z_q.vhd [vhdl_unit q ""]
+try {import_files -hdl_source {../src/a_p.vhd ../src/m_pq.vhd ../src/z_q.vhd}}
+write_file hdl/m_pq.vhd "[vhdl_unit p {}][vhdl_unit q {}]"
+wait_for_checks 300
+puts "--- an open reads it after a_p.vhd and before z_q.vhd: still among the files of q"
+state
 try {refresh}
 state
 try {close_project}

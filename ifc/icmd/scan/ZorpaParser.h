@@ -73,8 +73,8 @@ public:
     using MarkedNames = std::function<bool(const std::string&)>;
     void SetMarkedNames(MarkedNames isMarked) { m_isMarked = std::move(isMarked); }
     // Whether a unit name is one whose definition the project chose among
-    // several files: of the file's units defined elsewhere, the first such
-    // unit names the file's refusal rather than one met after it.
+    // several files: a file refused for one of its units names the first
+    // chosen unit it declares, defined elsewhere yet or not.
     void SetChosenNames(MarkedNames isChosen) { m_isChosen = std::move(isChosen); }
     // Whether the file is used even when one of its units is defined by
     // another file: its instantiations are then still recorded.
@@ -113,8 +113,9 @@ public:
     // No statement of the file shows behaviour.
     bool IsStructural() const { return m_structural; }
     // A unit of the file that another file already defines, or that is
-    // among the marked names: the first such among the chosen names, else
-    // the last; empty when there is none.
+    // among the marked names (the last such), or, when there is one and the
+    // file is not used anyway, the first unit it declares among the chosen
+    // names; empty when there is none.
     const std::string& GetAlreadyDefinedName() const { return m_alreadyDefined; }
     // The file that defined the first unit the file took over, used anyway
     // while another file defined it; null when it took none.
@@ -182,9 +183,6 @@ protected:
     void finishScan();
     // A declared unit of the file; the unit that now stands for the name.
     T addDeclaredUnit(const std::string& name, bool isPackage);
-    // `name`, a unit of the file defined elsewhere or marked, becomes the
-    // already-defined name unless a chosen one is it already.
-    void noteAlreadyDefined(const std::string& name);
     // An instance in the current unit; the unit instantiated (the existing
     // one or a new placeholder), or the null module when nothing was added.
     T addInstance(const std::string& name);
@@ -305,7 +303,8 @@ private:
     bool m_readPorts = false;
     bool m_useAnyway = false;
     std::string m_alreadyDefined;
-    bool m_alreadyDefinedChosen = false;
+    // The units the file declares, in order, kept while chosen names are set.
+    std::vector<std::string> m_declaredNames;
     boost::shared_ptr<IfileObjectEx> m_takenOverFile;
     std::vector<RefusedInstance> m_refused;
     MarkedNames m_isMarked;

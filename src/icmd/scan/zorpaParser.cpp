@@ -225,7 +225,7 @@ void ZorpaParser<T>::prepare(const std::string& fileName, const std::string& lib
     m_packageIndex.clear();
     m_readPorts = readPorts;
     m_alreadyDefined.clear();
-    m_alreadyDefinedChosen = false;
+    m_declaredNames.clear();
     m_takenOverFile.reset();
     m_refused.clear();
     setCurrentUnit(m_nullModule);
@@ -418,6 +418,17 @@ void ZorpaParser<T>::setCurrentUnit(T unit)
 template <class T>
 void ZorpaParser<T>::finishScan()
 {
+    // A file refused for a unit is one of the files of one unit only: the
+    // first unit it declares whose definition was chosen, whichever of its
+    // units other files came to define before it was read, so that an open
+    // and a refresh, reading the files in their own order, find the file
+    // where the session left it. Asked of a refused file only.
+    if (!m_alreadyDefined.empty() && !m_useAnyway && m_isChosen)
+        for (const std::string& name : m_declaredNames)
+            if (m_isChosen(name)) {
+                m_alreadyDefined = name;
+                break;
+            }
     // Units change their place in an ordered set while the scan points them
     // at their file, so the set of units found is made once the scan is over.
     if (m_foundModules.use_count() == 1)
@@ -476,19 +487,6 @@ std::pair<T, bool> ZorpaParser<T>::makePlaceholder(const std::string& name)
 }
 
 template <class T>
-void ZorpaParser<T>::noteAlreadyDefined(const std::string& name)
-{
-    // A file refused for several units is one of the files of one of them:
-    // the first unit whose definition was chosen keeps the file among its
-    // files, whichever of the others came to be defined before the file was
-    // read, so that an open and a refresh find the file where the session
-    // left it.
-    if (m_alreadyDefinedChosen) return;
-    m_alreadyDefined = name;
-    m_alreadyDefinedChosen = m_isChosen && m_isChosen(name);
-}
-
-template <class T>
 T ZorpaParser<T>::addDeclaredUnit(const std::string& name, bool isPackage)
 {
     T unit = findInSet(*targetModules(), name);
@@ -509,7 +507,7 @@ T ZorpaParser<T>::addDeclaredUnit(const std::string& name, bool isPackage)
         IeventModuleRegistry::PrefetchCellOf(unit);
         const boost::shared_ptr<IfileObjectEx> file = unit->GetModuleFile();
         const bool elsewhere = file && !(file->GetFullFileName() == ImodelFileName(m_fileName));
-        if (elsewhere) noteAlreadyDefined(name);
+        if (elsewhere) m_alreadyDefined = name;
         // Another file keeps its unit unless this file is to be used anyway;
         // a placeholder or this file's own unit becomes the declared unit.
         owned = !elsewhere || m_useAnyway;
@@ -521,7 +519,8 @@ T ZorpaParser<T>::addDeclaredUnit(const std::string& name, bool isPackage)
             unit->SetDefinedInLibrary(m_libraryName);
         }
     }
-    if (m_isMarked && m_isMarked(name)) noteAlreadyDefined(name);
+    if (m_isMarked && m_isMarked(name)) m_alreadyDefined = name;
+    if (m_isChosen) m_declaredNames.push_back(name);
     setCurrentUnit(unit);
     m_found.Add(unit);
     if (!owned) return unit;
