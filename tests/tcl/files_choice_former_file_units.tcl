@@ -8,10 +8,6 @@
 # read when the shell starts: the session runs in a shell started with it.
 source [file join [file dirname [info script]] lib scenario.tcl]
 with_options FORMER_FILE_UNITS_SESSION "IDE_TIMER_INTERVAL = 20\n"
-proc state {} {
-    design_and_open
-    show_chosen
-}
 
 write_file src/top.vhd [vhdl_unit top leaf]
 write_file src/leaf.vhd [vhdl_unit leaf ""]
@@ -25,23 +21,23 @@ cd alu
 try {import_files -hdl_source {../src/top.vhd ../src/leaf.vhd ../src/leaf2.vhd}}
 file copy ../src/both.vhd ../src/a_both.vhd
 try {import_files -hdl_source ../src/a_both.vhd}
-state
+design_open_and_chosen
 puts "--- a refresh reads a_both.vhd first too"
 try {refresh}
-state
+design_open_and_chosen
 
 puts "--- a_both.vhd chosen for leaf2, then leaf2.vhd again"
 try {use_source_file -file hdl/a_both.vhd -module leaf2}
-state
+design_open_and_chosen
 try {use_source_file -file hdl/leaf2.vhd -module leaf2}
-state
+design_open_and_chosen
 
 puts "--- a_cells.vhd, read first at an open, is edited on disk into leaf and leaf2"
 try {delete_files -file hdl/a_both.vhd}
 try {import_files -hdl_source ../src/a_cells.vhd}
 write_file hdl/a_cells.vhd [read_file ../src/both.vhd]
 wait_for_checks 300
-state
+design_open_and_chosen
 try {refresh}
-state
+design_open_and_chosen
 try {close_project}

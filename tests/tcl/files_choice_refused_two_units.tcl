@@ -10,10 +10,6 @@
 # read when the shell starts: the session runs in a shell started with it.
 source [file join [file dirname [info script]] lib scenario.tcl]
 with_options REFUSED_TWO_UNITS_SESSION "IDE_TIMER_INTERVAL = 20\n"
-proc state {} {
-    design_and_open
-    show_chosen
-}
 
 write_file src/top.vhd [vhdl_unit top leaf]
 write_file src/leaf.vhd [vhdl_unit leaf ""]
@@ -27,24 +23,24 @@ cd alu
 try {import_files -hdl_source {../src/top.vhd ../src/leaf.vhd ../src/user.vhd}}
 write_file hdl/user.vhd "[vhdl_unit leaf {}][vhdl_unit leaf2 {}]"
 wait_for_checks 300
-state
+design_open_and_chosen
 
 puts "--- a_leaf2.vhd comes in, read before user.vhd at an open, and defines leaf2"
 try {import_files -hdl_source ../src/a_leaf2.vhd}
-state
+design_open_and_chosen
 puts "--- a refresh reads them again in the same order"
 try {refresh}
-state
+design_open_and_chosen
 
 puts "--- z_leaf2.vhd, read after user.vhd at an open, defines leaf2 too"
 try {import_files -hdl_source ../src/z_leaf2.vhd}
-state
+design_open_and_chosen
 puts "--- z_leaf2.vhd chosen for leaf2: leaf2 has a choice now"
 try {use_source_file -file hdl/z_leaf2.vhd -module leaf2}
-state
+design_open_and_chosen
 puts "--- a refresh keeps both choices"
 try {refresh}
-state
+design_open_and_chosen
 
 puts "--- m_pq.vhd is edited into p and q, which a_p.vhd and z_q.vhd define: refused for q"
 write_file ../src/a_p.vhd [vhdl_unit p ""]
@@ -54,7 +50,7 @@ try {import_files -hdl_source {../src/a_p.vhd ../src/m_pq.vhd ../src/z_q.vhd}}
 write_file hdl/m_pq.vhd "[vhdl_unit p {}][vhdl_unit q {}]"
 wait_for_checks 300
 puts "--- an open reads it after a_p.vhd and before z_q.vhd: still among the files of q"
-state
+design_open_and_chosen
 try {refresh}
-state
+design_open_and_chosen
 try {close_project}

@@ -250,6 +250,13 @@ proc design_and_open {} {
         [expr {$saved eq [read_file alu.prj] ? {the same project file} : {another project file}}]"
 }
 
+# The design and whether an open gives it back, then the definitions
+# chosen, from the project alu.prj of the current folder.
+proc design_open_and_chosen {} {
+    design_and_open
+    show_chosen
+}
+
 # Saves the project `project` and shows the names of its member files as
 # its file list stores them, one a line.
 proc show_member_names {{project alu.prj}} {
