@@ -157,11 +157,11 @@ TEST_F(ParseFile, AUnitThatSeveralFilesDefineIsRefusedInTheirLibraryOnly)
 
 // A file refused for a unit names the first unit it declares whose
 // definition was chosen (told as the chosen units at an open, or a group
-// with its file in use), defined elsewhere yet or not, else the last unit
-// defined elsewhere: which other units other files came to define before it
-// was read changes nothing once it declares a chosen one. Seeded designs of
-// five units, each defined elsewhere or not, chosen or not, declared in any
-// order.
+// with its file in use) and that another file defines, else the first
+// chosen unit it declares, else the last unit defined elsewhere: which other
+// units other files came to define before it was read changes nothing once
+// it declares a chosen one. Seeded designs of five units, each defined
+// elsewhere or not, chosen or not, declared in any order.
 TEST_F(ParseFile, AFileRefusedForSeveralUnitsNamesTheFirstChosenWhateverElseIsDefined)
 {
     const std::array<std::string, 5> units{"u0", "u1", "u2", "u3", "u4"};
@@ -209,8 +209,14 @@ TEST_F(ParseFile, AFileRefusedForSeveralUnitsNamesTheFirstChosenWhateverElseIsDe
         for (const std::string& unit : declared)
             if (elsewhere[static_cast<std::size_t>(unit[1] - '0')]) expected = unit;
         if (!expected.empty()) {
+            const auto definedAndChosen = std::find_if(declared.begin(), declared.end(), [&](const std::string& unit) {
+                return isChosen(unit) && elsewhere[static_cast<std::size_t>(unit[1] - '0')];
+            });
             const auto first = std::find_if(declared.begin(), declared.end(), isChosen);
-            if (first != declared.end()) expected = *first;
+            if (definedAndChosen != declared.end())
+                expected = *definedAndChosen;
+            else if (first != declared.end())
+                expected = *first;
         }
         EXPECT_EQ(refusal(elsewhere, "a"), expected) << "trial " << trial;
         // Another unit not chosen defined elsewhere too changes nothing when
