@@ -172,8 +172,8 @@ TEST_F(ParseFile, AFileRefusedForSeveralUnitsNamesTheFirstChosenWhateverElseIsDe
         std::shuffle(declared.begin(), declared.end(), random);
         std::string text;
         for (const std::string& unit : declared)
-            text += "entity " + unit + " is port (p : in bit); end;\narchitecture rtl of " + unit +
-                    " is\nbegin\nend;\n";
+            text +=
+                "entity " + unit + " is port (p : in bit); end;\narchitecture rtl of " + unit + " is\nbegin\nend;\n";
         std::vector<std::string> chosen;
         std::vector<bool> elsewhere(units.size());
         for (std::size_t at = 0; at < units.size(); ++at) {
@@ -196,9 +196,9 @@ TEST_F(ParseFile, AFileRefusedForSeveralUnitsNamesTheFirstChosenWhateverElseIsDe
                 const std::string own = "entity " + units[at] + " is port (p : in bit); end;\n";
                 EXPECT_TRUE(Parse(folder + round + "/e/" + units[at] + ".vhd", own.c_str()).accepted);
                 if (units[at] == grouped && elsewhere[at]) {
-                    IfileObjectEx used(*Files().GetFile(IfileObject(
-                        ImodelFileName(m_folder / (folder + round + "/e/" + units[at] + ".vhd")), zorpaFT_HDL,
-                        ImodelFMFull, false, true)));
+                    IfileObjectEx used(*Files().GetFile(
+                        IfileObject(ImodelFileName(m_folder / (folder + round + "/e/" + units[at] + ".vhd")),
+                                    zorpaFT_HDL, ImodelFMFull, false, true)));
                     used.SetErrorFile(ImodelNoError, units[at]);
                     Files().AddOrUpdateFile(used, true);
                 }

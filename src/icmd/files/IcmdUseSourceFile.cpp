@@ -164,7 +164,8 @@ AcmdEnum::Result IcmdUseSourceFile::execDo()
             ReleasePagesOfRun(files, name, current, *chosen);
             // Those another file was refused for are that file's now, as
             // when the former file leaves the project: none is lost.
-            for (const std::string& other : others) IcmdAddFileToModel::FreeDefinitionOf(other, current->GetLibraryName());
+            for (const std::string& other : others)
+                IcmdAddFileToModel::FreeDefinitionOf(other, current->GetLibraryName());
             if (m_keepLibraries) model.RestoreLibraries(true, zorpaSaveRestoreParams{false, true, false});
         }
         // The chosen file is the unit's definition, used beside the others.
