@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <random>
 
 namespace {
 
@@ -152,6 +153,81 @@ TEST_F(ParseFile, AUnitThatSeveralFilesDefineIsRefusedInTheirLibraryOnly)
     EXPECT_TRUE(elsewhere.accepted);
     EXPECT_EQ(elsewhere.alreadyDefined, "");
     ASSERT_NE(Unit("leaf", "lib2"), nullptr);
+}
+
+// A file refused for a unit names the first unit it declares whose
+// definition was chosen (told as the chosen units at an open, or a group
+// with its file in use) and that another file defines, else the first
+// chosen unit it declares, else the last unit defined elsewhere: which other
+// units other files came to define before it was read changes nothing once
+// it declares a chosen one. Seeded designs of five units, each defined
+// elsewhere or not, chosen or not, declared in any order.
+TEST_F(ParseFile, AFileRefusedForSeveralUnitsNamesTheFirstChosenWhateverElseIsDefined)
+{
+    const std::array<std::string, 5> units{"u0", "u1", "u2", "u3", "u4"};
+    std::mt19937 random(108);
+    for (int trial = 0; trial < 40; ++trial) {
+        const std::string folder = "t" + std::to_string(trial);
+        std::vector<std::string> declared(units.begin(), units.end());
+        std::shuffle(declared.begin(), declared.end(), random);
+        std::string text;
+        for (const std::string& unit : declared)
+            text +=
+                "entity " + unit + " is port (p : in bit); end;\narchitecture rtl of " + unit + " is\nbegin\nend;\n";
+        std::vector<std::string> chosen;
+        std::vector<bool> elsewhere(units.size());
+        for (std::size_t at = 0; at < units.size(); ++at) {
+            elsewhere[at] = random() % 2 == 0;
+            if (random() % 3 == 0) chosen.push_back(units[at]);
+        }
+        // One chosen unit through its group: its file in use.
+        const std::string& grouped = units[random() % units.size()];
+        const auto isChosen = [&](const std::string& unit) {
+            return (unit == grouped && elsewhere[static_cast<std::size_t>(grouped[1] - '0')]) ||
+                   std::find(chosen.begin(), chosen.end(), unit) != chosen.end();
+        };
+        // The refusal with the units of `defined` defined by files read before.
+        const auto refusal = [&](const std::vector<bool>& defined, const std::string& round) {
+            Clear();
+            Design().SetProjectFolder(ImodelFileName(m_folder.Path()));
+            Design().SetProjectOpen(true);
+            for (std::size_t at = 0; at < units.size(); ++at) {
+                if (!defined[at]) continue;
+                const std::string own = "entity " + units[at] + " is port (p : in bit); end;\n";
+                EXPECT_TRUE(Parse(folder + round + "/e/" + units[at] + ".vhd", own.c_str()).accepted);
+                if (units[at] == grouped && elsewhere[at]) {
+                    IfileObjectEx used(*Files().GetFile(
+                        IfileObject(ImodelFileName(m_folder / (folder + round + "/e/" + units[at] + ".vhd")),
+                                    zorpaFT_HDL, ImodelFMFull, false, true)));
+                    used.SetErrorFile(ImodelNoError, units[at]);
+                    Files().AddOrUpdateFile(used, true);
+                }
+            }
+            return Parse(folder + round + "/f.vhd", text.c_str(), false, nullptr, &chosen).alreadyDefined;
+        };
+        std::string expected;
+        for (const std::string& unit : declared)
+            if (elsewhere[static_cast<std::size_t>(unit[1] - '0')]) expected = unit;
+        if (!expected.empty()) {
+            const auto definedAndChosen = std::find_if(declared.begin(), declared.end(), [&](const std::string& unit) {
+                return isChosen(unit) && elsewhere[static_cast<std::size_t>(unit[1] - '0')];
+            });
+            const auto first = std::find_if(declared.begin(), declared.end(), isChosen);
+            if (definedAndChosen != declared.end())
+                expected = *definedAndChosen;
+            else if (first != declared.end())
+                expected = *first;
+        }
+        EXPECT_EQ(refusal(elsewhere, "a"), expected) << "trial " << trial;
+        // Another unit not chosen defined elsewhere too changes nothing when
+        // a chosen one names the refusal.
+        if (!expected.empty() && isChosen(expected)) {
+            std::vector<bool> more = elsewhere;
+            for (std::size_t at = 0; at < units.size(); ++at)
+                if (!isChosen(units[at])) more[at] = true;
+            EXPECT_EQ(refusal(more, "b"), expected) << "trial " << trial;
+        }
+    }
 }
 
 TEST_F(ParseFile, APackageFileRecordsItsPackagesAndIsCopiedIntoThePackageFolder)

@@ -98,6 +98,12 @@ public:
     // still define it is given the first of them (in the project file's
     // order, as an open gives it). At most one definition is freed per call.
     static void AddFileIfItIsTheOnlyOneToDefinedAModule();
+    // The unit `unit` of `library` lost its definition (its file became the
+    // refused file of another unit): a file refused for it defines it now,
+    // its one file left or the first in the project file's order, as an open
+    // gives it. Nothing while a file defines it, or when no file of that
+    // library is refused for it.
+    static void FreeDefinitionOf(const std::string& unit, const std::string& library);
 
 private:
     // The steps of execDo by kind of file.

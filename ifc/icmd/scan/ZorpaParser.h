@@ -72,6 +72,11 @@ public:
     // name compared exactly); asked for each unit the file declares.
     using MarkedNames = std::function<bool(const std::string&)>;
     void SetMarkedNames(MarkedNames isMarked) { m_isMarked = std::move(isMarked); }
+    // Whether a unit name is one whose definition the project chose among
+    // several files: a file refused for one of its units names the first
+    // chosen unit it declares that another file defines, else the first
+    // chosen unit it declares.
+    void SetChosenNames(MarkedNames isChosen) { m_isChosen = std::move(isChosen); }
     // Whether the file is used even when one of its units is defined by
     // another file: its instantiations are then still recorded.
     void SetUseAnyway(bool useAnyway) { m_useAnyway = useAnyway; }
@@ -109,7 +114,9 @@ public:
     // No statement of the file shows behaviour.
     bool IsStructural() const { return m_structural; }
     // A unit of the file that another file already defines, or that is
-    // among the marked names; empty when there is none.
+    // among the marked names (the last such), or, when the file is not used
+    // anyway, a unit it declares among the chosen names (see SetChosenNames);
+    // empty when there is none.
     const std::string& GetAlreadyDefinedName() const { return m_alreadyDefined; }
     // The file that defined the first unit the file took over, used anyway
     // while another file defined it; null when it took none.
@@ -297,9 +304,13 @@ private:
     bool m_readPorts = false;
     bool m_useAnyway = false;
     std::string m_alreadyDefined;
+    // The units the file declares, in order, each with whether another file
+    // defines it or it is marked; kept while chosen names are set.
+    std::vector<std::pair<std::string, bool>> m_declaredNames;
     boost::shared_ptr<IfileObjectEx> m_takenOverFile;
     std::vector<RefusedInstance> m_refused;
     MarkedNames m_isMarked;
+    MarkedNames m_isChosen;
     mutable UnitSetPtr m_libraryModules;
     ModuleSetPtr m_foundModules;
     // The units found while the scan runs, in order; the set is made at its

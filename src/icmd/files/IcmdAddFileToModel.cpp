@@ -383,6 +383,22 @@ void IcmdAddFileToModel::AddFileIfItIsTheOnlyOneToDefinedAModule()
         if (group->second && FreeDefinition(files, group->first, *group->second)) return;
 }
 
+void IcmdAddFileToModel::FreeDefinitionOf(const std::string& unit, const std::string& library)
+{
+    IfileManager& files = icmdFiles();
+    const IfileManager::ErrorFiles* group = files.FindErrorFileGroup(unit);
+    if (group == nullptr) return;
+    const ImodelDesignManager::LibraryPtr found = icmdDesign().FindLibraryByName(library);
+    const ImodelModule* defined = found ? ImodelFindModuleInLib(found, unit, zorpaMODULE_UNKNOWN, "") : nullptr;
+    if (defined && defined->GetModuleFile()) return;
+    const bool refusedHere = std::any_of(group->begin(), group->end(), [&library](const IfileErrorFile& member) {
+        const Entry file = member.file.lock();
+        return file && file->GetErrorFileType() == ImodelModuleAlreadyDefined &&
+               ZorpaCompareNoCase(file->GetLibraryName(), library) == 0;
+    });
+    if (refusedHere) FreeDefinition(files, unit, *group);
+}
+
 namespace {
 
 Entry RunAddFile(std::unique_ptr<IcmdAddFileToModel> command, std::deque<IfileObject>* skipFiles,

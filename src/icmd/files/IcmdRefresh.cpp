@@ -162,6 +162,11 @@ AcmdEnum::Result IcmdRefresh::execDo()
             root && root->GetModuleType() == zorpaMODULE_NETLIST ? root->GetModuleFile() : Entry();
 
         const std::vector<std::pair<std::string, IfileObject>> chosen = IcmdCollectUsedDefinitions(files);
+        // The units chosen: a file refused for one of them and for another
+        // unit stays among its files, as at an open.
+        std::vector<std::string> chosenUnits;
+        chosenUnits.reserve(chosen.size());
+        for (const auto& [module, file] : chosen) chosenUnits.push_back(module);
         files.UpdateErrorFiles();
         std::vector<Entry> schematics;
         std::vector<Entry> sources;
@@ -232,7 +237,7 @@ AcmdEnum::Result IcmdRefresh::execDo()
                     // One that went alone since the watcher last looked is
                     // read again once it is back, its units without what
                     // they held.
-                    if (!IcmdDoAddFileToModel(*file, false, true, false, nullptr, nullptr, false, nullptr, true,
+                    if (!IcmdDoAddFileToModel(*file, false, true, false, nullptr, &chosenUnits, false, nullptr, true,
                                               false, nullptr) &&
                         file->IsLocalFile() && file->IsFoundOnDisk())
                         IsAway(file);

@@ -13,6 +13,7 @@
 #include "imodel/design/ImodelDesignManager.h"
 #include "imodel/design/ImodelFindModule.h"
 #include "imodel/design/ImodelModule.h"
+#include "imodel/design/ImodelRemoveModules.h"
 #include "imodel/model/Imodel.h"
 #include "imodel/model/ImodelSetAndRestoreModelFlagObject.h"
 #include "imodel/names/ImodelFileTypes.h"
@@ -160,6 +161,11 @@ AcmdEnum::Result IcmdUseSourceFile::execDo()
             addChosen();
         } else {
             if (m_keepLibraries) model.SaveLibraries();
+            // The former definition's other units leave with it.
+            std::vector<std::string> others;
+            const std::string unitName = IcmdReadComponentID(name).name;
+            for (const ImodelModule* unit : ImodelUnitsOfFile(current))
+                if (ZorpaCompareNoCase(unit->GetName(), unitName) != 0) others.push_back(unit->GetName());
             IcmdDoDeleteFileFromModel(current, false, false, false, nullptr);
             addChosen();
             IfileObjectEx former(*current);
@@ -168,6 +174,10 @@ AcmdEnum::Result IcmdUseSourceFile::execDo()
             // A page of the former definition's run that held the choice
             // holds it no more: the run is refused through its last page.
             ReleasePagesOfRun(files, name, current, *chosen);
+            // Those another file was refused for are that file's now, as
+            // when the former file leaves the project: none is lost.
+            for (const std::string& other : others)
+                IcmdAddFileToModel::FreeDefinitionOf(other, current->GetLibraryName());
             if (m_keepLibraries) model.RestoreLibraries(true, zorpaSaveRestoreParams{false, true, false});
         }
         // The chosen file is the unit's definition, used beside the others.

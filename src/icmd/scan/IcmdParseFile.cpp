@@ -3,6 +3,7 @@
 #include "src/icmd/icmdManagers.h"
 
 #include "icmd/IcmdDoCommand.h"
+#include "icmd/args/IcmdComponentIDText.h"
 #include "icmd/files/IcmdAddFileToModel.h"
 #include "icmd/scan/zorpaCreateParser.h"
 #include "iconvert/IconvertJournal.h"
@@ -59,6 +60,31 @@ ZorpaParser<ImodelModule*>::MarkedNames MarkedNamesIn(const std::string& library
         // the project does not read), another file defines the unit
         // meanwhile: the choice waits for its file.
         return !IfileChoiceWaitsForMemberAway(*group);
+    };
+}
+
+// Whether a name is that of a unit whose definition the project chose: one
+// named by the caller's list of chosen units (at an open, those the project
+// file names; a text "unit::library" names the unit of that library only),
+// or one of a group of files that holds the file in use. Asked only for the
+// units of the file that other files define.
+ZorpaParser<ImodelModule*>::MarkedNames ChosenNamesIn(const std::string& library,
+                                                      const std::vector<std::string>* chosen)
+{
+    IfileManager* files = Imodel::GetInstance().GetFileManager();
+    return [files, library = &library, chosen](const std::string& name) {
+        if (chosen != nullptr)
+            for (const std::string& text : *chosen) {
+                if (ZorpaCompareNoCase(IcmdReadComponentID(text).name, name) != 0) continue;
+                if (text.find("::") == std::string::npos ||
+                    ZorpaCompareNoCase(IcmdReadComponentID(text).library, *library) == 0)
+                    return true;
+            }
+        const IfileManager::ErrorFiles* group = files != nullptr ? files->FindErrorFileGroup(name) : nullptr;
+        return group != nullptr && std::any_of(group->begin(), group->end(), [](const IfileErrorFile& member) {
+                   const boost::shared_ptr<IfileObjectEx> file = member.file.lock();
+                   return file && file->GetErrorFileType() == ImodelNoError;
+               });
     };
 }
 
@@ -429,9 +455,11 @@ AcmdEnum::Result IcmdParseFile::parseFile(boost::shared_ptr<IfileObjectEx>& file
 
     parser->SetLibraries(design.GetLibraries());
     parser->SetMarkedNames(MarkedNamesIn(libraryName));
+    parser->SetChosenNames(ChosenNamesIn(libraryName, m_skipModules));
     parser->SetUseAnyway(m_useEvenIfDefined);
     parser->parse(fullName, libraryName, model.GetExistingTempWorld(), false, firstPage, lastPage);
     parser->SetMarkedNames({});
+    parser->SetChosenNames({});
     NoteRefusedInstances(file, *parser);
     RelinkUsers(users, *file, *parser);
 

@@ -225,6 +225,7 @@ void ZorpaParser<T>::prepare(const std::string& fileName, const std::string& lib
     m_packageIndex.clear();
     m_readPorts = readPorts;
     m_alreadyDefined.clear();
+    m_declaredNames.clear();
     m_takenOverFile.reset();
     m_refused.clear();
     setCurrentUnit(m_nullModule);
@@ -417,6 +418,25 @@ void ZorpaParser<T>::setCurrentUnit(T unit)
 template <class T>
 void ZorpaParser<T>::finishScan()
 {
+    // A file refused for a unit is one of the files of one unit only: of
+    // the units it declares whose definition was chosen, the first that
+    // another file defines already, else the first whose chosen file is not
+    // read yet; whichever of its other units other files came to define
+    // before it was read, so that an open and a refresh, reading the files
+    // in their own order, find the file where the session left it. Asked of
+    // a refused file only.
+    if (!m_alreadyDefined.empty() && !m_useAnyway && m_isChosen) {
+        const std::string* named = nullptr;
+        for (const auto& [name, refusedFor] : m_declaredNames) {
+            if (!m_isChosen(name)) continue;
+            if (refusedFor) {
+                named = &name;
+                break;
+            }
+            if (named == nullptr) named = &name;
+        }
+        if (named != nullptr) m_alreadyDefined = *named;
+    }
     // Units change their place in an ordered set while the scan points them
     // at their file, so the set of units found is made once the scan is over.
     if (m_foundModules.use_count() == 1)
@@ -480,6 +500,7 @@ T ZorpaParser<T>::addDeclaredUnit(const std::string& name, bool isPackage)
     T unit = findInSet(*targetModules(), name);
     bool owned = true;
     bool inserted = false;
+    bool refusedFor = false;
     if (unit == m_nullModule) {
         Owned made = m_prototype->Clone(name, std::string(), m_unitKind, isPackage, m_libraryName, std::string());
         made->SetModuleFileName(m_fileName, m_prototype, true);
@@ -496,6 +517,7 @@ T ZorpaParser<T>::addDeclaredUnit(const std::string& name, bool isPackage)
         const boost::shared_ptr<IfileObjectEx> file = unit->GetModuleFile();
         const bool elsewhere = file && !(file->GetFullFileName() == ImodelFileName(m_fileName));
         if (elsewhere) m_alreadyDefined = name;
+        refusedFor = elsewhere;
         // Another file keeps its unit unless this file is to be used anyway;
         // a placeholder or this file's own unit becomes the declared unit.
         owned = !elsewhere || m_useAnyway;
@@ -507,7 +529,11 @@ T ZorpaParser<T>::addDeclaredUnit(const std::string& name, bool isPackage)
             unit->SetDefinedInLibrary(m_libraryName);
         }
     }
-    if (m_isMarked && m_isMarked(name)) m_alreadyDefined = name;
+    if (m_isMarked && m_isMarked(name)) {
+        m_alreadyDefined = name;
+        refusedFor = true;
+    }
+    if (m_isChosen) m_declaredNames.emplace_back(name, refusedFor);
     setCurrentUnit(unit);
     m_found.Add(unit);
     if (!owned) return unit;

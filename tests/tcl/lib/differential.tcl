@@ -28,18 +28,8 @@
 # when it may meet it: name and test, in pairs. A step whose dumps differ
 # and that a test accepts is counted under that name, not as a fault of its
 # own, and the session goes on from the project as an open gives it. An
-# entry goes once its fault is mended.
-set ::differential_known {
-    "a link made to a file that defines a unit which a linked member away (its link broken by a rename outside the project) may define too: an open records the new link as the unit's chosen definition, the session does not"
-    {{label differed} {
-        expr {[regexp {^create_links } $label] && [differential_only_changed {^file VALUE "[^"]+,[^"]+"$}]}
-    }}
-    "a linked file edited on disk to define leaf or leaf2, which another file of its library defines too: the session keeps other units of the two names than an open"
-    {{label differed} {
-        expr {[regexp {^edit on disk } $label] &&
-              [differential_any_changed {^(tree +|units |list )leaf2?(::\S+)?( |$)}]}
-    }}
-}
+# entry goes once its fault is mended: none is known now.
+set ::differential_known {}
 
 # The settings the shells start with: linking, a quick watcher, and the
 # timing constraint kind of the synthesis list.
