@@ -130,40 +130,58 @@ void Refile(PackageUsers& index, const IfileObjectEx& file, std::vector<NameId> 
     record.names = std::move(ids);
 }
 
-// Keeps the file's entries whose unit stands and is given the file, each
-// once. The files the units are given now are handed to `held`, to be let
-// go once the lock is: the last hold of a file going under the lock would
-// have it tell the index while the index is held.
-void Weed(FileRecord& record, const IfileObjectEx* file, std::vector<boost::shared_ptr<IfileObjectEx>>& held)
+// Whether the units of entries stand under their serials, asked of the
+// registry at once for every list a question reads.
+class Standing {
+public:
+    void Add(const Entries& entries)
+    {
+        for (const Entry& entry : entries) {
+            m_units.push_back(entry.unit);
+            m_serials.push_back(entry.serial);
+        }
+    }
+    // For each entry added, in order.
+    const bool* Ask()
+    {
+        m_alive.reset(new bool[m_units.size()]());
+        IeventModuleRegistry::AreAlive(m_units, m_serials, std::span<bool>(m_alive.get(), m_units.size()));
+        return m_alive.get();
+    }
+
+private:
+    std::vector<ImodelModule*> m_units;
+    std::vector<Serial> m_serials;
+    std::unique_ptr<bool[]> m_alive;
+};
+
+// Keeps the file's entries whose unit stands (`alive`, one for each entry)
+// and is given the file, each once. The files the units are given now are
+// handed to `held`, to be let go once the lock is: the last hold of a file
+// going under the lock would have it tell the index while the index is held.
+void Weed(FileRecord& record, const IfileObjectEx* file, const bool* alive,
+          std::vector<boost::shared_ptr<IfileObjectEx>>& held)
 {
     const std::size_t count = record.units.size();
-    std::vector<ImodelModule*> units;
-    std::vector<Serial> serials;
-    units.reserve(count);
-    serials.reserve(count);
-    for (const Entry& entry : record.units) {
-        units.push_back(entry.unit);
-        serials.push_back(entry.serial);
-    }
-    std::unique_ptr<bool[]> alive(new bool[count]());
-    IeventModuleRegistry::AreAlive(units, serials, std::span<bool>(alive.get(), count));
-    Entries kept;
-    // Most lists are a file's one or two units: a look along them is cheaper
-    // than a set.
+    // Most lists are a file's one or two units: a look along the ones kept
+    // is cheaper than a set.
     constexpr std::size_t kShort = 16;
     std::unordered_set<const ImodelModule*> seen;
+    const auto kept = record.units.begin();
+    std::size_t keep = 0;
     for (std::size_t at = 0; at < count; ++at) {
         if (!alive[at]) continue;
-        boost::shared_ptr<IfileObjectEx> given = units[at]->GetModuleFile();
+        const Entry entry = record.units[at];
+        boost::shared_ptr<IfileObjectEx> given = entry.unit->GetModuleFile();
         const bool holds = given.get() == file;
         if (given) held.push_back(std::move(given));
         if (!holds) continue;
-        const bool first = count <= kShort ? std::find(kept.begin(), kept.end(), record.units[at]) == kept.end()
-                                           : seen.insert(units[at]).second;
-        if (first) kept.push_back(record.units[at]);
+        const auto end = kept + static_cast<std::ptrdiff_t>(keep);
+        if (count <= kShort ? std::find(kept, end, entry) == end : seen.insert(entry.unit).second)
+            record.units[keep++] = entry;
     }
-    record.units = std::move(kept);
-    record.kept = record.units.size();
+    record.units.resize(keep);
+    record.kept = keep;
 }
 
 }  // namespace packageUsers
@@ -186,7 +204,11 @@ void imodelPackageUsers::FileGiven(ImodelModule& unit)
     if (std::find(recent, record.units.end(), entry) != record.units.end()) return;
     // Before the unit is filed: a unit being made does not stand in the
     // registry yet.
-    if (record.units.size() >= 2 * record.kept + kRecent) packageUsers::Weed(record, file.get(), held);
+    if (record.units.size() >= 2 * record.kept + kRecent) {
+        packageUsers::Standing standing;
+        standing.Add(record.units);
+        packageUsers::Weed(record, file.get(), standing.Ask(), held);
+    }
     record.units.push_back(entry);
 }
 
@@ -247,17 +269,26 @@ std::vector<ImodelModule*> imodelPackageUsers::Find(const std::string& package)
     if (id == index.ids.end()) return users;
     // Each file's units are weeded as they are read: the question pays for
     // what it reads, and the lists it reads hold what they answer.
+    std::vector<std::pair<packageUsers::FileRecord*, const IfileObjectEx*>> read;
+    packageUsers::Standing standing;
     index.byName[id->second].ForEachValue([&](const IfileObjectEx* file) {
-        packageUsers::FileRecord* record = index.files.Find(file);
-        if (record == nullptr) return;
-        packageUsers::Weed(*record, file, held);
+        if (packageUsers::FileRecord* record = index.files.Find(file)) {
+            read.emplace_back(record, file);
+            standing.Add(record->units);
+        }
+    });
+    const bool* alive = standing.Ask();
+    for (const auto& [record, file] : read) {
+        const std::size_t count = record->units.size();
+        packageUsers::Weed(*record, file, alive, held);
+        alive += count;
         for (const packageUsers::Entry& entry : record->units) {
             const ImodelModule::UnitSet* set = entry.unit->GetUnitSet();
             if (set != nullptr && std::find(libraries.begin(), libraries.end(), set) != libraries.end() &&
                 set->contains(entry.unit))
                 users.push_back(entry.unit);
         }
-    });
+    }
     return users;
 }
 
