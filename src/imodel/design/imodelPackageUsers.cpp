@@ -26,6 +26,7 @@
 #include "src/imodel/design/ImodelModuleNotify.h"
 #include "src/imodel/design/imodelLowered.h"
 
+#include <boost/container/small_vector.hpp>
 #include <boost/shared_ptr.hpp>
 
 #include <algorithm>
@@ -51,7 +52,10 @@ struct Entry {
     Serial serial;
     bool operator==(const Entry&) const = default;
 };
-using Entries = std::vector<Entry>;
+// Held in place: most files have a unit or two and name a package or two,
+// and a block of the heap for each would scatter the project's own.
+using Entries = boost::container::small_vector<Entry, 2>;
+using NameIds = boost::container::small_vector<NameId, 2>;
 
 // What the index holds of a file.
 struct FileRecord {
@@ -60,7 +64,7 @@ struct FileRecord {
     // How many held at the last weeding.
     std::size_t kept = 0;
     // The packages the file's clauses name now, in order, each once.
-    std::vector<NameId> names;
+    NameIds names;
 };
 
 // A set of files, iterated by the files themselves.
@@ -97,9 +101,9 @@ std::vector<std::string> PackagesOf(const IfileObjectEx& file)
     return packages;
 }
 
-std::vector<NameId> IdsOf(PackageUsers& index, const std::vector<std::string>& packages)
+NameIds IdsOf(PackageUsers& index, const std::vector<std::string>& packages)
 {
-    std::vector<NameId> ids;
+    NameIds ids;
     ids.reserve(packages.size());
     for (const std::string& package : packages) {
         const auto [found, made] = index.ids.try_emplace(package, static_cast<NameId>(index.byName.size()));
@@ -119,7 +123,7 @@ FileRecord& RecordOf(PackageUsers& index, const IfileObjectEx& file)
 }
 
 // Files the file under the packages `ids` (in order) and under no other.
-void Refile(PackageUsers& index, const IfileObjectEx& file, std::vector<NameId> ids)
+void Refile(PackageUsers& index, const IfileObjectEx& file, NameIds ids)
 {
     if (ids.empty() && index.files.Find(&file) == nullptr) return;
     FileRecord& record = RecordOf(index, file);
