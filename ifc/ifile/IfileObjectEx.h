@@ -24,6 +24,7 @@
 #include <boost/weak_ptr.hpp>
 #include <foundation/Sys.h>
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -399,6 +400,7 @@ protected:
 
 private:
     friend void IfileIgnoreCXFAttrs(std::deque<IfileObjectEx>& files);
+    friend class imodelPackageUsers;
 
     using LineIterator = std::vector<std::string>::const_iterator;
     using Reader = void (IfileObjectEx::*)(const std::string&);
@@ -530,6 +532,26 @@ private:
     // Sets one of the rare texts; an empty one makes no block.
     void SetRareText(std::string RareFields::*text, const std::string& value);
 
+    // Set once the index of the units naming packages holds something of
+    // the value, which then tells the index when it goes. A copy, or the
+    // target of an assignment, keeps its own.
+    class PackageIndexMark {
+    public:
+        PackageIndexMark() = default;
+        PackageIndexMark(const PackageIndexMark&) noexcept {}
+        PackageIndexMark& operator=(const PackageIndexMark&) noexcept { return *this; }
+        PackageIndexMark& operator=(bool set) noexcept
+        {
+            m_set.store(set, std::memory_order_relaxed);
+            return *this;
+        }
+        operator bool() const noexcept { return m_set.load(std::memory_order_relaxed); }
+
+    private:
+        std::atomic<bool> m_set{false};
+    };
+
     Fields m_fields;
     std::unique_ptr<IfilePredecessorObject> m_predecessor;
+    mutable PackageIndexMark m_packageIndexed;
 };

@@ -93,7 +93,7 @@ IfileObjectEx::IfileObjectEx(const IfileObject& file, bool copyExisting) : Ifile
 IfileObjectEx::IfileObjectEx(const IfileObjectEx& other) : IfileObject(other), m_fields(other.m_fields)
 {
     SetPredecessorObject(other.m_predecessor.get());
-    if (!GetUsedPackageList().empty()) ImodelModule::UseClausesMade();
+    if (!GetUsedPackageList().empty()) ImodelModule::UseClausesCopied(*this, other);
 }
 
 IfileObjectEx::IfileObjectEx(IfileObjectEx&& other) : IfileObject(std::move(other)), m_fields(std::move(other.m_fields))
@@ -102,7 +102,7 @@ IfileObjectEx::IfileObjectEx(IfileObjectEx&& other) : IfileObject(std::move(othe
     SetPredecessorObject(other.m_predecessor.get());
     // The other is left without clauses.
     if (!GetUsedPackageList().empty()) {
-        ImodelModule::UseClausesMade();
+        ImodelModule::UseClausesCopied(*this, other);
         ImodelModule::UseClausesChanged(other);
     }
 }
@@ -114,7 +114,7 @@ void IfileObjectEx::CopyValues(const IfileObjectEx& other)
     IfileObject::operator=(other);
     m_fields = other.m_fields;
     SetPredecessorObject(other.m_predecessor.get());
-    if (clausesChange) ImodelModule::UseClausesChanged(*this);
+    if (clausesChange) ImodelModule::UseClausesCopied(*this, other);
 }
 
 IfileObjectEx& IfileObjectEx::operator=(const IfileObjectEx& other)
@@ -139,12 +139,15 @@ IfileObjectEx& IfileObjectEx::operator=(IfileObjectEx&& other)
     m_fields = std::move(other.m_fields);
     if (definesAnew) ++PackageDefiners();
     SetPredecessorObject(other.m_predecessor.get());
-    if (clausesChange) ImodelModule::UseClausesChanged(*this);
+    if (clausesChange) ImodelModule::UseClausesCopied(*this, other);
     if (othersClausesGo) ImodelModule::UseClausesChanged(other);
     return *this;
 }
 
-IfileObjectEx::~IfileObjectEx() = default;
+IfileObjectEx::~IfileObjectEx()
+{
+    if (m_packageIndexed) ImodelModule::FileLeavesPackageIndex(*this);
+}
 
 // --- virtual predicates -------------------------------------------------------------------
 
@@ -407,7 +410,9 @@ void IfileObjectEx::SetDefinedPackages(const std::deque<std::string>& packages)
 
 void IfileObjectEx::ForgetParsedContents()
 {
+    const bool clausesGo = !m_fields.usedPackages.IsEmpty();
     m_fields.usedPackages.Clear();
+    if (clausesGo) ImodelModule::UseClausesChanged(*this);
     m_fields.definedPackages.Clear();
     m_fields.includedFiles.Clear();
 }

@@ -20,9 +20,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -252,18 +254,23 @@ protected:
             Link();
             break;
         case 1: {
-            // A file read again with other clauses.
+            // A file read again with other clauses, or whose contents are
+            // forgotten until it is read again.
             const Entry file = sources[Pick(static_cast<int>(sources.size()))];
-            file->SetUsedPackages(RandomClauses());
-            if (Chance(50)) ImodelUseClausesRead(*file);
+            if (Chance(20))
+                file->ForgetParsedContents();
+            else
+                file->SetUsedPackages(RandomClauses());
             break;
         }
         case 2: {
-            // Values copied over a member file, its clauses with them.
+            // Values copied over a member file, its clauses with them; the
+            // copies go, now and then on another thread.
             const Entry file = sources[Pick(static_cast<int>(sources.size()))];
-            IfileObjectEx copy(*file);
-            copy.SetUsedPackages(RandomClauses());
-            *file = Chance(50) ? copy : IfileObjectEx(copy);
+            auto copy = std::make_unique<IfileObjectEx>(*file);
+            copy->SetUsedPackages(RandomClauses());
+            *file = Chance(50) ? *copy : IfileObjectEx(*copy);
+            if (Chance(30)) std::thread([gone = std::move(copy)] {}).join();
             break;
         }
         case 3:
@@ -324,9 +331,6 @@ protected:
             for (ImodelModule* unit : given)
                 unit->SetModuleFileName(sources[at]->GetFullFileName().GetString(), nullptr, false);
             sources[at]->SetUsedPackages(RandomClauses());
-            // Most often told as a parse tells it; else left for the next
-            // question, as a change of clauses on another thread is.
-            if (Chance(70)) ImodelUseClausesRead(*sources[at]);
             break;
         }
         default:

@@ -442,11 +442,13 @@ public:
     // A link, a unit's file or a file's structural flag changed: answers
     // worked out from the hierarchy below a unit are worked out again.
     static void HierarchyChanged() { ++s_hierarchyVersion; }
-    // The use clauses of a file changed: the units of that file are filed
-    // again under the packages they name (ImodelUnitsNamingPackage).
+    // The use clauses of a file changed: the file is filed under the
+    // packages they name now, its units with it (ImodelUnitsNamingPackage).
     static void UseClausesChanged(const IfileObjectEx& file);
-    // A file was made with use clauses (a copy of another's).
-    static void UseClausesMade();
+    // `to` took the use clauses of `from` (which has not changed yet).
+    static void UseClausesCopied(const IfileObjectEx& to, const IfileObjectEx& from);
+    // A file the index of the units naming a package holds goes.
+    static void FileLeavesPackageIndex(const IfileObjectEx& file);
     // A file of a place-and-route view derives from the unit (of the current
     // view only, unless `allRevisions`); false without a context or flow.
     bool HasRevDependentData(bool allRevisions);
@@ -703,12 +705,6 @@ private:
     // The id a validity checker gave the unit (-1: none gave one). Last, in
     // the room the alignment leaves: the values above keep their lines.
     int m_objectId = -1;
-    // The file the index of the units naming a package filed the unit with
-    // (an address only), and the count of clause changes then: given that
-    // file again with no clause changed anywhere since, the unit is not
-    // filed again (a scan gives a unit its file twice). In the same room.
-    const IfileObjectEx* m_packageFile = nullptr;
-    std::uint64_t m_packageFiledAt = 0;
 };
 
 template <class Visit>

@@ -19,7 +19,6 @@
 #include "imodel/design/ImodelModuleNotices.h"
 #include "imodel/design/ImodelModuleTree.h"
 #include "imodel/design/ImodelRemoveModules.h"
-#include "imodel/design/ImodelUnitsNamingPackage.h"
 #include "imodel/model/Imodel.h"
 #include "imodel/model/ImodelFeatures.h"
 #include "imodel/model/ImodelSetAndRestoreModelFlagObject.h"
@@ -465,7 +464,6 @@ AcmdEnum::Result IcmdParseFile::parseFile(boost::shared_ptr<IfileObjectEx>& file
 
     file->SetFileStructural(parser->IsStructural());
     file->SetUsedPackages(parser->GetUseClauses());
-    ImodelUseClausesRead(*file);
     file->SetDefinedPackages(parser->GetPackageNames());
     const std::string alreadyDefined = parser->GetAlreadyDefinedName();
     m_takenOverFile = parser->GetTakenOverFile();

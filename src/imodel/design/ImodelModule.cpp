@@ -127,7 +127,6 @@ ImodelModule::~ImodelModule()
 {
     // Even a retired unit: the index would hand its address out.
     if (m_inFileIndex) imodelUnitFileIndex::Gone(*this);
-    if (m_packageFile != nullptr) imodelPackageUsers::FiledUnitGone();
     // A unit retired with the others of a closed project: what others could
     // see of its going is done, only its memory is left.
     if (t_deletingRetired) return;

@@ -1,16 +1,19 @@
-// The index of the units naming a package: a unit is filed under the
-// package names of its file's use clauses when it is given a file, and
-// again when that file's clauses change, so that the users of a package
+// The index of the units naming a package, kept by the file: each package
+// name holds the files whose use clauses name it, told by the file as its
+// clauses change, and each file the units given it. So a unit made, copied
+// or given its file again costs the index a look at its file's short list,
+// and no clause of any file is read again for it; the users of a package
 // cost what they are, not what the design is.
 //
-// The index only ever adds entries: an entry is a unit under the serial it
-// had when filed, and holds while the unit stands under that serial (the
-// registry of live units says so, without a look at the unit) and its file
-// names what the entry says. A unit that goes, or is given another file,
-// leaves its entries behind; the lists drop those of units gone, and
-// repeated ones, once most filings are spent. So a unit's going costs the
-// index one count, and the index holds nothing of a unit but its entries
-// and, in the unit, the file and the moment it was last filed.
+// Files are known by their address, which is never read through: a unit
+// keeps only a weak hold of its file. A file's entries go when the file
+// goes (it tells the index, once the index holds something of it). A unit's
+// entry is checked when read: the unit still stands under the serial it had
+// when filed (the registry of live units says so, without a look at the
+// unit), and it is still given that file. A file's list of units is weeded
+// of the spent entries as it grows past twice what it held at its last
+// weeding, and whenever a question reads it: no pass over the whole index
+// ever lands in a command that did not fill it.
 #include "src/imodel/design/imodelPackageUsers.h"
 
 #include "ievent/IeventAddressTable.h"
@@ -23,8 +26,10 @@
 #include "src/imodel/design/ImodelModuleNotify.h"
 #include "src/imodel/design/imodelLowered.h"
 
+#include <boost/container/small_vector.hpp>
+#include <boost/shared_ptr.hpp>
+
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -45,155 +50,36 @@ using NameId = std::uint32_t;
 struct Entry {
     ImodelModule* unit;
     Serial serial;
+    bool operator==(const Entry&) const = default;
 };
-using Entries = std::vector<Entry>;
+// Held in place: most files have a unit or two and name a package or two,
+// and a block of the heap for each would scatter the project's own.
+using Entries = boost::container::small_vector<Entry, 2>;
+using NameIds = boost::container::small_vector<NameId, 2>;
 
-// Whether a clause of the file names the package `name` (lower case).
-bool Names(const IfileObjectEx& file, const std::string& name)
-{
-    const auto [first, last] = file.GetUsedPackages();
-    return std::any_of(first, last, [&name](const std::string& clause) {
-        std::string library;
-        std::string package;
-        return ImodelUseClausePackage(clause, library, package) && package == name;
-    });
-}
-
-// Whether each entry's unit stands under the entry's serial, asked of the
-// registry at once.
-std::vector<bool> Alive(const Entries& entries)
-{
-    std::vector<ImodelModule*> units;
-    std::vector<Serial> serials;
-    units.reserve(entries.size());
-    serials.reserve(entries.size());
-    for (const Entry& entry : entries) {
-        units.push_back(entry.unit);
-        serials.push_back(entry.serial);
-    }
-    std::unique_ptr<bool[]> alive(new bool[entries.size()]());
-    IeventModuleRegistry::AreAlive(units, serials, std::span<bool>(alive.get(), entries.size()));
-    return std::vector<bool>(alive.get(), alive.get() + entries.size());
-}
-
-// The entries that hold, each once: `holds` is asked of units that stand.
-template <class Holds>
-Entries Holding(const Entries& entries, Holds holds)
-{
-    const std::vector<bool> alive = Alive(entries);
-    Entries kept;
-    // Most lists are a file's one or two units: a look along them is cheaper
-    // than a set.
-    constexpr std::size_t kShort = 16;
-    std::unordered_set<const ImodelModule*> seen;
-    const auto firstTime = [&](const ImodelModule* unit) {
-        if (entries.size() <= kShort)
-            return std::none_of(kept.begin(), kept.end(), [unit](const Entry& entry) { return entry.unit == unit; });
-        return seen.insert(unit).second;
-    };
-    for (std::size_t at = 0; at < entries.size(); ++at)
-        if (alive[at] && holds(*entries[at].unit) && firstTime(entries[at].unit)) kept.push_back(entries[at]);
-    return kept;
-}
-
-// The units given each file (an address, never read through: the file may
-// be gone since): the first in a flat table, as most files define one
-// unit, the others beside it.
-class UnitsOfFiles {
-public:
-    void Add(const IfileObjectEx* file, const Entry& entry)
-    {
-        const auto [first, made] = m_first.FindOrAdd(file);
-        // The unit of a file parsed again takes the place of the one gone.
-        if (made || !IeventModuleRegistry::IsAlive(first->entry.unit, first->entry.serial)) {
-            *first = {file, entry};
-            return;
-        }
-        Beside(*first, entry);
-    }
-    bool Contains(const IfileObjectEx* file) const { return m_first.Find(file) != nullptr; }
-    // Notes whether the units of the file were last filed under a package
-    // (true when unknown), and answers whether they were before.
-    bool Named(const IfileObjectEx* file, bool named)
-    {
-        First* first = m_first.Find(file);
-        if (first == nullptr) return true;
-        return std::exchange(first->named, named);
-    }
-    Entries Of(const IfileObjectEx* file) const
-    {
-        Entries entries;
-        if (const First* first = m_first.Find(file)) entries.push_back(first->entry);
-        const auto [from, to] = m_more.equal_range(file);
-        for (auto at = from; at != to; ++at) entries.push_back(at->second);
-        return entries;
-    }
-    std::size_t Size() const { return m_first.Size() + m_more.size(); }
-    // Keeps the entries whose unit stands and for which keep(file, unit)
-    // holds.
-    template <class Keep>
-    void KeepOnly(Keep keep)
-    {
-        std::vector<const IfileObjectEx*> files;
-        Entries entries;
-        m_first.ForEachValue([&](const First& first) {
-            files.push_back(first.file);
-            entries.push_back(first.entry);
-        });
-        for (const auto& [file, entry] : m_more) {
-            files.push_back(file);
-            entries.push_back(entry);
-        }
-        const std::vector<bool> alive = Alive(entries);
-        m_first.Clear();
-        m_more.clear();
-        for (std::size_t at = 0; at < entries.size(); ++at) {
-            if (!alive[at] || !keep(files[at], *entries[at].unit)) continue;
-            const auto [first, made] = m_first.FindOrAdd(files[at]);
-            if (made)
-                *first = {files[at], entries[at]};
-            else
-                Beside(*first, entries[at]);
-        }
-    }
-
-private:
-    struct First {
-        const IfileObjectEx* file = nullptr;
-        Entry entry{};
-        // Whether the units were filed under a package last: refiling them
-        // leaves entries behind only then (a file just read named none yet).
-        bool named = true;
-    };
-    void Beside(const First& first, const Entry& entry)
-    {
-        if (first.entry.unit != entry.unit || first.entry.serial != entry.serial) m_more.emplace(first.file, entry);
-    }
-
-    IeventAddressTable<IfileObjectEx, First> m_first;
-    std::unordered_multimap<const IfileObjectEx*, Entry> m_more;
+// What the index holds of a file.
+struct FileRecord {
+    // The units given the file, some of them maybe spent.
+    Entries units;
+    // How many held at the last weeding.
+    std::size_t kept = 0;
+    // The packages the file's clauses name now, in order, each once.
+    NameIds names;
 };
 
-// Units are made on the model's thread; a file may change its clauses on
-// another (a value moved out of it), which is only noted there. Made once
-// and never deleted: a file may outlive the statics of this file at the
-// process's end.
+// A set of files, iterated by the files themselves.
+using Files = IeventAddressTable<IfileObjectEx, const IfileObjectEx*>;
+
+// Files change their clauses on any thread (a value moved out of one on a
+// worker, a copy going there); units are given files on the model's
+// thread. Made once and never deleted: a file may outlive the statics of
+// this file at the process's end.
 struct PackageUsers {
     std::mutex lock;
     std::unordered_map<std::string, NameId> ids;
-    std::vector<std::string> names;
-    // The units filed under each package name, by its id.
-    std::vector<Entries> byName;
-    UnitsOfFiles byFile;
-    // The files whose clauses changed since the index was last asked.
-    std::unordered_set<const IfileObjectEx*> changed;
-    // The filings made since the lists were last weeded (with those kept
-    // then), and how many of them units gone or filed again have spent.
-    std::size_t filings = 0;
-    std::atomic<std::size_t> spent{0};
-    // Counts the clause changes of every file, and the files made with
-    // clauses (at the address of one gone, maybe).
-    std::atomic<std::uint64_t> clauseChanges{1};
+    // The files whose clauses name each package, by its id.
+    std::vector<Files> byName;
+    IeventAddressTable<IfileObjectEx, FileRecord> files;
 };
 
 PackageUsers& TheIndex()
@@ -202,71 +88,104 @@ PackageUsers& TheIndex()
     return *index;
 }
 
-NameId IdOf(PackageUsers& index, const std::string& name)
+// The packages the file's clauses name (lower case), read without the lock.
+std::vector<std::string> PackagesOf(const IfileObjectEx& file)
 {
-    const auto [found, made] = index.ids.try_emplace(name, static_cast<NameId>(index.names.size()));
-    if (made) {
-        index.names.push_back(name);
-        index.byName.emplace_back();
-    }
-    return found->second;
-}
-
-// Files the unit under the packages the file names; answers whether any.
-bool FileUnder(PackageUsers& index, const Entry& entry, const IfileObjectEx& file)
-{
-    std::vector<NameId> ids;
+    std::vector<std::string> packages;
     const auto [first, last] = file.GetUsedPackages();
     for (auto clause = first; clause != last; ++clause) {
         std::string library;
         std::string package;
-        if (ImodelUseClausePackage(*clause, library, package)) ids.push_back(IdOf(index, package));
+        if (ImodelUseClausePackage(*clause, library, package)) packages.push_back(std::move(package));
+    }
+    return packages;
+}
+
+NameIds IdsOf(PackageUsers& index, const std::vector<std::string>& packages)
+{
+    NameIds ids;
+    ids.reserve(packages.size());
+    for (const std::string& package : packages) {
+        const auto [found, made] = index.ids.try_emplace(package, static_cast<NameId>(index.byName.size()));
+        if (made) index.byName.emplace_back();
+        ids.push_back(found->second);
     }
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    for (const NameId id : ids) index.byName[id].push_back(entry);
-    return !ids.empty();
+    return ids;
 }
 
-// The units given the changed file are filed under its clauses as they
-// are now. On the model's thread.
-void TakeChangesOf(PackageUsers& index, const IfileObjectEx* file)
+FileRecord& RecordOf(PackageUsers& index, const IfileObjectEx& file)
 {
-    std::size_t units = 0;
-    bool names = false;
-    for (const Entry& entry : Holding(index.byFile.Of(file), [file](const ImodelModule& unit) {
-             return unit.GetModuleFile().get() == file;
-         })) {
-        names = FileUnder(index, entry, *file);
-        ++units;
+    const auto [record, made] = index.files.FindOrAdd(&file);
+    if (made) imodelPackageUsers::Mark(file);
+    return *record;
+}
+
+// Files the file under the packages `ids` (in order) and under no other.
+void Refile(PackageUsers& index, const IfileObjectEx& file, NameIds ids)
+{
+    if (ids.empty() && index.files.Find(&file) == nullptr) return;
+    FileRecord& record = RecordOf(index, file);
+    for (const NameId id : record.names)
+        if (!std::binary_search(ids.begin(), ids.end(), id)) index.byName[id].Erase(&file);
+    for (const NameId id : ids)
+        if (!std::binary_search(record.names.begin(), record.names.end(), id)) *index.byName[id].FindOrAdd(&file).first = &file;
+    record.names = std::move(ids);
+}
+
+// Whether the units of entries stand under their serials, asked of the
+// registry at once for every list a question reads.
+class Standing {
+public:
+    void Add(const Entries& entries)
+    {
+        for (const Entry& entry : entries) {
+            m_units.push_back(entry.unit);
+            m_serials.push_back(entry.serial);
+        }
     }
-    if (names) index.filings += units;
-    if (index.byFile.Named(file, names)) index.spent += units;
-}
+    // For each entry added, in order.
+    const bool* Ask()
+    {
+        m_alive.reset(new bool[m_units.size()]());
+        IeventModuleRegistry::AreAlive(m_units, m_serials, std::span<bool>(m_alive.get(), m_units.size()));
+        return m_alive.get();
+    }
 
-void TakeChanges(PackageUsers& index)
-{
-    for (const IfileObjectEx* file : index.changed) TakeChangesOf(index, file);
-    index.changed.clear();
-}
+private:
+    std::vector<ImodelModule*> m_units;
+    std::vector<Serial> m_serials;
+    std::unique_ptr<bool[]> m_alive;
+};
 
-// The entries of units gone, and repeated ones, go once most filings are
-// spent. (An entry of a unit whose file names the package no longer stays:
-// the question weeds it out.) On the model's thread. `forget` is told of a
-// unit that stands but is given another file than its entry's now.
-template <class Forget>
-void DropSpent(PackageUsers& index, Forget forget)
+// Keeps the file's entries whose unit stands (`alive`, one for each entry)
+// and is given the file, each once. The files the units are given now are
+// handed to `held`, to be let go once the lock is: the last hold of a file
+// going under the lock would have it tell the index while the index is held.
+void Weed(FileRecord& record, const IfileObjectEx* file, const bool* alive,
+          std::vector<boost::shared_ptr<IfileObjectEx>>& held)
 {
-    if (index.spent.load() * 2 <= index.filings + 256) return;
-    TakeChanges(index);
-    for (Entries& entries : index.byName) entries = Holding(entries, [](const ImodelModule&) { return true; });
-    index.byFile.KeepOnly([&forget](const IfileObjectEx* file, ImodelModule& unit) {
-        if (unit.GetModuleFile().get() == file) return true;
-        forget(unit, file);
-        return false;
-    });
-    index.filings = index.byFile.Size();
-    index.spent = 0;
+    const std::size_t count = record.units.size();
+    // Most lists are a file's one or two units: a look along the ones kept
+    // is cheaper than a set.
+    constexpr std::size_t kShort = 16;
+    std::unordered_set<const ImodelModule*> seen;
+    const auto kept = record.units.begin();
+    std::size_t keep = 0;
+    for (std::size_t at = 0; at < count; ++at) {
+        if (!alive[at]) continue;
+        const Entry entry = record.units[at];
+        boost::shared_ptr<IfileObjectEx> given = entry.unit->GetModuleFile();
+        const bool holds = given.get() == file;
+        if (given) held.push_back(std::move(given));
+        if (!holds) continue;
+        const auto end = kept + static_cast<std::ptrdiff_t>(keep);
+        if (count <= kShort ? std::find(kept, end, entry) == end : seen.insert(entry.unit).second)
+            record.units[keep++] = entry;
+    }
+    record.units.resize(keep);
+    record.kept = keep;
 }
 
 }  // namespace packageUsers
@@ -276,46 +195,65 @@ void imodelPackageUsers::FileGiven(ImodelModule& unit)
 {
     const boost::shared_ptr<IfileObjectEx> file = unit.GetModuleFile();
     if (!file) return;
-    packageUsers::PackageUsers& index = packageUsers::TheIndex();
-    // The file it was filed with, no clause of any file changed since (a
-    // file at that address made since with clauses counts as a change).
-    const std::uint64_t now = index.clauseChanges.load();
-    if (unit.m_packageFile == file.get() && unit.m_packageFiledAt == now) return;
-    const bool filedBefore = unit.m_packageFile != nullptr;
-    unit.m_packageFile = file.get();
-    unit.m_packageFiledAt = now;
-    const std::lock_guard<std::mutex> held(index.lock);
-    // Before the unit is filed: a unit being made does not stand in the
-    // registry yet. A unit whose entry goes is filed anew when given a file
-    // at that address again.
-    packageUsers::DropSpent(index, [](ImodelModule& other, const IfileObjectEx* file) {
-        if (other.m_packageFile == file) other.m_packageFile = nullptr;
-    });
+    std::vector<boost::shared_ptr<IfileObjectEx>> held;
     const packageUsers::Entry entry{&unit, unit.GetUnitSerial()};
-    index.byFile.Add(file.get(), entry);
-    ++index.filings;
-    if (filedBefore) ++index.spent;
-    const bool names = packageUsers::FileUnder(index, entry, *file);
-    index.byFile.Named(file.get(), names);
-}
-
-void imodelPackageUsers::ClausesRead(const IfileObjectEx& file)
-{
     packageUsers::PackageUsers& index = packageUsers::TheIndex();
-    const std::lock_guard<std::mutex> held(index.lock);
-    if (index.changed.erase(&file) != 0) packageUsers::TakeChangesOf(index, &file);
+    const std::lock_guard<std::mutex> hold(index.lock);
+    packageUsers::FileRecord& record = packageUsers::RecordOf(index, *file);
+    // A unit given its file again most often was the last one filed there
+    // (a scan points a unit at its file as it makes it and once it stands
+    // in its library); one filed twice is weeded as one.
+    constexpr std::size_t kRecent = 4;
+    const auto recent = record.units.end() - static_cast<std::ptrdiff_t>(std::min(kRecent, record.units.size()));
+    if (std::find(recent, record.units.end(), entry) != record.units.end()) return;
+    // Before the unit is filed: a unit being made does not stand in the
+    // registry yet.
+    if (record.units.size() >= 2 * record.kept + kRecent) {
+        packageUsers::Standing standing;
+        standing.Add(record.units);
+        packageUsers::Weed(record, file.get(), standing.Ask(), held);
+    }
+    record.units.push_back(entry);
 }
-
-void imodelPackageUsers::ClausesMade() { ++packageUsers::TheIndex().clauseChanges; }
-
-void imodelPackageUsers::FiledUnitGone() { ++packageUsers::TheIndex().spent; }
 
 void imodelPackageUsers::ClausesChanged(const IfileObjectEx& file)
 {
+    const auto [first, last] = file.GetUsedPackages();
+    if (first == last && !IsMarked(file)) return;
+    const std::vector<std::string> packages = packageUsers::PackagesOf(file);
     packageUsers::PackageUsers& index = packageUsers::TheIndex();
-    ++index.clauseChanges;
-    const std::lock_guard<std::mutex> held(index.lock);
-    if (index.byFile.Contains(&file)) index.changed.insert(&file);
+    const std::lock_guard<std::mutex> hold(index.lock);
+    packageUsers::Refile(index, file, packageUsers::IdsOf(index, packages));
+}
+
+void imodelPackageUsers::ClausesCopied(const IfileObjectEx& to, const IfileObjectEx& from)
+{
+    const auto [first, last] = to.GetUsedPackages();
+    if (first == last && !IsMarked(to)) return;
+    packageUsers::PackageUsers& index = packageUsers::TheIndex();
+    {
+        const std::lock_guard<std::mutex> hold(index.lock);
+        // The names of `from` as the index holds them: no clause read again.
+        if (const packageUsers::FileRecord* record = index.files.Find(&from)) {
+            packageUsers::Refile(index, to, record->names);
+            return;
+        }
+    }
+    ClausesChanged(to);
+}
+
+void imodelPackageUsers::Mark(const IfileObjectEx& file) { file.m_packageIndexed = true; }
+
+bool imodelPackageUsers::IsMarked(const IfileObjectEx& file) { return file.m_packageIndexed; }
+
+void imodelPackageUsers::FileGone(const IfileObjectEx& file)
+{
+    packageUsers::PackageUsers& index = packageUsers::TheIndex();
+    const std::lock_guard<std::mutex> hold(index.lock);
+    const packageUsers::FileRecord* record = index.files.Find(&file);
+    if (record == nullptr) return;
+    for (const packageUsers::NameId id : record->names) index.byName[id].Erase(&file);
+    index.files.Erase(&file);
 }
 
 std::vector<ImodelModule*> imodelPackageUsers::Find(const std::string& package)
@@ -328,26 +266,43 @@ std::vector<ImodelModule*> imodelPackageUsers::Find(const std::string& package)
     for (auto library = first; library != last; ++library)
         if (*library && (*library)->GetModules()) libraries.push_back((*library)->GetModules().get());
     const std::string name = imodelLowered(package);
+    std::vector<boost::shared_ptr<IfileObjectEx>> held;
     packageUsers::PackageUsers& index = packageUsers::TheIndex();
-    const std::lock_guard<std::mutex> held(index.lock);
-    packageUsers::TakeChanges(index);
+    const std::lock_guard<std::mutex> hold(index.lock);
     const auto id = index.ids.find(name);
     if (id == index.ids.end()) return users;
-    for (const packageUsers::Entry& entry :
-         packageUsers::Holding(index.byName[id->second], [&](const ImodelModule& unit) {
-             const boost::shared_ptr<IfileObjectEx> file = unit.GetModuleFile();
-             const ImodelModule::UnitSet* set = unit.GetUnitSet();
-             return file && packageUsers::Names(*file, name) && set != nullptr &&
-                    std::find(libraries.begin(), libraries.end(), set) != libraries.end() && set->contains(&unit);
-         }))
-        users.push_back(entry.unit);
+    // Each file's units are weeded as they are read: the question pays for
+    // what it reads, and the lists it reads hold what they answer.
+    std::vector<std::pair<packageUsers::FileRecord*, const IfileObjectEx*>> read;
+    packageUsers::Standing standing;
+    index.byName[id->second].ForEachValue([&](const IfileObjectEx* file) {
+        if (packageUsers::FileRecord* record = index.files.Find(file)) {
+            read.emplace_back(record, file);
+            standing.Add(record->units);
+        }
+    });
+    const bool* alive = standing.Ask();
+    for (const auto& [record, file] : read) {
+        const std::size_t count = record->units.size();
+        packageUsers::Weed(*record, file, alive, held);
+        alive += count;
+        for (const packageUsers::Entry& entry : record->units) {
+            const ImodelModule::UnitSet* set = entry.unit->GetUnitSet();
+            if (set != nullptr && std::find(libraries.begin(), libraries.end(), set) != libraries.end() &&
+                set->contains(entry.unit))
+                users.push_back(entry.unit);
+        }
+    }
     return users;
 }
 
 void ImodelModule::UseClausesChanged(const IfileObjectEx& file) { imodelPackageUsers::ClausesChanged(file); }
 
-void ImodelModule::UseClausesMade() { imodelPackageUsers::ClausesMade(); }
+void ImodelModule::UseClausesCopied(const IfileObjectEx& to, const IfileObjectEx& from)
+{
+    imodelPackageUsers::ClausesCopied(to, from);
+}
 
-void ImodelUseClausesRead(const IfileObjectEx& file) { imodelPackageUsers::ClausesRead(file); }
+void ImodelModule::FileLeavesPackageIndex(const IfileObjectEx& file) { imodelPackageUsers::FileGone(file); }
 
 std::vector<ImodelModule*> ImodelUnitsNamingPackage(const std::string& name) { return imodelPackageUsers::Find(name); }

@@ -1,6 +1,7 @@
 // Which design units name a package in the use clauses of their file: kept
-// as units are given files and files their clauses, so that a change of a
-// package is told to the units that use it without a walk of every unit.
+// as files change their clauses and units are given files, so that a change
+// of a package is told to the units that use it without a walk of every
+// unit.
 #pragma once
 
 #include <string>
@@ -11,19 +12,20 @@ class ImodelModule;
 
 class imodelPackageUsers {
 public:
-    // The unit was given a file: it is filed under the packages that file's
-    // clauses name. On the model's thread.
+    // The unit was given a file: it is found through that file from now on.
+    // On the model's thread.
     static void FileGiven(ImodelModule& unit);
-    // The file's use clauses changed: the units given the file are filed
-    // again when the index is next asked. On any thread.
+    // The file's use clauses changed (to none, maybe). On any thread.
     static void ClausesChanged(const IfileObjectEx& file);
-    // The file's clauses were read on the model's thread: its units are
-    // filed again at once, not at the next question.
-    static void ClausesRead(const IfileObjectEx& file);
-    // A file was made with clauses. On any thread.
-    static void ClausesMade();
-    // A unit it filed goes: one count, on any thread.
-    static void FiledUnitGone();
+    // `to` took the use clauses of `from`, which is not changed yet. On
+    // any thread.
+    static void ClausesCopied(const IfileObjectEx& to, const IfileObjectEx& from);
+    // A file the index knows goes. On any thread.
+    static void FileGone(const IfileObjectEx& file);
     // ImodelUnitsNamingPackage.
     static std::vector<ImodelModule*> Find(const std::string& package);
+    // Marks the file as one the index holds something of: it tells the index
+    // when it goes. Under the index's lock.
+    static void Mark(const IfileObjectEx& file);
+    static bool IsMarked(const IfileObjectEx& file);
 };
