@@ -11,13 +11,16 @@ bool IconvertPowerFiles::PreOpenConvert()
     std::erase_if(moves, [](const IconvertFolderMove& move) { return move.mover != IconvertMover::PowerFiles; });
     if (moves.empty()) return true;
     const unsigned int range = m_end > m_start ? m_end - m_start : 0;
+    // Each kind of file its share of the meter, the last up to its end.
+    const auto share = [&](std::size_t n) {
+        return n == moves.size() ? m_end : m_start + static_cast<unsigned int>(range * n / moves.size());
+    };
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const IconvertFolderMove& move = moves[i];
         std::string label = move.extension;
         ImodelMakeUpper(label);
-        const auto start = m_start + static_cast<unsigned int>(range * i / moves.size());
-        const auto end = i + 1 == moves.size() ? m_end : m_start + static_cast<unsigned int>(range * (i + 1) / moves.size());
-        MoveAllFiles(IconvertProjectFolder(move.from), IconvertProjectFolder(move.to), label + " File", move.type, start, end, move.extension);
+        MoveAllFiles(IconvertProjectFolder(move.from), IconvertProjectFolder(move.to), label + " File", move.type,
+                     share(i), share(i + 1), move.extension);
     }
     return true;
 }

@@ -100,6 +100,22 @@ protected:
         packages.PreOpenConvert();
         power.PreOpenConvert();
     }
+    // Converts in a shell that ends, without finishing, once its moves and
+    // then `more` are made: its record and its lock stay. False when the
+    // shell failed.
+    bool ConvertInAShellThatEnds(const std::function<bool(IconvertJournal&)>& more)
+    {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            IconvertJournal journal(Project());
+            std::string reason;
+            if (!journal.Begin(7, 1, reason)) ::_exit(1);
+            Convert(journal);
+            ::_exit(more(journal) ? 0 : 2);
+        }
+        int status = -1;
+        return ::waitpid(child, &status, 0) == child && status == 0;
+    }
     std::string Project() const { return m_folder / "alu.prj"; }
     std::string Record() const { return IconvertJournal::RecordOf(Project()); }
     // Reads the version `version` as the project file's.
@@ -294,17 +310,7 @@ TEST_F(Converters, TheNextOpenUndoesWhatAKilledShellsConversionLeftUnlessItsProj
         const std::map<std::string, std::string> before = Contents();
         // A shell that is killed once its files moved: its record and its
         // lock stay.
-        const pid_t child = ::fork();
-        if (child == 0) {
-            IconvertJournal journal(Project());
-            std::string reason;
-            if (!journal.Begin(7, 1, reason)) ::_exit(1);
-            Convert(journal);
-            ::_exit(0);
-        }
-        int status = -1;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_EQ(status, 0);
+        ASSERT_TRUE(ConvertInAShellThatEnds([](IconvertJournal&) { return true; }));
         ASSERT_TRUE(Exists("hdl/b.vhd") && Exists("alu.prj.converting") && Exists("alu.prj.converting.lock"));
         const std::map<std::string, std::string> moved = Contents();
         m_messages.Clear();
@@ -510,26 +516,19 @@ TEST_F(Converters, EveryRecordAConversionWritesIsUndoneWhole)
         }
         Write("constraint/pins.pdc");
         const std::map<std::string, std::string> before = Contents();
-        const pid_t child = ::fork();
-        if (child == 0) {
-            IconvertJournal journal(Project());
-            std::string reason;
-            if (!journal.Begin(7, 1, reason)) ::_exit(1);
-            Convert(journal);
+        ASSERT_TRUE(ConvertInAShellThatEnds([&](IconvertJournal& journal) {
             // The parse's copy of packages of hdl/ into package/, under
             // their titles.
             std::vector<std::string> hdl;
-            if (!SysListFolder(m_folder / "hdl", hdl)) ::_exit(2);
+            if (!SysListFolder(m_folder / "hdl", hdl)) return false;
             for (const std::string& name : hdl)
                 if (draws.Chance(50))
                     journal.DeferCopy(m_folder / ("hdl/" + name),
                                       m_folder / ("package/" + name.substr(name.rfind('\\') + 1)));
-            ::_exit(journal.MakeCopies() ? 0 : 3);
-        }
-        int status = -1;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_EQ(status, 0);
-        const std::optional<IconvertJournal::Contents> recorded = IconvertJournal::Parse(m_folder.Read("alu.prj.converting"));
+            return journal.MakeCopies();
+        }));
+        const std::optional<IconvertJournal::Contents> recorded =
+            IconvertJournal::Parse(m_folder.Read("alu.prj.converting"));
         ASSERT_TRUE(recorded);
         EXPECT_FALSE(IconvertJournal::ForeignStep(*recorded)) << m_folder.Read("alu.prj.converting");
         m_messages.Clear();
