@@ -19,7 +19,8 @@
 // The undoing is whole or not at all: a file in the way of one that goes
 // back (neither a copy the record names, nor the moved file's own copy) is
 // named, the record stays, and nothing is opened until the next open finds
-// the way free. The record holds the paths relative to the project folder,
+// the way free. A record holding a move or copy the conversion never
+// makes is refused whole, as one that cannot be read. The record holds the paths relative to the project folder,
 // so a project folder moved or renamed meanwhile is recovered all the same.
 #pragma once
 
@@ -69,6 +70,21 @@ public:
     // absolute, empty or leads up out of the project folder is none.
     static std::string Format(const Contents& contents);
     static std::optional<Contents> Parse(const std::string& text);
+
+    // A recorded move (or copy) of a shape no conversion makes: moves go
+    // from a folder of an older layout directly into the folder its files
+    // have now, keeping the file's name or taking its numbered form, and
+    // copies go directly into the package folder under the name of the file
+    // copied. Undoing any other, a record that a stranger ships would move
+    // the project's files where it likes.
+    struct Foreign {
+        Move move;
+        bool copy = false;
+        bool operator==(const Foreign&) const = default;
+    };
+    // The first recorded move or copy of `contents` of another shape; none
+    // when every one is of a shape the conversion makes.
+    static std::optional<Foreign> ForeignStep(const Contents& contents);
 
     // Takes the record's lock and writes a record of a conversion from the
     // version `major`.`minor`, with no move yet. False, with `reason` for

@@ -8,6 +8,7 @@
 #include "imodel/model/Imodel.h"
 #include "imodel/model/ImodelHost.h"
 #include "imodel/names/imodelUtl.h"
+#include "src/iconvert/IconvertFolders.h"
 #include "src/iconvert/IconvertMessages.h"
 #include "src/iconvert/IconvertRename.h"
 
@@ -60,9 +61,7 @@ std::string Iconvert::SameFileKey(const IfileObject& file)
 
 IfileObject Iconvert::GetFile(const IfileObject& file, const ImodelFileName& folder, int& n)
 {
-    std::string name = folder.GetString() + SysGetDirChar() + file.GetFileTitleNoExt();
-    if (n != 0) name += "_" + std::to_string(n);
-    name += "." + file.GetExt();
+    const std::string name = folder.GetString() + SysGetDirChar() + IconvertNumberedName(file.GetFileTitleAndExt(), n);
     ++n;
     return IfileObject(ImodelFileName(name), file.GetFileSpecificType(), ImodelFMFull, true, true);
 }

@@ -2,12 +2,15 @@
 // a conversion that did not finish, and the look at the next open.
 #include "iconvert/IconvertJournal.h"
 
+#include "ifile/IfileObject.h"
 #include "imodel/names/ImodelMessages.h"
 #include "imodel/names/imodelUtl.h"
+#include "src/iconvert/IconvertFolders.h"
 #include "src/iconvert/IconvertRename.h"
 
 #include <foundation/Sys.h>
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_map>
 
@@ -71,6 +74,49 @@ bool StaysInside(std::string_view path)
         if (slash == std::string_view::npos) return true;
         start = slash + 1;
     }
+}
+
+// The name of `path` when it lies directly in `folder` (both relative to
+// the project's folder); empty otherwise.
+std::string_view NameDirectlyIn(std::string_view path, std::string_view folder)
+{
+    if (path.size() <= folder.size() + 1 || !path.starts_with(folder) || path[folder.size()] != '/') return {};
+    const std::string_view name = path.substr(folder.size() + 1);
+    // No name a folder listing gives is longer.
+    constexpr std::size_t kLongestName = 255;
+    return name.find('/') == std::string_view::npos && name.size() <= kLongestName ? name : std::string_view();
+}
+
+// The title of a file named `name` as a conversion takes it: a listed name
+// with a backslash keeps only what follows it.
+std::string TitleOf(std::string_view name)
+{
+    return IfileObject(ImodelFileName(std::string(name)), zorpaFT_UNKNOWN, ImodelFMInternal, true, false)
+        .GetFileTitleAndExt();
+}
+
+// True when `moved` is the name a move gives the file `from`: its own or
+// one of its numbered forms (IconvertNumberedName).
+bool SameOrNumbered(std::string_view from, std::string_view moved)
+{
+    const std::string name = TitleOf(from);
+    if (moved == IconvertNumberedName(name, 0)) return true;
+    // The number stands between the last "_" before the last dot and it.
+    const std::size_t dot = moved.rfind('.');
+    if (dot == std::string_view::npos) return false;
+    std::size_t first = dot;
+    while (first > 0 && moved[first - 1] >= '0' && moved[first - 1] <= '9') --first;
+    const std::string_view digits = moved.substr(first, dot - first);
+    if (first == 0 || moved[first - 1] != '_' || digits.empty() || digits.front() == '0' || digits.size() > 9)
+        return false;
+    return moved == IconvertNumberedName(name, std::stoi(std::string(digits)));
+}
+
+// The last name of a path relative to the project's folder.
+std::string_view LastName(std::string_view path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 std::string FolderOf(const std::string& file)
@@ -142,6 +188,23 @@ std::optional<IconvertJournal::Contents> IconvertJournal::Parse(const std::strin
         (copy ? contents.copies : contents.moves).push_back({std::move(*from), std::move(*to)});
     }
     return contents;
+}
+
+std::optional<IconvertJournal::Foreign> IconvertJournal::ForeignStep(const Contents& contents)
+{
+    const std::vector<IconvertFolderMove> folders = IconvertFolderMoves();
+    for (const Move& move : contents.moves) {
+        const bool shaped = std::any_of(folders.begin(), folders.end(), [&](const IconvertFolderMove& folder) {
+            const std::string_view name = NameDirectlyIn(move.from, folder.from);
+            return !name.empty() && SameOrNumbered(name, NameDirectlyIn(move.to, folder.to));
+        });
+        if (!shaped) return Foreign{move, false};
+    }
+    for (const Move& copy : contents.copies) {
+        const std::string_view name = NameDirectlyIn(copy.to, kIconvertPackageFolder);
+        if (name.empty() || name != TitleOf(LastName(copy.from))) return Foreign{copy, true};
+    }
+    return std::nullopt;
 }
 
 bool IconvertJournal::Write(std::string* error)
@@ -357,6 +420,16 @@ IconvertJournal::Found IconvertJournal::Recover(const std::string& projectFile,
         SysReadFile(record, text, kSysMaxReadBytes) ? Parse(text) : std::optional<Contents>();
     if (!contents) {
         ImodelDisplayCONVERSION_RECORD_DAMAGED_MSG(record.c_str(), projectFile.c_str());
+        return Found::Damaged;
+    }
+    // Only the moves a conversion makes are undone, and only all of them:
+    // a record shipped with the project may name any place in it.
+    if (const std::optional<Foreign> foreign = ForeignStep(*contents)) {
+        const std::string folder = FolderOf(projectFile);
+        const std::string from = folder + SysGetDirChar() + foreign->move.from;
+        const std::string to = folder + SysGetDirChar() + foreign->move.to;
+        ImodelDisplayCONVERSION_RECORD_FOREIGN_MSG(record.c_str(), projectFile.c_str(),
+                                                   foreign->copy ? "copy" : "move", from.c_str(), to.c_str());
         return Found::Damaged;
     }
     // A project file whose version cannot be read says nothing of the

@@ -100,6 +100,22 @@ protected:
         packages.PreOpenConvert();
         power.PreOpenConvert();
     }
+    // Converts in a shell that ends, without finishing, once its moves and
+    // then `more` are made: its record and its lock stay. False when the
+    // shell failed.
+    bool ConvertInAShellThatEnds(const std::function<bool(IconvertJournal&)>& more)
+    {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            IconvertJournal journal(Project());
+            std::string reason;
+            if (!journal.Begin(7, 1, reason)) ::_exit(1);
+            Convert(journal);
+            ::_exit(more(journal) ? 0 : 2);
+        }
+        int status = -1;
+        return ::waitpid(child, &status, 0) == child && status == 0;
+    }
     std::string Project() const { return m_folder / "alu.prj"; }
     std::string Record() const { return IconvertJournal::RecordOf(Project()); }
     // Reads the version `version` as the project file's.
@@ -294,17 +310,7 @@ TEST_F(Converters, TheNextOpenUndoesWhatAKilledShellsConversionLeftUnlessItsProj
         const std::map<std::string, std::string> before = Contents();
         // A shell that is killed once its files moved: its record and its
         // lock stay.
-        const pid_t child = ::fork();
-        if (child == 0) {
-            IconvertJournal journal(Project());
-            std::string reason;
-            if (!journal.Begin(7, 1, reason)) ::_exit(1);
-            Convert(journal);
-            ::_exit(0);
-        }
-        int status = -1;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_EQ(status, 0);
+        ASSERT_TRUE(ConvertInAShellThatEnds([](IconvertJournal&) { return true; }));
         ASSERT_TRUE(Exists("hdl/b.vhd") && Exists("alu.prj.converting") && Exists("alu.prj.converting.lock"));
         const std::map<std::string, std::string> moved = Contents();
         m_messages.Clear();
@@ -484,4 +490,126 @@ TEST_F(Converters, ANameAPackageWentBackToIsNotTakenForACopyWhenTheUndoingIsTake
     EXPECT_EQ(m_folder.Read("package/a.vhd"), "package a is end;\n");
     EXPECT_EQ(m_folder.Read("hdl/a.vhd"), "package a is end;\n");
     EXPECT_FALSE(Exists("alu.prj.converting") || Exists("hdl/a_1.vhd"));
+}
+
+// Records a conversion writes, of old projects drawn at random (packages and
+// power files named as files already in their new folders, titles that are
+// numbered forms themselves, names with dots and backslashes), each left by
+// a shell that ended once its moves and copies were made: the next open
+// takes every one of them and puts every file back.
+TEST_F(Converters, EveryRecordAConversionWritesIsUndoneWhole)
+{
+    Draws draws(1975);
+    const std::vector<std::string> titles = {"a", "a_1", "a_1_1", "b", "b_2", "x.y", "c_10", "q\\r", "_", "d_0"};
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        for (const char* folder : {"hdl", "package", "constraint", "simulation"})
+            ASSERT_EQ(SysRemoveFolderRecursively(SysUserPath(m_folder / folder)), 0);
+        m_folder.Write("alu.prj", "KEY SOLVATO \"7.1\"\n");
+        for (const std::string& title : titles) {
+            if (draws.Chance(50)) Write("package/" + title + ".vhd");
+            if (draws.Chance(40)) Write("hdl/" + title + ".vhd");
+            for (const char* extension : {".vcd", ".saif"}) {
+                if (draws.Chance(30)) Write("constraint/" + title + extension);
+                if (draws.Chance(20)) Write("simulation/" + title + extension);
+            }
+        }
+        Write("constraint/pins.pdc");
+        const std::map<std::string, std::string> before = Contents();
+        ASSERT_TRUE(ConvertInAShellThatEnds([&](IconvertJournal& journal) {
+            // The parse's copy of packages of hdl/ into package/, under
+            // their titles.
+            std::vector<std::string> hdl;
+            if (!SysListFolder(m_folder / "hdl", hdl)) return false;
+            for (const std::string& name : hdl)
+                if (draws.Chance(50))
+                    journal.DeferCopy(m_folder / ("hdl/" + name),
+                                      m_folder / ("package/" + name.substr(name.rfind('\\') + 1)));
+            return journal.MakeCopies();
+        }));
+        const std::optional<IconvertJournal::Contents> recorded =
+            IconvertJournal::Parse(m_folder.Read("alu.prj.converting"));
+        ASSERT_TRUE(recorded);
+        EXPECT_FALSE(IconvertJournal::ForeignStep(*recorded)) << m_folder.Read("alu.prj.converting");
+        m_messages.Clear();
+        EXPECT_EQ(IconvertJournal::Recover(Project(), Version(7, 1)), IconvertJournal::Found::Undone);
+        EXPECT_TRUE(m_messages.WithId("CONVERSION_RECORD_FOREIGN").empty());
+        EXPECT_EQ(Contents(), before);
+    }
+}
+
+// A record holding one move or copy of any shape a conversion never makes
+// (another folder, a hidden one, a nested one, the way back, a name that is
+// neither the file's own nor its numbered form), among moves of the
+// conversion's own shapes that were made: refused whole, nothing moved, the
+// record kept, the step named.
+TEST_F(Converters, ARecordWithAMoveOfAnotherShapeIsRefusedWholeAndMovesNothing)
+{
+    OldProject();
+    const std::vector<IconvertJournal::Move> made = {{"package/a.vhd", "hdl/a_1.vhd"},
+                                                     {"package/b.vhd", "hdl/b.vhd"},
+                                                     {"constraint/d.vcd", "simulation/d.vcd"}};
+    for (const IconvertJournal::Move& move : made) {
+        m_folder.Write(move.to, m_folder.Read(move.from));
+        ASSERT_EQ(::unlink((m_folder / move.from).c_str()), 0);
+    }
+    Write(".git/hooks/README");
+    Write("hdl/evil.vhd");
+    const std::map<std::string, std::string> moved = Contents();
+    const std::vector<IconvertJournal::Move> foreignMoves = {
+        {".git/hooks/post-checkout", "hdl/evil.vhd"},  {".bashrc", "hdl/.bashrc"},
+        {"hdl/x.vhd", "package/x.vhd"},                {"package/x.vhd", "simulation/x.vhd"},
+        {"constraint/x.vhd", "hdl/x.vhd"},             {"package/sub/x.vhd", "hdl/x.vhd"},
+        {"package/x.vhd", "hdl/sub/x.vhd"},            {"x.vhd", "hdl/x.vhd"},
+        {"package/x.vhd", "x.vhd"},                    {"package/x.vhd", "hdl/y.vhd"},
+        {"package/x.vhd", "hdl/x_0.vhd"},              {"package/x.vhd", "hdl/x_01.vhd"},
+        {"package/x.vhd", "hdl/x_1_.vhd"},             {"package/x.vhd", "hdl/x_1.vhd.sh"},
+        {"package/x.vhd", "hdl/x.vhd_1"},              {"package/x.vhd", "hdl/x_-1.vhd"},
+        {"package/x.vhd", "hdl/x_1.vhdl"},             {"package/x.vhd", "hdl/X.vhd"},
+        {"package/x.vhd", "hdl/x_99999999999.vhd"},    {"package/evil", "hdl/evil.vhd"},
+        {"package.old/x.vhd", "hdl/x.vhd"},            {"Package/x.vhd", "hdl/x.vhd"},
+        {"package/x.vhd", "hdl/.git/x.vhd"},           {"constraint/d.saif", "simulation/e.saif"}};
+    const std::vector<IconvertJournal::Move> foreignCopies = {
+        {"hdl/b.vhd", "hdl/b.vhd"},           {"hdl/b.vhd", "package/c.vhd"},
+        {"hdl/b.vhd", "package/sub/b.vhd"},   {"hdl/b.vhd", ".git/hooks/b.vhd"},
+        {"hdl/evil.vhd", ".git/hooks/post-checkout"}};
+    Draws draws(1976);
+    const auto refused = [&](IconvertJournal::Contents contents, const IconvertJournal::Move& foreign, bool copy) {
+        SCOPED_TRACE((copy ? "copy " : "move ") + foreign.from + " to " + foreign.to);
+        std::vector<IconvertJournal::Move>& steps = copy ? contents.copies : contents.moves;
+        steps.insert(steps.begin() + static_cast<std::ptrdiff_t>(draws.Pick(steps.size() + 1)), foreign);
+        EXPECT_EQ(IconvertJournal::ForeignStep(contents), (IconvertJournal::Foreign{foreign, copy}));
+        const std::string record = IconvertJournal::Format(contents);
+        m_folder.Write("alu.prj.converting", record);
+        m_folder.Write("alu.prj.converting.lock", LockFileText(EndedLockWriter()));
+        m_messages.Clear();
+        EXPECT_EQ(IconvertJournal::Recover(Project(), Version(7, 1)), IconvertJournal::Found::Damaged);
+        const std::vector<std::string> told = Texts("CONVERSION_RECORD_FOREIGN");
+        ASSERT_EQ(told.size(), 1u);
+        const std::string p = m_folder.Path();
+        EXPECT_NE(told.front().find("names a " + std::string(copy ? "copy" : "move") + " that no conversion makes ('" +
+                                    p + "/" + foreign.from + "' to '" + p + "/" + foreign.to + "')"),
+                  std::string::npos)
+            << told.front();
+        EXPECT_TRUE(m_messages.WithId("CONVERSION_UNDONE").empty());
+        std::map<std::string, std::string> now = Contents();
+        EXPECT_EQ(now.at("alu.prj.converting"), record);
+        now.erase("alu.prj.converting");
+        now.erase("alu.prj.converting.lock");
+        EXPECT_EQ(now, moved) << "nothing moved";
+    };
+    for (const IconvertJournal::Move& foreign : foreignMoves) {
+        IconvertJournal::Contents contents{7, 1, {}, {}};
+        for (const IconvertJournal::Move& move : made)
+            if (draws.Chance(70)) contents.moves.push_back(move);
+        refused(contents, foreign, false);
+    }
+    for (const IconvertJournal::Move& foreign : foreignCopies)
+        refused({7, 1, made, {{"hdl/a_1.vhd", "package/a_1.vhd"}}}, foreign, true);
+
+    // Its own moves alone, the record is taken and undone.
+    m_folder.Write("alu.prj.converting", IconvertJournal::Format({7, 1, made, {}}));
+    EXPECT_EQ(IconvertJournal::Recover(Project(), Version(7, 1)), IconvertJournal::Found::Undone);
+    EXPECT_EQ(m_folder.Read("package/a.vhd"), "package/a.vhd\n");
+    EXPECT_FALSE(Exists("hdl/a_1.vhd") || Exists("alu.prj.converting"));
 }

@@ -136,7 +136,7 @@ std::vector<MdbArg> ExpectedArgs(const std::string& parameters)
 TEST(ImodelMessages, TheTableHasUniqueNumbersAndPlaceholdersForEveryArgument)
 {
     const std::vector<ImodelMessageEntry>& table = ImodelGetMessageTable();
-    ASSERT_EQ(table.size(), 225u);  // 224 messages and the meter
+    ASSERT_EQ(table.size(), 226u);  // 225 messages and the meter
     std::set<unsigned> serials;
     std::set<std::string> functions;
     std::map<std::string, std::vector<const ImodelMessageDef*>> byId;
