@@ -118,6 +118,12 @@ bool FreeDefinition(IfileManager& files, const std::string& name, const IfileMan
     }
     const Entry single = group.begin()->file.lock();
     if (!single) return false;
+    // A file refused for a unit that another file still defines stays
+    // refused: the file defining it, in use for another of its units too,
+    // sits in that unit's group only, and an open gives it this unit too.
+    if (single->GetErrorFileType() == ImodelModuleAlreadyDefined)
+        if (const ImodelModule* defined = FindInLibraryOf(*single, name); defined && defined->GetModuleFile())
+            return false;
     AddClearedOfError(files, *single);
     return true;
 }
