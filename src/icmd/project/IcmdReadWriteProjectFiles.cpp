@@ -3,12 +3,12 @@
 #include "src/icmd/project/IcmdReadWriteProjectImpl.h"
 
 #include "icmd/args/IcmdComponentIDText.h"
+#include "icmd/files/IcmdUpdateProjectContent.h"
 #include "icmd/files/IcmdUseSourceFile.h"
 #include "iconvert/Iconvert.h"
 #include "iconvert/IconvertFunctions.h"
 #include "ifile/IfileFunctions.h"
 #include "ifile/IfileManager.h"
-#include "ifile/IfileManagerFunctions.h"
 #include "ifile/IfileObjectEx.h"
 #include "ifile/IfilePredecessorObject.h"
 #include "ifile/IfileProjectOpening.h"
@@ -42,33 +42,6 @@ bool HasStemEndingWithNoCase(const std::string& text, const char* suffix)
 {
     const std::string tail = suffix;
     return text.size() > tail.size() && ImodelIsSameStrNoCase(text.substr(text.size() - tail.size()), tail);
-}
-
-// A file defining several units that other files define too is in the
-// group of one of them only: the others' groups hold only the files refused
-// for them. The file that defines such a unit is its used definition all
-// the same, and the project names it, so that an open, meeting the files in
-// its own order, gives the unit back to it and not to a refused file. None
-// when no member of the project defines the unit.
-IfileManager::Entry DefinitionOfRefusedUnit(IfileManager& files, const std::string& text,
-                                            const IfileManager::ErrorFiles& group)
-{
-    const std::string unit = IcmdReadComponentID(text).name;
-    ImodelDesignManager& design = *Imodel::GetInstance().GetDesignManager();
-    for (const IfileErrorFile& member : group) {
-        const IfileManager::Entry refused = member.file.lock();
-        if (!refused || refused->GetErrorFileType() != ImodelModuleAlreadyDefined) continue;
-        const ImodelDesignManager::LibraryPtr library = design.FindLibraryByName(refused->GetLibraryName());
-        const ImodelModule* module = library ? ImodelFindModuleInLib(library, unit, zorpaMODULE_UNKNOWN, "") : nullptr;
-        IfileManager::Entry definition = module ? module->GetModuleFile() : IfileManager::Entry();
-        if (!definition) continue;
-        IfileGetFileToUseInDH(definition);
-        const IfileManager::Entry registered = definition ? files.GetFile(*definition) : IfileManager::Entry();
-        if (registered && registered->GetErrorFileType() == ImodelNoError &&
-            IcmdIsStorableValue(registered->GetInternalFileName().GetString()))
-            return registered;
-    }
-    return {};
 }
 
 }  // namespace
@@ -200,23 +173,10 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_UsedFileLists(double)
     if (Writing()) {
         m_out << "LIST UsedFile\n";
         if (files) {
-            const IfileManager::ErrorGroupRange groups = files->GetErrorFileGroups();
-            for (auto group = groups.first; group != groups.second; ++group) {
-                if (!group->second || !IcmdIsStorableValue(group->first)) continue;
-                bool named = false;
-                for (const IfileErrorFile& member : *group->second) {
-                    const IfileManager::Entry file = member.file.lock();
-                    if (!file || file->GetErrorFileType() != ImodelNoError) continue;
-                    const std::string& name = file->GetInternalFileName().GetString();
-                    if (!IcmdIsStorableValue(name)) continue;
-                    m_out << "VALUE \"" << name << "," << group->first << "\"\n";
-                    named = true;
-                }
-                if (named) continue;
-                const IfileManager::Entry definition = DefinitionOfRefusedUnit(*files, group->first, *group->second);
-                if (definition)
-                    m_out << "VALUE \"" << definition->GetInternalFileName().GetString() << "," << group->first
-                          << "\"\n";
+            for (const auto& [unit, file] : IcmdCollectUsedDefinitions(*files)) {
+                const std::string& name = file.GetInternalFileName().GetString();
+                if (IcmdIsStorableValue(unit) && IcmdIsStorableValue(name))
+                    m_out << "VALUE \"" << name << "," << unit << "\"\n";
             }
         }
         m_out << "ENDLIST\n";
