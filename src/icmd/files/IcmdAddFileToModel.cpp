@@ -261,21 +261,30 @@ void IcmdAddFileToModel::AddSourceFile()
                     LeaveAsRefused(files, other, previousText);
         std::string alreadyDefined;
         Entry takenOver;
-        const auto parse = [&](std::string* defined, Entry* taken) {
+        std::string takenUnit;
+        const auto parse = [&](std::string* defined, Entry* taken, std::string* unit) {
             return IcmdDoParseFile(m_added, m_useEvenIfDefined, m_printError, m_skipFiles, m_skipModules, m_component,
-                                   m_moveToLibrary, m_components, defined, taken);
+                                   m_moveToLibrary, m_components, defined, taken, unit);
         };
-        bool parsed = parse(&alreadyDefined, &takenOver);
+        bool parsed = parse(&alreadyDefined, &takenOver, &takenUnit);
         // Kept as the definition of a unit it defined beside another file,
-        // the file now defines a unit that a third file defines: used
-        // anyway, it took that unit over with the third file's sub-blocks.
-        // It takes the unit as use_source_file gives it instead: the third
-        // file's units leave, that file is refused for the unit, and the
-        // file is parsed again into a unit of its own sub-blocks alone.
-        if (wasUsedDuplicate && parsed && takenOver && !(*takenOver == *m_added) && !alreadyDefined.empty()) {
-            LeaveAsRefused(files, takenOver, alreadyDefined);
+        // or chosen for one of its units and defining another, the file now
+        // defines a unit that a third file defines: used anyway, it took
+        // that unit over with the third file's sub-blocks. It takes the unit
+        // as use_source_file gives it instead: the third file's units leave,
+        // that file is refused for the unit (as an open of the project,
+        // which names this file for both units, leaves it), and the file is
+        // parsed again into a unit of its own sub-blocks alone.
+        const bool tookAnother =
+            m_useEvenIfDefined && !takenUnit.empty() &&
+            ZorpaCompareNoCase(IcmdReadComponentID(previousText).name, takenUnit) != 0;
+        if ((wasUsedDuplicate || tookAnother) && parsed && takenOver && !(*takenOver == *m_added) &&
+            !alreadyDefined.empty()) {
+            // Refused for the unit taken, which a marked name the parse
+            // met after it would not name.
+            LeaveAsRefused(files, takenOver, takenUnit.empty() ? alreadyDefined : takenUnit);
             std::string again;
-            parsed = parse(&again, nullptr);
+            parsed = parse(&again, nullptr, nullptr);
         }
         if (!parsed) m_file->SetErrorFile(ImodelParseError, "");
         // The file chosen for a unit, read again as its definition, stays
