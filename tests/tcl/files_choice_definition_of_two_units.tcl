@@ -47,4 +47,10 @@ design_open_and_chosen
 puts "--- a_leaf.vhd leaves the project: m_both.vhd keeps both units"
 try {delete_files -file hdl/a_leaf.vhd}
 design_open_and_chosen
+
+puts "--- z_leaf.vhd comes back, then m_both.vhd is imported again defining neither unit: each goes to its other file"
+try {import_files -hdl_source ../src/z_leaf.vhd}
+write_file ../src/m_both.vhd "package cells is\n  component leaf port (p : in bit); end component;\nend;\n"
+try {import_files -hdl_source ../src/m_both.vhd}
+design_open_and_chosen
 try {close_project}

@@ -395,7 +395,24 @@ void IcmdAddFileToModel::AddFileIfItIsTheOnlyOneToDefinedAModule()
     const IfileManager::ErrorGroupRange groups = files.GetErrorFileGroups();
     // The groups change under the walk: it ends at the first freed.
     for (auto group = groups.first; group != groups.second; ++group)
-        if (group->second && FreeDefinition(files, group->first, *group->second)) return;
+        if (group->second && FreeDefinition(files, group->first, *group->second)) break;
+    // A file in use for several units sits in the group of one of them
+    // only: each other unit it no longer defines, that a file is refused
+    // for, is that file's now too, as an open gives it.
+    std::vector<std::string> lost;
+    const IfileManager::ErrorGroupRange left = files.GetErrorFileGroups();
+    for (auto group = left.first; group != left.second; ++group) {
+        if (!group->second) continue;
+        const bool unitLost = std::any_of(group->second->begin(), group->second->end(), [&](const IfileErrorFile& m) {
+            const Entry file = m.file.lock();
+            if (!file || file->GetErrorFileType() != ImodelModuleAlreadyDefined) return false;
+            const ImodelModule* defined = FindInLibraryOf(*file, IcmdReadComponentID(group->first).name);
+            return !defined || !defined->GetModuleFile();
+        });
+        if (unitLost) lost.push_back(group->first);
+    }
+    for (const std::string& name : lost)
+        if (const IfileManager::ErrorFiles* group = files.FindErrorFileGroup(name)) FreeDefinition(files, name, *group);
 }
 
 void IcmdAddFileToModel::FreeDefinitionOf(const std::string& unit, const std::string& library)
