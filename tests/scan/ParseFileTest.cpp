@@ -253,7 +253,8 @@ TEST_F(ParseFile, AFileUsedAnywayNamesTheFirstUnitItTookAndItsFile)
         std::string text;
         std::string expected;
         for (const std::string& unit : declared) {
-            text += "entity " + unit + " is port (p : in bit); end;\narchitecture rtl of " + unit + " is\nbegin\nend;\n";
+            text +=
+                "entity " + unit + " is port (p : in bit); end;\narchitecture rtl of " + unit + " is\nbegin\nend;\n";
             if (random() % 3 == 0) chosen.push_back(unit);
             if (random() % 2 != 0) continue;
             const std::string own = "entity " + unit + " is port (p : in bit); end;\n";

@@ -123,8 +123,7 @@ bool IcmdDoParseFile(const boost::shared_ptr<IfileObjectEx>& file, bool useEvenI
                      std::deque<IfileObject>* skipFiles, std::vector<std::string>* skipModules,
                      VyIfaces::IComponent* component, bool moveToLibrary,
                      std::vector<VyIfaces::IComponent*>* components, std::string* moduleAlreadyDefined,
-                     boost::shared_ptr<IfileObjectEx>* takenOverFile = nullptr,
-                     std::string* takenOverUnit = nullptr);
+                     boost::shared_ptr<IfileObjectEx>* takenOverFile = nullptr, std::string* takenOverUnit = nullptr);
 
 // Parses again the files whose parse left out an instance that would have
 // closed a cycle in the hierarchy, where that cycle no longer stands: the

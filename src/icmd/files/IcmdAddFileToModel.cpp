@@ -275,9 +275,8 @@ void IcmdAddFileToModel::AddSourceFile()
         // that file is refused for the unit (as an open of the project,
         // which names this file for both units, leaves it), and the file is
         // parsed again into a unit of its own sub-blocks alone.
-        const bool tookAnother =
-            m_useEvenIfDefined && !takenUnit.empty() &&
-            ZorpaCompareNoCase(IcmdReadComponentID(previousText).name, takenUnit) != 0;
+        const bool tookAnother = m_useEvenIfDefined && !takenUnit.empty() &&
+                                 ZorpaCompareNoCase(IcmdReadComponentID(previousText).name, takenUnit) != 0;
         if ((wasUsedDuplicate || tookAnother) && parsed && takenOver && !(*takenOver == *m_added) &&
             !alreadyDefined.empty()) {
             // Refused for the unit taken, which a marked name the parse

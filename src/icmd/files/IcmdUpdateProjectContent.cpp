@@ -111,8 +111,7 @@ Entry DefinitionInLibraryOf(IfileManager& files, const IfileObjectEx& file, cons
 // meeting the files in its own order, gives the unit back to it. A member
 // away (or of the language the project does not read) keeps its choice, and
 // so does a schematic page, which stands for its run.
-std::vector<Entry> UsedDefinitions(IfileManager& files, const std::string& text,
-                                                 const IfileManager::ErrorFiles& group)
+std::vector<Entry> UsedDefinitions(IfileManager& files, const std::string& text, const IfileManager::ErrorFiles& group)
 {
     const std::string unit = IcmdReadComponentID(text).name;
     std::vector<Entry> used;
@@ -123,8 +122,8 @@ std::vector<Entry> UsedDefinitions(IfileManager& files, const std::string& text,
         const Entry file = member.file.lock();
         if (!file || file->GetErrorFileType() != ImodelNoError) continue;
         const Entry definition = file->IsAwayOrHidden() || file->GetFileSpecificType() != zorpaFT_HDL
-                                                   ? Entry()
-                                                   : DefinitionInLibraryOf(files, *file, unit);
+                                     ? Entry()
+                                     : DefinitionInLibraryOf(files, *file, unit);
         add(definition ? definition : file);
     }
     if (!used.empty()) return used;
