@@ -24,8 +24,10 @@ protected:
     struct Parsed {
         bool accepted = false;
         std::string alreadyDefined;
-        // The folder and name of the file whose unit the parse took over.
+        // The folder and name of the file whose unit the parse took over,
+        // and that unit.
         std::string takenOver;
+        std::string takenOverUnit;
     };
 
     // Writes the file (unless `text` is null), enters it and parses it.
@@ -42,7 +44,7 @@ protected:
         Parsed parsed;
         boost::shared_ptr<IfileObjectEx> takenOver;
         parsed.accepted = IcmdDoParseFile(entry, useAnyway, true, skipFiles, skipModules, nullptr, false, nullptr,
-                                          &parsed.alreadyDefined, &takenOver);
+                                          &parsed.alreadyDefined, &takenOver, &parsed.takenOverUnit);
         if (takenOver) {
             const fs::path full(takenOver->GetFullFileName().GetString());
             parsed.takenOver = (full.parent_path().filename() / full.filename()).generic_string();
@@ -227,6 +229,43 @@ TEST_F(ParseFile, AFileRefusedForSeveralUnitsNamesTheFirstChosenWhateverElseIsDe
                 if (!isChosen(units[at])) more[at] = true;
             EXPECT_EQ(refusal(more, "b"), expected) << "trial " << trial;
         }
+    }
+}
+
+// A file used anyway takes over the units other files define: the unit it
+// names as taken over is the first it declares that another file defined,
+// with that file, whatever unit a chosen name makes it name as defined
+// elsewhere (the file taken from is refused for the unit it lost). Seeded
+// designs of five units, each defined by a file of its own or not, some
+// chosen, declared in any order.
+TEST_F(ParseFile, AFileUsedAnywayNamesTheFirstUnitItTookAndItsFile)
+{
+    const std::array<std::string, 5> units{"u0", "u1", "u2", "u3", "u4"};
+    std::mt19937 random(87);
+    for (int trial = 0; trial < 30; ++trial) {
+        Clear();
+        Design().SetProjectFolder(ImodelFileName(m_folder.Path()));
+        Design().SetProjectOpen(true);
+        const std::string folder = "w" + std::to_string(trial);
+        std::vector<std::string> declared(units.begin(), units.end());
+        std::shuffle(declared.begin(), declared.end(), random);
+        std::vector<std::string> chosen;
+        std::string text;
+        std::string expected;
+        for (const std::string& unit : declared) {
+            text +=
+                "entity " + unit + " is port (p : in bit); end;\narchitecture rtl of " + unit + " is\nbegin\nend;\n";
+            if (random() % 3 == 0) chosen.push_back(unit);
+            if (random() % 2 != 0) continue;
+            const std::string own = "entity " + unit + " is port (p : in bit); end;\n";
+            EXPECT_TRUE(Parse(folder + "/" + unit + ".vhd", own.c_str()).accepted);
+            if (expected.empty()) expected = unit;
+        }
+        const Parsed anyway = Parse(folder + "/all.vhd", text.c_str(), true, nullptr, &chosen);
+        EXPECT_TRUE(anyway.accepted) << "trial " << trial;
+        EXPECT_EQ(anyway.takenOverUnit, expected) << "trial " << trial;
+        EXPECT_EQ(anyway.takenOver, expected.empty() ? "" : folder + "/" + expected + ".vhd") << "trial " << trial;
+        for (const std::string& unit : units) EXPECT_EQ(FileOf(unit), "all.vhd") << "trial " << trial;
     }
 }
 

@@ -28,7 +28,9 @@ void IcmdUpdateProjectContent(const std::vector<boost::shared_ptr<IfileObjectEx>
                               const std::vector<boost::shared_ptr<IfileObjectEx>>& added,
                               const zorpaSaveRestoreParams& params);
 // The file in use of every unit that several files define: (unit name,
-// file) pairs, in the order of the file manager's error groups.
+// file) pairs, in the order of the file manager's error groups. The file
+// that defines the unit is in use for it, though it sits among the files
+// of another of its units; a member away keeps the choice made of it.
 std::vector<std::pair<std::string, IfileObject>> IcmdCollectUsedDefinitions(IfileManager& files);
 // The defining files of the units of `modules` and everything below them
 // that the tool (and profile) does not use leave the design model; they stay

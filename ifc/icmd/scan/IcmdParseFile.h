@@ -75,6 +75,8 @@ public:
     // The file whose unit the last parse took over, the file being used
     // anyway (null when it took none).
     const boost::shared_ptr<IfileObjectEx>& GetTakenOverFile() const { return m_takenOverFile; }
+    // The name of the unit it took over (empty when none).
+    const std::string& GetTakenOverUnit() const { return m_takenOverUnit; }
     // The scanners always resolve the hierarchy they find.
     bool IsHierarchyUnknown() const { return false; }
 
@@ -102,6 +104,7 @@ private:
     std::vector<std::string>* m_skipModules = nullptr;
     std::string m_moduleAlreadyDefined;
     boost::shared_ptr<IfileObjectEx> m_takenOverFile;
+    std::string m_takenOverUnit;
     std::vector<VyIfaces::IComponent*>* m_components = nullptr;
     AcmdStringParam m_library;
     AcmdFileNameParam m_fileName;
@@ -114,12 +117,13 @@ private:
 // moves to its library and the components of its units. True when the file
 // was accepted. `moduleAlreadyDefined`, when given, receives the unit the
 // parse found defined by another file (empty when none); `takenOverFile`,
-// when given, the file whose unit the parse took over (null when none).
+// when given, the file whose unit the parse took over (null when none), and
+// `takenOverUnit`, when given, the name of that unit.
 bool IcmdDoParseFile(const boost::shared_ptr<IfileObjectEx>& file, bool useEvenIfDefined, bool printError,
                      std::deque<IfileObject>* skipFiles, std::vector<std::string>* skipModules,
                      VyIfaces::IComponent* component, bool moveToLibrary,
                      std::vector<VyIfaces::IComponent*>* components, std::string* moduleAlreadyDefined,
-                     boost::shared_ptr<IfileObjectEx>* takenOverFile = nullptr);
+                     boost::shared_ptr<IfileObjectEx>* takenOverFile = nullptr, std::string* takenOverUnit = nullptr);
 
 // Parses again the files whose parse left out an instance that would have
 // closed a cycle in the hierarchy, where that cycle no longer stands: the

@@ -121,6 +121,8 @@ public:
     // The file that defined the first unit the file took over, used anyway
     // while another file defined it; null when it took none.
     const boost::shared_ptr<IfileObjectEx>& GetTakenOverFile() const { return m_takenOverFile; }
+    // The name of that unit (empty when it took none).
+    const std::string& GetTakenOverUnit() const { return m_takenOverUnit; }
     // An instance left out because it would have closed a cycle: the unit
     // that holds it and the unit it names, each with its library.
     struct RefusedInstance {
@@ -308,6 +310,7 @@ private:
     // defines it or it is marked; kept while chosen names are set.
     std::vector<std::pair<std::string, bool>> m_declaredNames;
     boost::shared_ptr<IfileObjectEx> m_takenOverFile;
+    std::string m_takenOverUnit;
     std::vector<RefusedInstance> m_refused;
     MarkedNames m_isMarked;
     MarkedNames m_isChosen;

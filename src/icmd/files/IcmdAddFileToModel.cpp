@@ -118,6 +118,12 @@ bool FreeDefinition(IfileManager& files, const std::string& name, const IfileMan
     }
     const Entry single = group.begin()->file.lock();
     if (!single) return false;
+    // A file refused for a unit that another file still defines stays
+    // refused: the file defining it, in use for another of its units too,
+    // sits in that unit's group only, and an open gives it this unit too.
+    if (single->GetErrorFileType() == ImodelModuleAlreadyDefined)
+        if (const ImodelModule* defined = FindInLibraryOf(*single, name); defined && defined->GetModuleFile())
+            return false;
     AddClearedOfError(files, *single);
     return true;
 }
@@ -255,21 +261,29 @@ void IcmdAddFileToModel::AddSourceFile()
                     LeaveAsRefused(files, other, previousText);
         std::string alreadyDefined;
         Entry takenOver;
-        const auto parse = [&](std::string* defined, Entry* taken) {
+        std::string takenUnit;
+        const auto parse = [&](std::string* defined, Entry* taken, std::string* unit) {
             return IcmdDoParseFile(m_added, m_useEvenIfDefined, m_printError, m_skipFiles, m_skipModules, m_component,
-                                   m_moveToLibrary, m_components, defined, taken);
+                                   m_moveToLibrary, m_components, defined, taken, unit);
         };
-        bool parsed = parse(&alreadyDefined, &takenOver);
+        bool parsed = parse(&alreadyDefined, &takenOver, &takenUnit);
         // Kept as the definition of a unit it defined beside another file,
-        // the file now defines a unit that a third file defines: used
-        // anyway, it took that unit over with the third file's sub-blocks.
-        // It takes the unit as use_source_file gives it instead: the third
-        // file's units leave, that file is refused for the unit, and the
-        // file is parsed again into a unit of its own sub-blocks alone.
-        if (wasUsedDuplicate && parsed && takenOver && !(*takenOver == *m_added) && !alreadyDefined.empty()) {
-            LeaveAsRefused(files, takenOver, alreadyDefined);
+        // or chosen for one of its units and defining another, the file now
+        // defines a unit that a third file defines: used anyway, it took
+        // that unit over with the third file's sub-blocks. It takes the unit
+        // as use_source_file gives it instead: the third file's units leave,
+        // that file is refused for the unit (as an open of the project,
+        // which names this file for both units, leaves it), and the file is
+        // parsed again into a unit of its own sub-blocks alone.
+        const bool tookAnother = m_useEvenIfDefined && !takenUnit.empty() &&
+                                 ZorpaCompareNoCase(IcmdReadComponentID(previousText).name, takenUnit) != 0;
+        if ((wasUsedDuplicate || tookAnother) && parsed && takenOver && !(*takenOver == *m_added) &&
+            !alreadyDefined.empty()) {
+            // Refused for the unit taken, which a marked name the parse
+            // met after it would not name.
+            LeaveAsRefused(files, takenOver, takenUnit.empty() ? alreadyDefined : takenUnit);
             std::string again;
-            parsed = parse(&again, nullptr);
+            parsed = parse(&again, nullptr, nullptr);
         }
         if (!parsed) m_file->SetErrorFile(ImodelParseError, "");
         // The file chosen for a unit, read again as its definition, stays
@@ -380,7 +394,24 @@ void IcmdAddFileToModel::AddFileIfItIsTheOnlyOneToDefinedAModule()
     const IfileManager::ErrorGroupRange groups = files.GetErrorFileGroups();
     // The groups change under the walk: it ends at the first freed.
     for (auto group = groups.first; group != groups.second; ++group)
-        if (group->second && FreeDefinition(files, group->first, *group->second)) return;
+        if (group->second && FreeDefinition(files, group->first, *group->second)) break;
+    // A file in use for several units sits in the group of one of them
+    // only: each other unit it no longer defines, that a file is refused
+    // for, is that file's now too, as an open gives it.
+    std::vector<std::string> lost;
+    const IfileManager::ErrorGroupRange left = files.GetErrorFileGroups();
+    for (auto group = left.first; group != left.second; ++group) {
+        if (!group->second) continue;
+        const bool unitLost = std::any_of(group->second->begin(), group->second->end(), [&](const IfileErrorFile& m) {
+            const Entry file = m.file.lock();
+            if (!file || file->GetErrorFileType() != ImodelModuleAlreadyDefined) return false;
+            const ImodelModule* defined = FindInLibraryOf(*file, IcmdReadComponentID(group->first).name);
+            return !defined || !defined->GetModuleFile();
+        });
+        if (unitLost) lost.push_back(group->first);
+    }
+    for (const std::string& name : lost)
+        if (const IfileManager::ErrorFiles* group = files.FindErrorFileGroup(name)) FreeDefinition(files, name, *group);
 }
 
 void IcmdAddFileToModel::FreeDefinitionOf(const std::string& unit, const std::string& library)

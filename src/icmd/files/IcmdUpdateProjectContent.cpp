@@ -2,6 +2,7 @@
 // on disk and the whole-project forms of the link commands.
 #include "icmd/files/IcmdUpdateProjectContent.h"
 
+#include "icmd/args/IcmdComponentIDText.h"
 #include "icmd/files/IcmdAddFileToModel.h"
 #include "icmd/files/IcmdCopyLocally.h"
 #include "icmd/files/IcmdDeleteFilesFromModel.h"
@@ -10,9 +11,11 @@
 #include "icmd/files/IcmdRetargetLink.h"
 #include "icmd/files/IcmdUseSourceFile.h"
 #include "ifile/IfileManager.h"
+#include "ifile/IfileManagerFunctions.h"
 #include "ifile/IfileObjectEx.h"
 #include "imodel/design/ImodelDeletedModuleInfo.h"
 #include "imodel/design/ImodelDesignManager.h"
+#include "imodel/design/ImodelFindModule.h"
 #include "imodel/design/ImodelModule.h"
 #include "imodel/model/Imodel.h"
 #include "imodel/names/imodelUtl.h"
@@ -82,6 +85,56 @@ void LeaveGroupOfOne(IfileManager& files, const Entry& file)
     files.AddOrUpdateFile(alone, true);
 }
 
+// The file that defines `unit` in the library of `file`, as the project
+// holds it, if it is a member of the project; none when no file does.
+Entry DefinitionInLibraryOf(IfileManager& files, const IfileObjectEx& file, const std::string& unit)
+{
+    ImodelDesignManager& design = *Imodel::GetInstance().GetDesignManager();
+    const ImodelDesignManager::LibraryPtr library = design.FindLibraryByName(file.GetLibraryName());
+    const ImodelModule* module = library ? ImodelFindModuleInLib(library, unit, zorpaMODULE_UNKNOWN, "") : nullptr;
+    Entry definition = module ? module->GetModuleFile() : Entry();
+    if (!definition) return {};
+    IfileGetFileToUseInDH(definition);
+    Entry registered = files.GetFile(*definition);
+    if (!registered || registered->GetErrorFileType() != ImodelNoError ||
+        !!registered->GetInternalFileName().GetString().empty())
+        return {};
+    return registered;
+}
+
+// The files a group of files defining the same unit names as the unit's
+// used definitions. A file in use for several units that other files define
+// too holds the text of one of them only, and sits in that unit's group
+// alone: the other groups hold the files refused for their unit, or a file
+// their unit was taken from. The file defining the unit is its used
+// definition all the same, and the project names it, so that an open,
+// meeting the files in its own order, gives the unit back to it. A member
+// away (or of the language the project does not read) keeps its choice, and
+// so does a schematic page, which stands for its run.
+std::vector<Entry> UsedDefinitions(IfileManager& files, const std::string& text, const IfileManager::ErrorFiles& group)
+{
+    const std::string unit = IcmdReadComponentID(text).name;
+    std::vector<Entry> used;
+    const auto add = [&used](const Entry& file) {
+        if (file && std::find(used.begin(), used.end(), file) == used.end()) used.push_back(file);
+    };
+    for (const IfileErrorFile& member : group) {
+        const Entry file = member.file.lock();
+        if (!file || file->GetErrorFileType() != ImodelNoError) continue;
+        const Entry definition = file->IsAwayOrHidden() || file->GetFileSpecificType() != zorpaFT_HDL
+                                     ? Entry()
+                                     : DefinitionInLibraryOf(files, *file, unit);
+        add(definition ? definition : file);
+    }
+    if (!used.empty()) return used;
+    for (const IfileErrorFile& member : group) {
+        const Entry file = member.file.lock();
+        if (file && file->GetErrorFileType() == ImodelModuleAlreadyDefined)
+            add(DefinitionInLibraryOf(files, *file, unit));
+    }
+    return used;
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, IfileObject>> IcmdCollectUsedDefinitions(IfileManager& files)
@@ -90,9 +143,8 @@ std::vector<std::pair<std::string, IfileObject>> IcmdCollectUsedDefinitions(Ifil
     const IfileManager::ErrorGroupRange groups = files.GetErrorFileGroups();
     for (auto group = groups.first; group != groups.second; ++group) {
         if (!group->second) continue;
-        for (const IfileErrorFile& member : *group->second)
-            if (const Entry file = member.file.lock(); file && file->GetErrorFileType() == ImodelNoError)
-                chosen.emplace_back(group->first, *file);
+        for (const Entry& file : UsedDefinitions(files, group->first, *group->second))
+            chosen.emplace_back(group->first, *file);
     }
     return chosen;
 }

@@ -3,6 +3,7 @@
 #include "src/icmd/project/IcmdReadWriteProjectImpl.h"
 
 #include "icmd/args/IcmdComponentIDText.h"
+#include "icmd/files/IcmdUpdateProjectContent.h"
 #include "icmd/files/IcmdUseSourceFile.h"
 #include "iconvert/Iconvert.h"
 #include "iconvert/IconvertFunctions.h"
@@ -172,15 +173,10 @@ bool IcmdReadWriteProjectImpl::ProjectFileObject_UsedFileLists(double)
     if (Writing()) {
         m_out << "LIST UsedFile\n";
         if (files) {
-            const IfileManager::ErrorGroupRange groups = files->GetErrorFileGroups();
-            for (auto group = groups.first; group != groups.second; ++group) {
-                if (!group->second || !IcmdIsStorableValue(group->first)) continue;
-                for (const IfileErrorFile& member : *group->second) {
-                    const IfileManager::Entry file = member.file.lock();
-                    if (!file || file->GetErrorFileType() != ImodelNoError) continue;
-                    const std::string& name = file->GetInternalFileName().GetString();
-                    if (IcmdIsStorableValue(name)) m_out << "VALUE \"" << name << "," << group->first << "\"\n";
-                }
+            for (const auto& [unit, file] : IcmdCollectUsedDefinitions(*files)) {
+                const std::string& name = file.GetInternalFileName().GetString();
+                if (IcmdIsStorableValue(unit) && IcmdIsStorableValue(name))
+                    m_out << "VALUE \"" << name << "," << unit << "\"\n";
             }
         }
         m_out << "ENDLIST\n";

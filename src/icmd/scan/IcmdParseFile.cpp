@@ -467,6 +467,7 @@ AcmdEnum::Result IcmdParseFile::parseFile(boost::shared_ptr<IfileObjectEx>& file
     file->SetDefinedPackages(parser->GetPackageNames());
     const std::string alreadyDefined = parser->GetAlreadyDefinedName();
     m_takenOverFile = parser->GetTakenOverFile();
+    m_takenOverUnit = parser->GetTakenOverUnit();
     design.UpdateTopModules(library);
     if (m_component != nullptr) TellHDLFile(*m_component, *file, *parser);
 
@@ -615,7 +616,7 @@ bool IcmdDoParseFile(const boost::shared_ptr<IfileObjectEx>& file, bool useEvenI
                      std::deque<IfileObject>* skipFiles, std::vector<std::string>* skipModules,
                      VyIfaces::IComponent* component, bool moveToLibrary,
                      std::vector<VyIfaces::IComponent*>* components, std::string* moduleAlreadyDefined,
-                     boost::shared_ptr<IfileObjectEx>* takenOverFile)
+                     boost::shared_ptr<IfileObjectEx>* takenOverFile, std::string* takenOverUnit)
 {
     auto command = std::make_unique<IcmdParseFile>();
     command->SetFile(file);
@@ -627,10 +628,12 @@ bool IcmdDoParseFile(const boost::shared_ptr<IfileObjectEx>& file, bool useEvenI
     command->SetComponents(components);
     if (moduleAlreadyDefined != nullptr) moduleAlreadyDefined->clear();
     if (takenOverFile != nullptr) takenOverFile->reset();
+    if (takenOverUnit != nullptr) takenOverUnit->clear();
     return IcmdDoCommand<IcmdParseFile>(std::move(command), false,
-                                        [moduleAlreadyDefined, takenOverFile](IcmdParseFile& run) {
+                                        [moduleAlreadyDefined, takenOverFile, takenOverUnit](IcmdParseFile& run) {
                                             if (moduleAlreadyDefined != nullptr)
                                                 *moduleAlreadyDefined = run.GetModuleAlreadyDefined();
                                             if (takenOverFile != nullptr) *takenOverFile = run.GetTakenOverFile();
+                                            if (takenOverUnit != nullptr) *takenOverUnit = run.GetTakenOverUnit();
                                         });
 }

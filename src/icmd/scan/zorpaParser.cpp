@@ -227,6 +227,7 @@ void ZorpaParser<T>::prepare(const std::string& fileName, const std::string& lib
     m_alreadyDefined.clear();
     m_declaredNames.clear();
     m_takenOverFile.reset();
+    m_takenOverUnit.clear();
     m_refused.clear();
     setCurrentUnit(m_nullModule);
     m_currentComponent = m_nullModule;
@@ -521,7 +522,10 @@ T ZorpaParser<T>::addDeclaredUnit(const std::string& name, bool isPackage)
         // Another file keeps its unit unless this file is to be used anyway;
         // a placeholder or this file's own unit becomes the declared unit.
         owned = !elsewhere || m_useAnyway;
-        if (elsewhere && owned && !m_takenOverFile) m_takenOverFile = file;
+        if (elsewhere && owned && !m_takenOverFile) {
+            m_takenOverFile = file;
+            m_takenOverUnit = name;
+        }
         if (owned) {
             unit->SetModuleFileName(m_fileName, m_prototype, false);
             unit->SetType(m_unitKind);
