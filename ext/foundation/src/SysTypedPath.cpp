@@ -137,7 +137,6 @@ SysTypedPath SysReadTypedPath(const std::string& text, const std::string& folder
     out.path = AcmdGetFullPath(text, folder);
     if (out.path.empty()) return out;
     // The words as the kernel is given them: the folder as it names it, then
-    // the text.
     // the text; and the same words as the text reading takes them, where a
     // text that starts with "\" is absolute too.
     std::string base = folder.empty() ? CwdirGetCurrentDirectory() : folder;
