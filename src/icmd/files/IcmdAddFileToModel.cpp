@@ -54,10 +54,15 @@ std::unique_ptr<std::deque<IfileObject>>& AddedFileList()
 }
 
 // The unit of that name in the file's library, of any kind.
+ImodelModule* FindInLibrary(const std::string& libraryName, const std::string& name)
+{
+    const ImodelDesignManager::LibraryPtr library = icmdDesign().FindLibraryByName(libraryName);
+    return library ? ImodelFindModuleInLib(library, name, zorpaMODULE_UNKNOWN, "") : nullptr;
+}
+
 ImodelModule* FindInLibraryOf(const IfileObjectEx& file, const std::string& name)
 {
-    const ImodelDesignManager::LibraryPtr library = icmdDesign().FindLibraryByName(file.GetLibraryName());
-    return library ? ImodelFindModuleInLib(library, name, zorpaMODULE_UNKNOWN, "") : nullptr;
+    return FindInLibrary(file.GetLibraryName(), name);
 }
 
 // Of the files that define the unit `name` and are refused as its
@@ -419,8 +424,7 @@ void IcmdAddFileToModel::FreeDefinitionOf(const std::string& unit, const std::st
     IfileManager& files = icmdFiles();
     const IfileManager::ErrorFiles* group = files.FindErrorFileGroup(unit);
     if (group == nullptr) return;
-    const ImodelDesignManager::LibraryPtr found = icmdDesign().FindLibraryByName(library);
-    const ImodelModule* defined = found ? ImodelFindModuleInLib(found, unit, zorpaMODULE_UNKNOWN, "") : nullptr;
+    const ImodelModule* defined = FindInLibrary(library, unit);
     if (defined && defined->GetModuleFile()) return;
     const bool refusedHere = std::any_of(group->begin(), group->end(), [&library](const IfileErrorFile& member) {
         const Entry file = member.file.lock();

@@ -97,7 +97,7 @@ Entry DefinitionInLibraryOf(IfileManager& files, const IfileObjectEx& file, cons
     IfileGetFileToUseInDH(definition);
     Entry registered = files.GetFile(*definition);
     if (!registered || registered->GetErrorFileType() != ImodelNoError ||
-        !!registered->GetInternalFileName().GetString().empty())
+        registered->GetInternalFileName().GetString().empty())
         return {};
     return registered;
 }
