@@ -61,10 +61,10 @@ using NameIds = boost::container::small_vector<NameId, 2>;
 struct FileRecord {
     // The units given the file, some of them maybe spent.
     Entries units;
-    // How many held at the last weeding.
-    std::size_t kept = 0;
     // The packages the file's clauses name now, in order, each once.
     NameIds names;
+    // How many held at the last weeding.
+    std::uint32_t kept = 0;
 };
 
 // A set of files, iterated by the files themselves.
@@ -79,7 +79,19 @@ struct PackageUsers {
     std::unordered_map<std::string, NameId> ids;
     // The files whose clauses name each package, by its id.
     std::vector<Files> byName;
-    IeventAddressTable<IfileObjectEx, FileRecord> files;
+    // Each file's record, by the file: a slot of `records`. A project of a
+    // hundred thousand files probes a table of small cells, and the records
+    // lie side by side in the order the files came.
+    IeventAddressTable<IfileObjectEx, std::uint32_t> files;
+    std::vector<FileRecord> records;
+    // Slots of records whose file went, taken again first.
+    std::vector<std::uint32_t> freeSlots;
+
+    FileRecord* Find(const IfileObjectEx* file)
+    {
+        const std::uint32_t* slot = files.Find(file);
+        return slot == nullptr ? nullptr : &records[*slot];
+    }
 };
 
 PackageUsers& TheIndex()
@@ -115,17 +127,27 @@ NameIds IdsOf(PackageUsers& index, const std::vector<std::string>& packages)
     return ids;
 }
 
+// The file's record, made empty if the index held none. A record made may
+// move the others.
 FileRecord& RecordOf(PackageUsers& index, const IfileObjectEx& file)
 {
-    const auto [record, made] = index.files.FindOrAdd(&file);
-    if (made) imodelPackageUsers::Mark(file);
-    return *record;
+    const auto [slot, made] = index.files.FindOrAdd(&file);
+    if (!made) return index.records[*slot];
+    imodelPackageUsers::Mark(file);
+    if (index.freeSlots.empty()) {
+        *slot = static_cast<std::uint32_t>(index.records.size());
+        index.records.emplace_back();
+    } else {
+        *slot = index.freeSlots.back();
+        index.freeSlots.pop_back();
+    }
+    return index.records[*slot];
 }
 
 // Files the file under the packages `ids` (in order) and under no other.
 void Refile(PackageUsers& index, const IfileObjectEx& file, NameIds ids)
 {
-    if (ids.empty() && index.files.Find(&file) == nullptr) return;
+    if (ids.empty() && index.Find(&file) == nullptr) return;
     FileRecord& record = RecordOf(index, file);
     for (const NameId id : record.names)
         if (!std::binary_search(ids.begin(), ids.end(), id)) index.byName[id].Erase(&file);
@@ -185,7 +207,7 @@ void Weed(FileRecord& record, const IfileObjectEx* file, const bool* alive,
             record.units[keep++] = entry;
     }
     record.units.resize(keep);
-    record.kept = keep;
+    record.kept = static_cast<std::uint32_t>(keep);
 }
 
 }  // namespace packageUsers
@@ -234,7 +256,7 @@ void imodelPackageUsers::ClausesCopied(const IfileObjectEx& to, const IfileObjec
     {
         const std::lock_guard<std::mutex> hold(index.lock);
         // The names of `from` as the index holds them: no clause read again.
-        if (const packageUsers::FileRecord* record = index.files.Find(&from)) {
+        if (const packageUsers::FileRecord* record = index.Find(&from)) {
             packageUsers::Refile(index, to, record->names);
             return;
         }
@@ -250,10 +272,19 @@ void imodelPackageUsers::FileGone(const IfileObjectEx& file)
 {
     packageUsers::PackageUsers& index = packageUsers::TheIndex();
     const std::lock_guard<std::mutex> hold(index.lock);
-    const packageUsers::FileRecord* record = index.files.Find(&file);
-    if (record == nullptr) return;
-    for (const packageUsers::NameId id : record->names) index.byName[id].Erase(&file);
+    const std::uint32_t* slot = index.files.Find(&file);
+    if (slot == nullptr) return;
+    packageUsers::FileRecord& record = index.records[*slot];
+    for (const packageUsers::NameId id : record.names) index.byName[id].Erase(&file);
+    // The slot keeps no heap block of the file's for the next one.
+    record = packageUsers::FileRecord{};
+    index.freeSlots.push_back(*slot);
     index.files.Erase(&file);
+    // The records go with the last file, as the table's cells do.
+    if (index.files.Size() == 0) {
+        std::vector<packageUsers::FileRecord>().swap(index.records);
+        std::vector<std::uint32_t>().swap(index.freeSlots);
+    }
 }
 
 std::vector<ImodelModule*> imodelPackageUsers::Find(const std::string& package)
@@ -276,7 +307,7 @@ std::vector<ImodelModule*> imodelPackageUsers::Find(const std::string& package)
     std::vector<std::pair<packageUsers::FileRecord*, const IfileObjectEx*>> read;
     packageUsers::Standing standing;
     index.byName[id->second].ForEachValue([&](const IfileObjectEx* file) {
-        if (packageUsers::FileRecord* record = index.files.Find(file)) {
+        if (packageUsers::FileRecord* record = index.Find(file)) {
             read.emplace_back(record, file);
             standing.Add(record->units);
         }
