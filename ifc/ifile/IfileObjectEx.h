@@ -532,23 +532,24 @@ private:
     // Sets one of the rare texts; an empty one makes no block.
     void SetRareText(std::string RareFields::*text, const std::string& value);
 
-    // Set once the index of the units naming packages holds something of
-    // the value, which then tells the index when it goes. A copy, or the
-    // target of an assignment, keeps its own.
+    // Where the index of the units naming packages keeps what it holds of
+    // the value (0: nothing), which then tells the index when it goes. A
+    // copy, or the target of an assignment, keeps its own.
     class PackageIndexMark {
     public:
         PackageIndexMark() = default;
         PackageIndexMark(const PackageIndexMark&) noexcept {}
         PackageIndexMark& operator=(const PackageIndexMark&) noexcept { return *this; }
-        PackageIndexMark& operator=(bool set) noexcept
+        PackageIndexMark& operator=(std::uint32_t place) noexcept
         {
-            m_set.store(set, std::memory_order_relaxed);
+            m_place.store(place, std::memory_order_relaxed);
             return *this;
         }
-        operator bool() const noexcept { return m_set.load(std::memory_order_relaxed); }
+        std::uint32_t Place() const noexcept { return m_place.load(std::memory_order_relaxed); }
+        operator bool() const noexcept { return Place() != 0; }
 
     private:
-        std::atomic<bool> m_set{false};
+        std::atomic<std::uint32_t> m_place{0};
     };
 
     Fields m_fields;

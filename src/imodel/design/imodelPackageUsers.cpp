@@ -5,9 +5,10 @@
 // and no clause of any file is read again for it; the users of a package
 // cost what they are, not what the design is.
 //
-// Files are known by their address, which is never read through: a unit
-// keeps only a weak hold of its file. A file's entries go when the file
-// goes (it tells the index, once the index holds something of it). A unit's
+// The index keeps files by their address, which it never reads through: a
+// unit keeps only a weak hold of its file. A file handed to the index
+// carries the slot of its record. A file's entries go when the file goes
+// (it tells the index, once the index holds something of it). A unit's
 // entry is checked when read: the unit still stands under the serial it had
 // when filed (the registry of live units says so, without a look at the
 // unit), and it is still given that file. A file's list of units is weeded
@@ -59,6 +60,8 @@ using NameIds = boost::container::small_vector<NameId, 2>;
 
 // What the index holds of a file.
 struct FileRecord {
+    // The file, by its address, never read through.
+    const IfileObjectEx* file = nullptr;
     // The units given the file, some of them maybe spent.
     Entries units;
     // The packages the file's clauses name now, in order, each once.
@@ -67,8 +70,47 @@ struct FileRecord {
     std::uint32_t kept = 0;
 };
 
-// A set of files, iterated by the files themselves.
-using Files = IeventAddressTable<IfileObjectEx, const IfileObjectEx*>;
+// The records, by slot, in blocks of a fixed size: a record made never
+// moves the others, and a project read holds no second copy of them while
+// the store grows. A file keeps the slot of its own (IfileObjectEx's
+// package index mark), so a unit given its file finds the record without a
+// probe of a table as large as the project.
+class RecordStore {
+public:
+    FileRecord& operator[](std::uint32_t slot) { return m_blocks[slot >> kShift][slot & (kBlock - 1)]; }
+    // A slot holding an empty record: one given back, or a new one.
+    std::uint32_t Take()
+    {
+        ++m_live;
+        if (!m_free.empty()) {
+            const std::uint32_t slot = m_free.back();
+            m_free.pop_back();
+            return slot;
+        }
+        if ((m_size & (kBlock - 1)) == 0) m_blocks.push_back(std::make_unique<FileRecord[]>(kBlock));
+        return m_size++;
+    }
+    // The record is emptied, keeping no heap block of its file's. The
+    // blocks go with the last record.
+    void GiveBack(std::uint32_t slot)
+    {
+        (*this)[slot] = FileRecord{};
+        m_free.push_back(slot);
+        if (--m_live == 0) *this = RecordStore{};
+    }
+
+private:
+    static constexpr int kShift = 10;
+    static constexpr std::uint32_t kBlock = std::uint32_t{1} << kShift;
+    std::vector<std::unique_ptr<FileRecord[]>> m_blocks;
+    std::uint32_t m_size = 0;
+    std::uint32_t m_live = 0;
+    // Slots given back, taken again first.
+    std::vector<std::uint32_t> m_free;
+};
+
+// A set of files, each with the slot of its record.
+using Files = IeventAddressTable<IfileObjectEx, std::uint32_t>;
 
 // Files change their clauses on any thread (a value moved out of one on a
 // worker, a copy going there); units are given files on the model's
@@ -79,18 +121,13 @@ struct PackageUsers {
     std::unordered_map<std::string, NameId> ids;
     // The files whose clauses name each package, by its id.
     std::vector<Files> byName;
-    // Each file's record, by the file: a slot of `records`. A project of a
-    // hundred thousand files probes a table of small cells, and the records
-    // lie side by side in the order the files came.
-    IeventAddressTable<IfileObjectEx, std::uint32_t> files;
-    std::vector<FileRecord> records;
-    // Slots of records whose file went, taken again first.
-    std::vector<std::uint32_t> freeSlots;
+    RecordStore records;
 
-    FileRecord* Find(const IfileObjectEx* file)
+    // The file's record, if the index holds one.
+    FileRecord* Find(const IfileObjectEx& file)
     {
-        const std::uint32_t* slot = files.Find(file);
-        return slot == nullptr ? nullptr : &records[*slot];
+        const std::uint32_t place = imodelPackageUsers::PlaceOf(file);
+        return place == 0 ? nullptr : &records[place - 1];
     }
 };
 
@@ -127,32 +164,27 @@ NameIds IdsOf(PackageUsers& index, const std::vector<std::string>& packages)
     return ids;
 }
 
-// The file's record, made empty if the index held none. A record made may
-// move the others.
+// The file's record, made empty if the index held none.
 FileRecord& RecordOf(PackageUsers& index, const IfileObjectEx& file)
 {
-    const auto [slot, made] = index.files.FindOrAdd(&file);
-    if (!made) return index.records[*slot];
-    imodelPackageUsers::Mark(file);
-    if (index.freeSlots.empty()) {
-        *slot = static_cast<std::uint32_t>(index.records.size());
-        index.records.emplace_back();
-    } else {
-        *slot = index.freeSlots.back();
-        index.freeSlots.pop_back();
-    }
-    return index.records[*slot];
+    if (FileRecord* record = index.Find(file)) return *record;
+    const std::uint32_t slot = index.records.Take();
+    imodelPackageUsers::Mark(file, slot + 1);
+    FileRecord& record = index.records[slot];
+    record.file = &file;
+    return record;
 }
 
 // Files the file under the packages `ids` (in order) and under no other.
 void Refile(PackageUsers& index, const IfileObjectEx& file, NameIds ids)
 {
-    if (ids.empty() && index.Find(&file) == nullptr) return;
+    if (ids.empty() && index.Find(file) == nullptr) return;
     FileRecord& record = RecordOf(index, file);
+    const std::uint32_t slot = imodelPackageUsers::PlaceOf(file) - 1;
     for (const NameId id : record.names)
         if (!std::binary_search(ids.begin(), ids.end(), id)) index.byName[id].Erase(&file);
     for (const NameId id : ids)
-        if (!std::binary_search(record.names.begin(), record.names.end(), id)) *index.byName[id].FindOrAdd(&file).first = &file;
+        if (!std::binary_search(record.names.begin(), record.names.end(), id)) *index.byName[id].FindOrAdd(&file).first = slot;
     record.names = std::move(ids);
 }
 
@@ -185,8 +217,7 @@ private:
 // and is given the file, each once. The files the units are given now are
 // handed to `held`, to be let go once the lock is: the last hold of a file
 // going under the lock would have it tell the index while the index is held.
-void Weed(FileRecord& record, const IfileObjectEx* file, const bool* alive,
-          std::vector<boost::shared_ptr<IfileObjectEx>>& held)
+void Weed(FileRecord& record, const bool* alive, std::vector<boost::shared_ptr<IfileObjectEx>>& held)
 {
     const std::size_t count = record.units.size();
     // Most lists are a file's one or two units: a look along the ones kept
@@ -199,7 +230,7 @@ void Weed(FileRecord& record, const IfileObjectEx* file, const bool* alive,
         if (!alive[at]) continue;
         const Entry entry = record.units[at];
         boost::shared_ptr<IfileObjectEx> given = entry.unit->GetModuleFile();
-        const bool holds = given.get() == file;
+        const bool holds = given.get() == record.file;
         if (given) held.push_back(std::move(given));
         if (!holds) continue;
         const auto end = kept + static_cast<std::ptrdiff_t>(keep);
@@ -233,7 +264,7 @@ void imodelPackageUsers::FileGiven(ImodelModule& unit)
     if (record.units.size() >= 2 * record.kept + kRecent) {
         packageUsers::Standing standing;
         standing.Add(record.units);
-        packageUsers::Weed(record, file.get(), standing.Ask(), held);
+        packageUsers::Weed(record, standing.Ask(), held);
     }
     record.units.push_back(entry);
 }
@@ -256,7 +287,7 @@ void imodelPackageUsers::ClausesCopied(const IfileObjectEx& to, const IfileObjec
     {
         const std::lock_guard<std::mutex> hold(index.lock);
         // The names of `from` as the index holds them: no clause read again.
-        if (const packageUsers::FileRecord* record = index.Find(&from)) {
+        if (const packageUsers::FileRecord* record = index.Find(from)) {
             packageUsers::Refile(index, to, record->names);
             return;
         }
@@ -264,7 +295,9 @@ void imodelPackageUsers::ClausesCopied(const IfileObjectEx& to, const IfileObjec
     ClausesChanged(to);
 }
 
-void imodelPackageUsers::Mark(const IfileObjectEx& file) { file.m_packageIndexed = true; }
+void imodelPackageUsers::Mark(const IfileObjectEx& file, std::uint32_t place) { file.m_packageIndexed = place; }
+
+std::uint32_t imodelPackageUsers::PlaceOf(const IfileObjectEx& file) { return file.m_packageIndexed.Place(); }
 
 bool imodelPackageUsers::IsMarked(const IfileObjectEx& file) { return file.m_packageIndexed; }
 
@@ -272,19 +305,11 @@ void imodelPackageUsers::FileGone(const IfileObjectEx& file)
 {
     packageUsers::PackageUsers& index = packageUsers::TheIndex();
     const std::lock_guard<std::mutex> hold(index.lock);
-    const std::uint32_t* slot = index.files.Find(&file);
-    if (slot == nullptr) return;
-    packageUsers::FileRecord& record = index.records[*slot];
-    for (const packageUsers::NameId id : record.names) index.byName[id].Erase(&file);
-    // The slot keeps no heap block of the file's for the next one.
-    record = packageUsers::FileRecord{};
-    index.freeSlots.push_back(*slot);
-    index.files.Erase(&file);
-    // The records go with the last file, as the table's cells do.
-    if (index.files.Size() == 0) {
-        std::vector<packageUsers::FileRecord>().swap(index.records);
-        std::vector<std::uint32_t>().swap(index.freeSlots);
-    }
+    const std::uint32_t place = PlaceOf(file);
+    if (place == 0) return;
+    for (const packageUsers::NameId id : index.records[place - 1].names) index.byName[id].Erase(&file);
+    index.records.GiveBack(place - 1);
+    Mark(file, 0);
 }
 
 std::vector<ImodelModule*> imodelPackageUsers::Find(const std::string& package)
@@ -304,18 +329,17 @@ std::vector<ImodelModule*> imodelPackageUsers::Find(const std::string& package)
     if (id == index.ids.end()) return users;
     // Each file's units are weeded as they are read: the question pays for
     // what it reads, and the lists it reads hold what they answer.
-    std::vector<std::pair<packageUsers::FileRecord*, const IfileObjectEx*>> read;
+    std::vector<packageUsers::FileRecord*> read;
     packageUsers::Standing standing;
-    index.byName[id->second].ForEachValue([&](const IfileObjectEx* file) {
-        if (packageUsers::FileRecord* record = index.Find(file)) {
-            read.emplace_back(record, file);
-            standing.Add(record->units);
-        }
+    index.byName[id->second].ForEachValue([&](std::uint32_t slot) {
+        packageUsers::FileRecord& record = index.records[slot];
+        read.push_back(&record);
+        standing.Add(record.units);
     });
     const bool* alive = standing.Ask();
-    for (const auto& [record, file] : read) {
+    for (packageUsers::FileRecord* record : read) {
         const std::size_t count = record->units.size();
-        packageUsers::Weed(*record, file, alive, held);
+        packageUsers::Weed(*record, alive, held);
         alive += count;
         for (const packageUsers::Entry& entry : record->units) {
             const ImodelModule::UnitSet* set = entry.unit->GetUnitSet();

@@ -4,6 +4,7 @@
 // unit.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,9 @@ public:
     static void FileGone(const IfileObjectEx& file);
     // ImodelUnitsNamingPackage.
     static std::vector<ImodelModule*> Find(const std::string& package);
-    // Marks the file as one the index holds something of: it tells the index
-    // when it goes. Under the index's lock.
-    static void Mark(const IfileObjectEx& file);
+    // Marks the file as one the index holds something of, at `place` (0:
+    // nothing): it tells the index when it goes. Under the index's lock.
+    static void Mark(const IfileObjectEx& file, std::uint32_t place);
+    static std::uint32_t PlaceOf(const IfileObjectEx& file);
     static bool IsMarked(const IfileObjectEx& file);
 };
