@@ -355,9 +355,10 @@ bool IfileObject::IsOfOtherLanguage() const
     if (design == nullptr) return false;
     // The extension read in place: a change asks it of every unit it touches.
     const std::string_view name = m_name.GetString();
+    // A dot before the last separator is a folder's: only the text after
+    // the dot is looked at again.
     const std::size_t dot = name.rfind('.');
-    const std::size_t folder = name.find_last_of("/\\");
-    if (dot == std::string_view::npos || (folder != std::string_view::npos && dot < folder)) return false;
+    if (dot == std::string_view::npos || name.find_first_of("/\\", dot + 1) != std::string_view::npos) return false;
     const std::string_view extension = name.substr(dot + 1);
     if (design->IsDefaultVHDL()) return UtlIsSameNoCase(extension, "v") || UtlIsSameNoCase(extension, "h");
     return UtlIsSameNoCase(extension, "vhd");

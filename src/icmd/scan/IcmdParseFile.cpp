@@ -70,8 +70,8 @@ ZorpaParser<ImodelModule*>::MarkedNames MarkedNamesIn(const std::string& library
 ZorpaParser<ImodelModule*>::MarkedNames ChosenNamesIn(const std::string& library,
                                                       const std::vector<std::string>* chosen)
 {
-    IfileManager* files = Imodel::GetInstance().GetFileManager();
-    return [files, library = &library, chosen](const std::string& name) {
+    // Two words, held in place: every parse hands the parser one.
+    return [library = &library, chosen](const std::string& name) {
         if (chosen != nullptr)
             for (const std::string& text : *chosen) {
                 if (ZorpaCompareNoCase(IcmdReadComponentID(text).name, name) != 0) continue;
@@ -79,6 +79,7 @@ ZorpaParser<ImodelModule*>::MarkedNames ChosenNamesIn(const std::string& library
                     ZorpaCompareNoCase(IcmdReadComponentID(text).library, *library) == 0)
                     return true;
             }
+        IfileManager* files = Imodel::GetInstance().GetFileManager();
         const IfileManager::ErrorFiles* group = files != nullptr ? files->FindErrorFileGroup(name) : nullptr;
         return group != nullptr && std::any_of(group->begin(), group->end(), [](const IfileErrorFile& member) {
                    const boost::shared_ptr<IfileObjectEx> file = member.file.lock();
@@ -629,11 +630,16 @@ bool IcmdDoParseFile(const boost::shared_ptr<IfileObjectEx>& file, bool useEvenI
     if (moduleAlreadyDefined != nullptr) moduleAlreadyDefined->clear();
     if (takenOverFile != nullptr) takenOverFile->reset();
     if (takenOverUnit != nullptr) takenOverUnit->clear();
-    return IcmdDoCommand<IcmdParseFile>(std::move(command), false,
-                                        [moduleAlreadyDefined, takenOverFile, takenOverUnit](IcmdParseFile& run) {
-                                            if (moduleAlreadyDefined != nullptr)
-                                                *moduleAlreadyDefined = run.GetModuleAlreadyDefined();
-                                            if (takenOverFile != nullptr) *takenOverFile = run.GetTakenOverFile();
-                                            if (takenOverUnit != nullptr) *takenOverUnit = run.GetTakenOverUnit();
-                                        });
+    // The answers are reached through one pointer: a parse per member of an
+    // open then hands on its answers without a block of the heap.
+    const struct {
+        std::string* moduleAlreadyDefined;
+        boost::shared_ptr<IfileObjectEx>* takenOverFile;
+        std::string* takenOverUnit;
+    } answers{moduleAlreadyDefined, takenOverFile, takenOverUnit};
+    return IcmdDoCommand<IcmdParseFile>(std::move(command), false, [&answers](IcmdParseFile& run) {
+        if (answers.moduleAlreadyDefined != nullptr) *answers.moduleAlreadyDefined = run.GetModuleAlreadyDefined();
+        if (answers.takenOverFile != nullptr) *answers.takenOverFile = run.GetTakenOverFile();
+        if (answers.takenOverUnit != nullptr) *answers.takenOverUnit = run.GetTakenOverUnit();
+    });
 }
