@@ -628,72 +628,42 @@ TEST_F(Converters, ARecordOfTheConversionsOwnShapeNeverTakesTheOnlyNameOfAFile)
     TempFolder outside;
     const std::string mine = "package mine is end;\n";
     const std::string far = outside.Write("a.vhd", mine);
-    const auto link = [&](const std::string& target, const std::string& name) {
-        ASSERT_EQ(::symlink(target.c_str(), (m_folder / name).c_str()), 0) << name;
+    // A link (or a second name, `hard`) at `name` to `target`.
+    const auto link = [&](const std::string& target, const std::string& name, bool hard = false) {
+        std::filesystem::create_directories(std::filesystem::path(m_folder / name).parent_path());
+        const int made = hard ? ::link((m_folder / target).c_str(), (m_folder / name).c_str())
+                              : ::symlink(target.c_str(), (m_folder / name).c_str());
+        ASSERT_EQ(made, 0) << name;
     };
     struct Case {
         const char* what;
         IconvertJournal::Contents contents;
-        std::function<void()> lay;
-        std::vector<std::string> names;  // where the bytes may stay
+        std::string file;  // the user's file
+        std::function<void()> plant;
+        std::vector<std::string> names;  // where its bytes may stay
     };
+    const IconvertJournal::Contents copy{7, 1, {}, {{"hdl/a.vhd", "package/a.vhd"}}};
+    const IconvertJournal::Contents move{7, 1, {{"package/a.vhd", "hdl/a.vhd"}}, {}};
     const std::vector<Case> cases = {
-        {"a copy onto itself",
-         {7, 1, {}, {{"package/a.vhd", "package/a.vhd"}}},
-         [&] { m_folder.Write("package/a.vhd", mine); },
+        {"a copy onto itself", {7, 1, {}, {{"package/a.vhd", "package/a.vhd"}}}, "package/a.vhd", [] {},
          {"package/a.vhd"}},
-        {"a copy from a link to it",
-         {7, 1, {}, {{"hdl/a.vhd", "package/a.vhd"}}},
-         [&] {
-             m_folder.Write("package/a.vhd", mine);
-             m_folder.Write("hdl/keep", "");
-             link("../package/a.vhd", "hdl/a.vhd");
-         },
+        {"a copy from a link to it", copy, "package/a.vhd", [&] { link("../package/a.vhd", "hdl/a.vhd"); },
          {"package/a.vhd"}},
-        {"a copy from a second name of it",
-         {7, 1, {}, {{"hdl/a.vhd", "package/a.vhd"}}},
-         [&] {
-             m_folder.Write("package/a.vhd", mine);
-             m_folder.Write("hdl/keep", "");
-             ASSERT_EQ(::link((m_folder / "package/a.vhd").c_str(), (m_folder / "hdl/a.vhd").c_str()), 0);
-         },
+        {"a copy from a second name of it", copy, "package/a.vhd", [&] { link("package/a.vhd", "hdl/a.vhd", true); },
          {"package/a.vhd"}},
-        {"a copy through a folder link",
-         {7, 1, {}, {{"hdl/a.vhd", "package/a.vhd"}}},
-         [&] {
-             m_folder.Write("package/a.vhd", mine);
-             link("package", "hdl");
-         },
+        {"a copy through a folder link", copy, "package/a.vhd", [&] { link("package", "hdl"); }, {"package/a.vhd"}},
+        {"a copy from a link that leads out", copy, "package/a.vhd", [&] { link(far, "hdl/a.vhd"); },
          {"package/a.vhd"}},
-        {"a copy from a link that leads out",
-         {7, 1, {}, {{"hdl/a.vhd", "package/a.vhd"}}},
-         [&] {
-             m_folder.Write("package/a.vhd", mine);
-             m_folder.Write("hdl/keep", "");
-             link(far, "hdl/a.vhd");
-         },
-         {"package/a.vhd"}},
-        {"a move whose old name links to its new",
-         {7, 1, {{"package/a.vhd", "hdl/a.vhd"}}, {}},
-         [&] {
-             m_folder.Write("hdl/a.vhd", mine);
-             m_folder.Write("package/keep", "");
-             link("../hdl/a.vhd", "package/a.vhd");
-         },
+        {"a move whose old name links to its new", move, "hdl/a.vhd", [&] { link("../hdl/a.vhd", "package/a.vhd"); },
          {"package/a.vhd", "hdl/a.vhd"}},
-        {"a move through a folder link",
-         {7, 1, {{"package/a.vhd", "hdl/a.vhd"}}, {}},
-         [&] {
-             m_folder.Write("hdl/a.vhd", mine);
-             link("hdl", "package");
-         },
-         {"hdl/a.vhd"}},
+        {"a move through a folder link", move, "hdl/a.vhd", [&] { link("hdl", "package"); }, {"hdl/a.vhd"}},
     };
     for (const Case& laid : cases) {
         SCOPED_TRACE(laid.what);
         for (const char* folder : {"hdl", "package", "simulation"}) std::filesystem::remove_all(m_folder / folder);
         m_folder.Write("alu.prj", "KEY SOLVATO \"7.1\"\n");
-        laid.lay();
+        m_folder.Write(laid.file, mine);
+        laid.plant();
         ASSERT_FALSE(IconvertJournal::ForeignStep(laid.contents)) << "of the conversion's own shape";
         m_folder.Write("alu.prj.converting", IconvertJournal::Format(laid.contents));
         m_folder.Write("alu.prj.converting.lock", LockFileText(EndedLockWriter()));
