@@ -446,6 +446,35 @@ TEST(Zipper, ANameTurnedIntoALinkWhileTheArchiveIsMadeNeverBringsInWhatTheLinkLe
     EXPECT_EQ(temp.Read("home/.ssh/id_rsa"), "the user's secret key\n");
 }
 
+// The backup of a project is of the folder the open holds: its name turned
+// into a link to the user's home after the open (the folder renamed away by
+// another process) brings nothing of the home into the archive, whatever
+// the names the archive is asked for.
+TEST(Zipper, TheArchiveOfTheProjectIsOfTheFolderHeldWhateverItsNameLeadsToNow)
+{
+    TempFolder temp;
+    temp.Write("home/.ssh/id_rsa", "the user's secret key\n");
+    temp.Write("alu/alu.prj", "project\n");
+    temp.Write("alu/hdl/top.vhd", "entity top is end;\n");
+    const ProjectBoundary project(temp / "alu");
+    ASSERT_EQ(::rename((temp / "alu").c_str(), (temp / "alu.held").c_str()), 0);
+    ASSERT_EQ(::symlink((temp / "home").c_str(), (temp / "alu").c_str()), 0);
+    for (const std::string& asked : {temp / "alu", temp / "alu/", temp / "alu/hdl/.."}) {
+        SCOPED_TRACE(asked);
+        const std::string archive = temp / "alu.zip";
+        Fenwold::Zipper zipper(archive, 0, 0);
+        ASSERT_TRUE(zipper.AddFolderToZip(asked, 0)) << zipper.GetError();
+        ASSERT_TRUE(zipper.CloseZip(true)) << zipper.GetError();
+        const std::map<std::string, std::string> entries = Entries(archive);
+        for (const auto& [name, content] : entries) {
+            EXPECT_EQ(name.find(".ssh"), std::string::npos) << name;
+            EXPECT_EQ(content.find("secret"), std::string::npos) << name;
+        }
+        EXPECT_EQ(entries.count("alu/alu.prj"), 1u);
+        EXPECT_EQ(entries.count("alu/hdl/top.vhd"), 1u);
+    }
+}
+
 // A sparse file is archived without its holes read; past a gigabyte of
 // holes in all (a received project's file of a terabyte of nothing) the
 // archive is refused at once, naming the file, and nothing is written.

@@ -213,27 +213,28 @@ bool Zipper::AddFolderToZip(const std::string& folder, int)
         return false;
     }
     // Walked by handles: each file is read from what the walk opened, and
-    // a name turned into a link meanwhile is archived as that link.
+    // a name turned into a link meanwhile is archived as that link. The
+    // project's folder is the one held, whatever its name leads to now.
     std::string error;
-    const bool walked = SysWalkFolder(
-        SysUserPath(root),
-        [&](SysWalkEntry& entry) {
-            const std::string name = entry.relative.empty() ? rootName : rootName + "/" + entry.relative;
-            switch (entry.kind) {
-            case SysWalkKind::Folder:
-                m_archive->waiting.push_back({SysWalkKind::Folder, name + "/"});
-                return true;
-            case SysWalkKind::Link:
-                m_archive->texts.push_back(std::move(entry.link));
-                m_archive->waiting.push_back({SysWalkKind::Link, name, &m_archive->texts.back()});
-                return true;
-            case SysWalkKind::File:
-                if (entry.folder == m_archive->ownFolder && entry.Name() == m_archive->ownName) return true;
-                return AddFile(std::move(entry.file), name, root + "/" + entry.relative);
-            }
+    const SysWalkVisitor visit = [&](SysWalkEntry& entry) {
+        const std::string name = entry.relative.empty() ? rootName : rootName + "/" + entry.relative;
+        switch (entry.kind) {
+        case SysWalkKind::Folder:
+            m_archive->waiting.push_back({SysWalkKind::Folder, name + "/"});
             return true;
-        },
-        error);
+        case SysWalkKind::Link:
+            m_archive->texts.push_back(std::move(entry.link));
+            m_archive->waiting.push_back({SysWalkKind::Link, name, &m_archive->texts.back()});
+            return true;
+        case SysWalkKind::File:
+            if (entry.folder == m_archive->ownFolder && entry.Name() == m_archive->ownName) return true;
+            return AddFile(std::move(entry.file), name, root + "/" + entry.relative);
+        }
+        return true;
+    };
+    const SysPlace project = SysProjectPlace(root);
+    const bool walked = project.IsHeldFolder() ? SysWalkFolder(project, visit, error)
+                                               : SysWalkFolder(SysUserPath(root), visit, error);
     if (!walked) {
         Fail(error.empty() ? m_error : error);
         return false;
