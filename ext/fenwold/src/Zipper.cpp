@@ -319,7 +319,7 @@ bool Zipper::AddWaiting()
     for (const WaitingEntry& entry : archive.waiting) {
         zip_int64_t index = -1;
         if (entry.kind == SysWalkKind::Folder) {
-            index = zip_dir_add(zip, entry.name.c_str(), ZIP_FL_ENC_UTF_8);
+            index = zip_dir_add(zip, entry.name.c_str(), ZIP_FL_ENC_GUESS);
         } else {
             // A link's text is its content (its mode marks it as a link for
             // whoever unpacks it); a file's compressed bytes are copied as
@@ -327,7 +327,7 @@ bool Zipper::AddWaiting()
             zip_source_t* source = entry.kind == SysWalkKind::Link
                                        ? zip_source_buffer(zip, entry.text->data(), entry.text->size(), 0)
                                        : zip_source_zip(zip, batch, entry.index, 0, 0, -1);
-            index = source ? zip_file_add(zip, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8) : zip_int64_t{-1};
+            index = source ? zip_file_add(zip, entry.name.c_str(), source, ZIP_FL_ENC_GUESS) : zip_int64_t{-1};
             if (index < 0 && source) zip_source_free(source);
             constexpr zip_uint32_t kLinkMode = 0120777;
             const zip_uint32_t mode = entry.kind == SysWalkKind::Link ? kLinkMode : entry.mode;
