@@ -483,7 +483,7 @@ TEST(Zipper, TheArchiveOfTheProjectIsOfTheFolderHeldWhateverItsNameLeadsToNow)
 TEST(Zipper, EveryNameAFolderListsIsArchivedAsTheBytesItIs)
 {
     TempFolder temp;
-    const std::vector<std::string> names = {"a\x1b[31mb.vhd", "a\x01b.vhd", "a\xff\xfeb.vhd", "a\nb.vhd",
+    const std::vector<std::string> names = {"a\x1b[31mb.vhd", "a\x01" "b.vhd", "a\xff\xfe" "b.vhd", "a\nb.vhd",
                                             "a\\b.vhd", "caf\xc3\xa9.vhd", "plain.vhd"};
     std::map<std::string, std::string> expected;
     for (const std::string& name : names) {
