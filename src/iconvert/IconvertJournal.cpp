@@ -148,9 +148,21 @@ bool TwoNamesOfOneFile(const SysPlace& a, const SysPlace& b)
     if (!SysReaches(a, nullptr, &first) || !SysReaches(b, nullptr, &second) || first != second) return false;
     SysFileIdentity firstFolder;
     SysFileIdentity secondFolder;
-    if (!SysReaches(a.Parent(), nullptr, &firstFolder) || !SysReaches(b.Parent(), nullptr, &secondFolder))
-        return false;
+    if (!SysReaches(a.Parent(), nullptr, &firstFolder) || !SysReaches(b.Parent(), nullptr, &secondFolder)) return false;
     return firstFolder != secondFolder || a.Name() != b.Name();
+}
+
+// Whether `link` is a symbolic link that reaches the file at `file`, which
+// is no link itself.
+bool LinkTo(const SysPlace& link, const SysPlace& file)
+{
+    SysStatInfo status;
+    if (SysNameStat(link.Path(), &status) != 0 || !SysIsSymbolicLink(status) ||
+        SysNameStat(file.Path(), &status) != 0 || SysIsSymbolicLink(status))
+        return false;
+    SysFileIdentity reached;
+    SysFileIdentity there;
+    return SysReaches(link, nullptr, &reached) && SysReaches(file, nullptr, &there) && reached == there;
 }
 
 // Whether the file at `made` is a copy of the file at `source` that may go:
@@ -402,13 +414,15 @@ IconvertJournal::Undone IconvertJournal::UndoAll(const std::string& folder, cons
         if (SysNameStat(to, &status) != 0) continue;
         if (SysNameStat(from, &status) == 0) {
             // A move cut short between its two steps leaves the file under
-            // both names: the new one goes. A copy of the moved file made at
-            // its old place since (a parse copies each package into the
-            // package folder) gives way to it. Anything else stays.
+            // both names, and a link at the new name to the file at the old
+            // one is no copy of it: the new name goes. A copy of the moved
+            // file made at its old place since (a parse copies each package
+            // into the package folder) gives way to it. Anything else stays.
             std::string moved;
-            if (TwoNamesOfOneFile(fromPlace, toPlace) ? SysDelete(toPlace) == SysRemoval::Removed
-                                        : SysReadFile(to, moved, kSysMaxSourceBytes) && SysFileHolds(from, moved) &&
-                                              SysRename(toPlace, fromPlace) == 0) {
+            const bool secondName = TwoNamesOfOneFile(fromPlace, toPlace) || LinkTo(toPlace, fromPlace);
+            if (secondName ? SysDelete(toPlace) == SysRemoval::Removed
+                           : SysReadFile(to, moved, kSysMaxSourceBytes) && SysFileHolds(from, moved) &&
+                                 SysRename(toPlace, fromPlace) == 0) {
                 ++undone.back;
             } else {
                 ImodelDisplayCONVERSION_NOT_PUT_BACK_MSG(to.c_str(), from.c_str(), "a file of that name is there");

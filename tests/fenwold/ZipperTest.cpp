@@ -483,8 +483,11 @@ TEST(Zipper, TheArchiveOfTheProjectIsOfTheFolderHeldWhateverItsNameLeadsToNow)
 TEST(Zipper, EveryNameAFolderListsIsArchivedAsTheBytesItIs)
 {
     TempFolder temp;
-    const std::vector<std::string> names = {"a\x1b[31mb.vhd", "a\x01" "b.vhd", "a\xff\xfe" "b.vhd", "a\nb.vhd",
-                                            "a\\b.vhd", "caf\xc3\xa9.vhd", "plain.vhd"};
+    // Each escape ends where the letters of the name go on.
+    const std::string control = std::string("a\x01") + "b.vhd";
+    const std::string bytes = std::string("a\xff\xfe") + "b.vhd";
+    const std::vector<std::string> names = {"a\x1b[31mb.vhd", control,           bytes,      "a\nb.vhd",
+                                            "a\\b.vhd",       "caf\xc3\xa9.vhd", "plain.vhd"};
     std::map<std::string, std::string> expected;
     for (const std::string& name : names) {
         temp.Write("alu/hdl/" + name, "file " + name + "\n");

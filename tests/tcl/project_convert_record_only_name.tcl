@@ -3,9 +3,10 @@
 # package/pk.vhd into the package folder under its own name, from the file
 # itself, through a link to it or through hdl/ that links to package/; a
 # move of package/pk.vhd to hdl/pk.vhd whose two names are one file through
-# a link. Undone as a real record is, each step would delete the package's
-# only name. The open keeps the package under its name and converts the
-# project.
+# a link, either way. Undone as a plain record is, each of the first four
+# would delete the package's only name; the last must not put the link in
+# the package's place. The open keeps the package under its name and
+# converts the project.
 #
 # The user's options file enables mixed HDL (packages live with the other
 # HDL files).
@@ -79,6 +80,14 @@ write_file alu/hdl/pk.vhd $package
 file mkdir alu/package
 file link -symbolic alu/package/pk.vhd ../hdl/pk.vhd
 write_file alu/alu.prj $old
+record {"from package/pk.vhd" "to hdl/pk.vhd"}
+try {open_project alu/alu.prj}
+try {close_project}
+show
+
+puts "--- a move whose new name links to its old"
+lay
+file link -symbolic alu/hdl/pk.vhd ../package/pk.vhd
 record {"from package/pk.vhd" "to hdl/pk.vhd"}
 try {open_project alu/alu.prj}
 try {close_project}

@@ -233,8 +233,8 @@ bool Zipper::AddFolderToZip(const std::string& folder, int)
         return true;
     };
     const SysPlace project = SysProjectPlace(root);
-    const bool walked = project.IsHeldFolder() ? SysWalkFolder(project, visit, error)
-                                               : SysWalkFolder(SysUserPath(root), visit, error);
+    const bool walked =
+        project.IsHeldFolder() ? SysWalkFolder(project, visit, error) : SysWalkFolder(SysUserPath(root), visit, error);
     if (!walked) {
         Fail(error.empty() ? m_error : error);
         return false;
