@@ -42,53 +42,33 @@ try {close_project}
 set fresh [read_file alu/alu.prj]
 set old [string map [list "KEY SOLVATO \"8.4\"\n" "KEY SOLVATO \"7.1\"\n" "LIST FileManager\n" "LIST FileManager\nVALUE \"<project>/package/pk.vhd,hdl\"\nENDFILE\n"] $fresh]
 
-proc lay {} {
+# Lays the package at `file` (package/pk.vhd or hdl/pk.vhd), runs `plant`,
+# writes the record of `steps`, then opens and closes the project.
+proc case {title file plant steps} {
     global package old
+    puts "--- $title"
     file delete -force alu/package alu/hdl
-    file mkdir alu/hdl
-    write_file alu/package/pk.vhd $package
+    file mkdir alu/package alu/hdl
+    write_file alu/$file $package
     write_file alu/alu.prj $old
+    uplevel #0 $plant
+    record $steps
+    try {open_project alu/alu.prj}
+    try {close_project}
+    show
 }
 
-puts "--- a copy of the package onto itself"
-lay
-record {"copy package/pk.vhd" "to package/pk.vhd"}
-try {open_project alu/alu.prj}
-try {close_project}
-show
-
-puts "--- a copy from a link in hdl/ to the package"
-lay
-file link -symbolic alu/hdl/pk.vhd ../package/pk.vhd
-record {"copy hdl/pk.vhd" "to package/pk.vhd"}
-try {open_project alu/alu.prj}
-try {close_project}
-show
-
-puts "--- a copy through hdl/, a link to package/"
-lay
-file delete alu/hdl
-file link -symbolic alu/hdl package
-record {"copy hdl/pk.vhd" "to package/pk.vhd"}
-try {open_project alu/alu.prj}
-try {close_project}
-show
-
-puts "--- a move whose old name links to its new"
-file delete -force alu/package alu/hdl
-write_file alu/hdl/pk.vhd $package
-file mkdir alu/package
-file link -symbolic alu/package/pk.vhd ../hdl/pk.vhd
-write_file alu/alu.prj $old
-record {"from package/pk.vhd" "to hdl/pk.vhd"}
-try {open_project alu/alu.prj}
-try {close_project}
-show
-
-puts "--- a move whose new name links to its old"
-lay
-file link -symbolic alu/hdl/pk.vhd ../package/pk.vhd
-record {"from package/pk.vhd" "to hdl/pk.vhd"}
-try {open_project alu/alu.prj}
-try {close_project}
-show
+case "a copy of the package onto itself" package/pk.vhd {} {"copy package/pk.vhd" "to package/pk.vhd"}
+case "a copy from a link in hdl/ to the package" package/pk.vhd {
+    file link -symbolic alu/hdl/pk.vhd ../package/pk.vhd
+} {"copy hdl/pk.vhd" "to package/pk.vhd"}
+case "a copy through hdl/, a link to package/" package/pk.vhd {
+    file delete alu/hdl
+    file link -symbolic alu/hdl package
+} {"copy hdl/pk.vhd" "to package/pk.vhd"}
+case "a move whose old name links to its new" hdl/pk.vhd {
+    file link -symbolic alu/package/pk.vhd ../hdl/pk.vhd
+} {"from package/pk.vhd" "to hdl/pk.vhd"}
+case "a move whose new name links to its old" package/pk.vhd {
+    file link -symbolic alu/hdl/pk.vhd ../package/pk.vhd
+} {"from package/pk.vhd" "to hdl/pk.vhd"}
