@@ -134,6 +134,52 @@ std::string RelativeInProject(const std::string& full)
     return place.Made() && StaysInside(place.Relative()) ? place.Relative() : std::string();
 }
 
+// Whether `a` and `b` are two names of one file, as a move cut between its
+// two steps leaves it: the same file, a link at neither name, and not one
+// name reached twice through a folder link. Only then does deleting one of
+// them keep the file.
+bool TwoNamesOfOneFile(const SysPlace& a, const SysPlace& b)
+{
+    SysStatInfo status;
+    for (const SysPlace* place : {&a, &b})
+        if (SysNameStat(place->Path(), &status) != 0 || !SysIsRegularFile(status)) return false;
+    SysFileIdentity first;
+    SysFileIdentity second;
+    if (!SysReaches(a, nullptr, &first) || !SysReaches(b, nullptr, &second) || first != second) return false;
+    SysFileIdentity firstFolder;
+    SysFileIdentity secondFolder;
+    if (!SysReaches(a.Parent(), nullptr, &firstFolder) || !SysReaches(b.Parent(), nullptr, &secondFolder)) return false;
+    return firstFolder != secondFolder || a.Name() != b.Name();
+}
+
+// Whether `link` is a symbolic link that reaches the file at `file`, which
+// is no link itself.
+bool LinkTo(const SysPlace& link, const SysPlace& file)
+{
+    SysStatInfo status;
+    if (SysNameStat(link.Path(), &status) != 0 || !SysIsSymbolicLink(status) ||
+        SysNameStat(file.Path(), &status) != 0 || SysIsSymbolicLink(status))
+        return false;
+    SysFileIdentity reached;
+    SysFileIdentity there;
+    return SysReaches(link, nullptr, &reached) && SysReaches(file, nullptr, &there) && reached == there;
+}
+
+// Whether the file at `made` is a copy of the file at `source` that may go:
+// another file than the source (a name linked to it, or the source itself,
+// is the user's only one), holding the source's bytes, both reached beneath
+// the project (a source that leads out was never copied in).
+bool CopyOf(const SysPlace& made, const SysPlace& source)
+{
+    SysFileIdentity madeFile;
+    SysFileIdentity sourceFile;
+    if (!SysReaches(made, nullptr, &madeFile) || !SysReaches(source, nullptr, &sourceFile) || madeFile == sourceFile)
+        return false;
+    std::string bytes;
+    return SysReadFile(made.Path(), bytes, kSysMaxSourceBytes) && SysFileHolds(source, bytes) &&
+           SysFileHolds(made, bytes);
+}
+
 }  // namespace
 
 IconvertJournal::IconvertJournal(std::string projectFile)
@@ -352,9 +398,7 @@ IconvertJournal::Undone IconvertJournal::UndoAll(const std::string& folder, cons
         if (move != movedFrom.end() && SysNameStat(project.Below(move->second).Path(), &status) != 0) continue;
         // A file of that name that holds other bytes stays (a move that
         // needs the name says so below).
-        std::string bytes;
-        if (SysReadFile(project.Below(copy->from).Path(), bytes, kSysMaxSourceBytes) && SysFileHolds(madePlace, bytes))
-            SysDelete(madePlace);
+        if (CopyOf(madePlace, project.Below(copy->from))) SysDelete(madePlace);
     }
     Undone undone;
     const std::vector<Move>& moves = contents.moves;
@@ -370,13 +414,15 @@ IconvertJournal::Undone IconvertJournal::UndoAll(const std::string& folder, cons
         if (SysNameStat(to, &status) != 0) continue;
         if (SysNameStat(from, &status) == 0) {
             // A move cut short between its two steps leaves the file under
-            // both names: the new one goes. A copy of the moved file made at
-            // its old place since (a parse copies each package into the
-            // package folder) gives way to it. Anything else stays.
+            // both names, and a link at the new name to the file at the old
+            // one is no copy of it: the new name goes. A copy of the moved
+            // file made at its old place since (a parse copies each package
+            // into the package folder) gives way to it. Anything else stays.
             std::string moved;
-            if (SysIsSameFile(from, to) ? SysDelete(toPlace) == SysRemoval::Removed
-                                        : SysReadFile(to, moved, kSysMaxSourceBytes) && SysFileHolds(from, moved) &&
-                                              SysRename(toPlace, fromPlace) == 0) {
+            const bool secondName = TwoNamesOfOneFile(fromPlace, toPlace) || LinkTo(toPlace, fromPlace);
+            if (secondName ? SysDelete(toPlace) == SysRemoval::Removed
+                           : SysReadFile(to, moved, kSysMaxSourceBytes) && SysFileHolds(from, moved) &&
+                                 SysRename(toPlace, fromPlace) == 0) {
                 ++undone.back;
             } else {
                 ImodelDisplayCONVERSION_NOT_PUT_BACK_MSG(to.c_str(), from.c_str(), "a file of that name is there");

@@ -33,14 +33,15 @@
 namespace {
 
 // Entry name -> content ("/" for a folder); empty when the file is no archive.
-std::map<std::string, std::string> Entries(const std::string& archive)
+// The names as the archive's reader gives them, or as the bytes stored (`raw`).
+std::map<std::string, std::string> Entries(const std::string& archive, bool raw = false)
 {
     std::map<std::string, std::string> entries;
     int error = 0;
     zip_t* zip = zip_open(archive.c_str(), ZIP_RDONLY, &error);
     if (!zip) return entries;
     for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
-        const std::string name = zip_get_name(zip, static_cast<zip_uint64_t>(i), 0);
+        const std::string name = zip_get_name(zip, static_cast<zip_uint64_t>(i), raw ? ZIP_FL_ENC_RAW : 0);
         zip_stat_t stat;
         zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &stat);
         std::string content(static_cast<std::size_t>(stat.size), '\0');
@@ -444,6 +445,62 @@ TEST(Zipper, ANameTurnedIntoALinkWhileTheArchiveIsMadeNeverBringsInWhatTheLinkLe
     }
     EXPECT_GT(archived, 0);
     EXPECT_EQ(temp.Read("home/.ssh/id_rsa"), "the user's secret key\n");
+}
+
+// The backup of a project is of the folder the open holds: its name turned
+// into a link to the user's home after the open (the folder renamed away by
+// another process) brings nothing of the home into the archive, whatever
+// the names the archive is asked for.
+TEST(Zipper, TheArchiveOfTheProjectIsOfTheFolderHeldWhateverItsNameLeadsToNow)
+{
+    TempFolder temp;
+    temp.Write("home/.ssh/id_rsa", "the user's secret key\n");
+    temp.Write("alu/alu.prj", "project\n");
+    temp.Write("alu/hdl/top.vhd", "entity top is end;\n");
+    const ProjectBoundary project(temp / "alu");
+    ASSERT_EQ(::rename((temp / "alu").c_str(), (temp / "alu.held").c_str()), 0);
+    ASSERT_EQ(::symlink((temp / "home").c_str(), (temp / "alu").c_str()), 0);
+    for (const std::string& asked : {temp / "alu", temp / "alu/", temp / "alu/hdl/.."}) {
+        SCOPED_TRACE(asked);
+        const std::string archive = temp / "alu.zip";
+        Fenwold::Zipper zipper(archive, 0, 0);
+        ASSERT_TRUE(zipper.AddFolderToZip(asked, 0)) << zipper.GetError();
+        ASSERT_TRUE(zipper.CloseZip(true)) << zipper.GetError();
+        const std::map<std::string, std::string> entries = Entries(archive);
+        for (const auto& [name, content] : entries) {
+            EXPECT_EQ(name.find(".ssh"), std::string::npos) << name;
+            EXPECT_EQ(content.find("secret"), std::string::npos) << name;
+        }
+        EXPECT_EQ(entries.count("alu/alu.prj"), 1u);
+        EXPECT_EQ(entries.count("alu/hdl/top.vhd"), 1u);
+    }
+}
+
+// Every name a folder may list is archived as the bytes it is: control
+// characters, bytes that are no UTF-8, a line break, a backslash, letters
+// of other scripts. The archive is made, and holds each name's bytes and
+// content as they were (a name that is no UTF-8 is marked as such).
+TEST(Zipper, EveryNameAFolderListsIsArchivedAsTheBytesItIs)
+{
+    TempFolder temp;
+    // Each escape ends where the letters of the name go on.
+    const std::string control = std::string("a\x01") + "b.vhd";
+    const std::string bytes = std::string("a\xff\xfe") + "b.vhd";
+    const std::vector<std::string> names = {"a\x1b[31mb.vhd", control,           bytes,      "a\nb.vhd",
+                                            "a\\b.vhd",       "caf\xc3\xa9.vhd", "plain.vhd"};
+    std::map<std::string, std::string> expected;
+    for (const std::string& name : names) {
+        temp.Write("alu/hdl/" + name, "file " + name + "\n");
+        expected["alu/hdl/" + name] = "file " + name + "\n";
+    }
+    temp.Write("alu/d\x02ir/x.vhd", "in a folder\n");
+    expected["alu/d\x02ir/x.vhd"] = "in a folder\n";
+    for (const char* folder : {"alu/", "alu/hdl/", "alu/d\x02ir/"}) expected[folder] = "/";
+    const std::string archive = temp / "alu.zip";
+    Fenwold::Zipper zipper(archive, 0, 0);
+    ASSERT_TRUE(zipper.AddFolderToZip(temp / "alu", 0)) << zipper.GetError();
+    ASSERT_TRUE(zipper.CloseZip()) << zipper.GetError();
+    EXPECT_EQ(Entries(archive, true), expected);
 }
 
 // A sparse file is archived without its holes read; past a gigabyte of

@@ -28,6 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -612,4 +615,85 @@ TEST_F(Converters, ARecordWithAMoveOfAnotherShapeIsRefusedWholeAndMovesNothing)
     EXPECT_EQ(IconvertJournal::Recover(Project(), Version(7, 1)), IconvertJournal::Found::Undone);
     EXPECT_EQ(m_folder.Read("package/a.vhd"), "package/a.vhd\n");
     EXPECT_FALSE(Exists("hdl/a_1.vhd") || Exists("alu.prj.converting"));
+}
+
+// Records of the conversion's own shape whose undoing would take the only
+// name of a user's file: a copy of a file onto itself (under its own name,
+// through a link to it, a second name of it, a folder link), a copy whose
+// source leads out to a file of the same bytes, a move whose two names are
+// one file through a link. Each file keeps its bytes under a name of its
+// own in the project, and the file outside is left as it was.
+TEST_F(Converters, ARecordOfTheConversionsOwnShapeNeverTakesTheOnlyNameOfAFile)
+{
+    TempFolder outside;
+    const std::string mine = "package mine is end;\n";
+    const std::string far = outside.Write("a.vhd", mine);
+    // A link (or a second name, `hard`) at `name` to `target`.
+    const auto link = [&](const std::string& target, const std::string& name, bool hard = false) {
+        std::filesystem::create_directories(std::filesystem::path(m_folder / name).parent_path());
+        const int made = hard ? ::link((m_folder / target).c_str(), (m_folder / name).c_str())
+                              : ::symlink(target.c_str(), (m_folder / name).c_str());
+        ASSERT_EQ(made, 0) << name;
+    };
+    struct Case {
+        const char* what;
+        IconvertJournal::Contents contents;
+        std::string file;  // the user's file
+        std::function<void()> plant;
+        std::vector<std::string> names;  // where its bytes may stay
+    };
+    const IconvertJournal::Contents copy{7, 1, {}, {{"hdl/a.vhd", "package/a.vhd"}}};
+    const IconvertJournal::Contents move{7, 1, {{"package/a.vhd", "hdl/a.vhd"}}, {}};
+    const std::vector<Case> cases = {
+        {"a copy onto itself",
+         {7, 1, {}, {{"package/a.vhd", "package/a.vhd"}}},
+         "package/a.vhd",
+         [] {},
+         {"package/a.vhd"}},
+        {"a copy from a link to it",
+         copy,
+         "package/a.vhd",
+         [&] { link("../package/a.vhd", "hdl/a.vhd"); },
+         {"package/a.vhd"}},
+        {"a copy from a second name of it",
+         copy,
+         "package/a.vhd",
+         [&] { link("package/a.vhd", "hdl/a.vhd", true); },
+         {"package/a.vhd"}},
+        {"a copy through a folder link", copy, "package/a.vhd", [&] { link("package", "hdl"); }, {"package/a.vhd"}},
+        {"a copy from a link that leads out",
+         copy,
+         "package/a.vhd",
+         [&] { link(far, "hdl/a.vhd"); },
+         {"package/a.vhd"}},
+        {"a move whose old name links to its new",
+         move,
+         "hdl/a.vhd",
+         [&] { link("../hdl/a.vhd", "package/a.vhd"); },
+         {"package/a.vhd", "hdl/a.vhd"}},
+        {"a move whose new name links to its old",
+         move,
+         "package/a.vhd",
+         [&] { link("../package/a.vhd", "hdl/a.vhd"); },
+         {"package/a.vhd"}},
+        {"a move through a folder link", move, "hdl/a.vhd", [&] { link("hdl", "package"); }, {"hdl/a.vhd"}},
+    };
+    for (const Case& laid : cases) {
+        SCOPED_TRACE(laid.what);
+        for (const char* folder : {"hdl", "package", "simulation"}) std::filesystem::remove_all(m_folder / folder);
+        m_folder.Write("alu.prj", "KEY SOLVATO \"7.1\"\n");
+        m_folder.Write(laid.file, mine);
+        laid.plant();
+        ASSERT_FALSE(IconvertJournal::ForeignStep(laid.contents)) << "of the conversion's own shape";
+        m_folder.Write("alu.prj.converting", IconvertJournal::Format(laid.contents));
+        m_folder.Write("alu.prj.converting.lock", LockFileText(EndedLockWriter()));
+        IconvertJournal::Recover(Project(), Version(7, 1));
+        const bool kept = std::any_of(laid.names.begin(), laid.names.end(), [&](const std::string& name) {
+            SysStatInfo status;
+            return SysNameStat(m_folder / name, &status) == 0 && SysIsRegularFile(status) &&
+                   m_folder.Read(name) == mine;
+        });
+        EXPECT_TRUE(kept) << "the file's bytes stay under a name of its own";
+        EXPECT_EQ(outside.Read("a.vhd"), mine);
+    }
 }

@@ -213,27 +213,28 @@ bool Zipper::AddFolderToZip(const std::string& folder, int)
         return false;
     }
     // Walked by handles: each file is read from what the walk opened, and
-    // a name turned into a link meanwhile is archived as that link.
+    // a name turned into a link meanwhile is archived as that link. The
+    // project's folder is the one held, whatever its name leads to now.
     std::string error;
-    const bool walked = SysWalkFolder(
-        SysUserPath(root),
-        [&](SysWalkEntry& entry) {
-            const std::string name = entry.relative.empty() ? rootName : rootName + "/" + entry.relative;
-            switch (entry.kind) {
-            case SysWalkKind::Folder:
-                m_archive->waiting.push_back({SysWalkKind::Folder, name + "/"});
-                return true;
-            case SysWalkKind::Link:
-                m_archive->texts.push_back(std::move(entry.link));
-                m_archive->waiting.push_back({SysWalkKind::Link, name, &m_archive->texts.back()});
-                return true;
-            case SysWalkKind::File:
-                if (entry.folder == m_archive->ownFolder && entry.Name() == m_archive->ownName) return true;
-                return AddFile(std::move(entry.file), name, root + "/" + entry.relative);
-            }
+    const SysWalkVisitor visit = [&](SysWalkEntry& entry) {
+        const std::string name = entry.relative.empty() ? rootName : rootName + "/" + entry.relative;
+        switch (entry.kind) {
+        case SysWalkKind::Folder:
+            m_archive->waiting.push_back({SysWalkKind::Folder, name + "/"});
             return true;
-        },
-        error);
+        case SysWalkKind::Link:
+            m_archive->texts.push_back(std::move(entry.link));
+            m_archive->waiting.push_back({SysWalkKind::Link, name, &m_archive->texts.back()});
+            return true;
+        case SysWalkKind::File:
+            if (entry.folder == m_archive->ownFolder && entry.Name() == m_archive->ownName) return true;
+            return AddFile(std::move(entry.file), name, root + "/" + entry.relative);
+        }
+        return true;
+    };
+    const SysPlace project = SysProjectPlace(root);
+    const bool walked =
+        project.IsHeldFolder() ? SysWalkFolder(project, visit, error) : SysWalkFolder(SysUserPath(root), visit, error);
     if (!walked) {
         Fail(error.empty() ? m_error : error);
         return false;
@@ -318,7 +319,7 @@ bool Zipper::AddWaiting()
     for (const WaitingEntry& entry : archive.waiting) {
         zip_int64_t index = -1;
         if (entry.kind == SysWalkKind::Folder) {
-            index = zip_dir_add(zip, entry.name.c_str(), ZIP_FL_ENC_UTF_8);
+            index = zip_dir_add(zip, entry.name.c_str(), ZIP_FL_ENC_GUESS);
         } else {
             // A link's text is its content (its mode marks it as a link for
             // whoever unpacks it); a file's compressed bytes are copied as
@@ -326,7 +327,7 @@ bool Zipper::AddWaiting()
             zip_source_t* source = entry.kind == SysWalkKind::Link
                                        ? zip_source_buffer(zip, entry.text->data(), entry.text->size(), 0)
                                        : zip_source_zip(zip, batch, entry.index, 0, 0, -1);
-            index = source ? zip_file_add(zip, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8) : zip_int64_t{-1};
+            index = source ? zip_file_add(zip, entry.name.c_str(), source, ZIP_FL_ENC_GUESS) : zip_int64_t{-1};
             if (index < 0 && source) zip_source_free(source);
             constexpr zip_uint32_t kLinkMode = 0120777;
             const zip_uint32_t mode = entry.kind == SysWalkKind::Link ? kLinkMode : entry.mode;

@@ -115,6 +115,10 @@ public:
         : m_top(SysNativePath(folder.Text())), m_visit(visit), m_error(error)
     {
     }
+    FolderWalk(const SysPlace& folder, const SysWalkVisitor& visit, std::string& error)
+        : m_top(folder.Path()), m_place(&folder), m_visit(visit), m_error(error)
+    {
+    }
 
     bool Run()
     {
@@ -142,13 +146,19 @@ private:
 
     bool Visit(SysWalkEntry& entry) { return m_visit(entry); }
 
+    int OpenTop() const
+    {
+        if (m_place) return SysOpenWhere(*m_place, O_RDONLY | O_DIRECTORY, true);
+        return ::open(m_top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+
     // Opens the folder `folder`, gives it, then its files and links; its
     // folders go to `below`, in name order.
     bool Enter(const WaitingFolder& folder, std::vector<WaitingFolder>& below)
     {
         const int fd = folder.parent ? ::openat(folder.parent->Descriptor(), folder.name.c_str(),
                                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
-                                     : ::open(m_top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                                     : OpenTop();
         if (fd < 0) {
             const int code = errno;
             if (!folder.parent) return Failed(folder.relative, code);
@@ -246,6 +256,9 @@ private:
     }
 
     const std::string m_top;
+    // A place is opened beneath its held folder: never wherever its name
+    // leads now.
+    const SysPlace* m_place = nullptr;
     const SysWalkVisitor& m_visit;
     std::string& m_error;
 };
@@ -253,6 +266,11 @@ private:
 }  // namespace
 
 bool SysWalkFolder(const SysUserPath& folder, const SysWalkVisitor& visit, std::string& error)
+{
+    return FolderWalk(folder, visit, error).Run();
+}
+
+bool SysWalkFolder(const SysPlace& folder, const SysWalkVisitor& visit, std::string& error)
 {
     return FolderWalk(folder, visit, error).Run();
 }

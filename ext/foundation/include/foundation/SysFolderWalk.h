@@ -82,3 +82,6 @@ struct SysWalkEntry {
 // empty when `visit` stopped it by answering false.
 using SysWalkVisitor = std::function<bool(SysWalkEntry& entry)>;
 bool SysWalkFolder(const SysUserPath& folder, const SysWalkVisitor& visit, std::string& error);
+// The same for the folder at `place`, opened beneath its held folder (the
+// held folder itself by its handle).
+bool SysWalkFolder(const SysPlace& folder, const SysWalkVisitor& visit, std::string& error);
