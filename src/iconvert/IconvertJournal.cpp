@@ -176,8 +176,7 @@ bool CopyOf(const SysPlace& made, const SysPlace& source)
     if (!SysReaches(made, nullptr, &madeFile) || !SysReaches(source, nullptr, &sourceFile) || madeFile == sourceFile)
         return false;
     std::string bytes;
-    return SysReadFile(made.Path(), bytes, kSysMaxSourceBytes) && SysFileHolds(source, bytes) &&
-           SysFileHolds(made, bytes);
+    return SysReadFile(source, bytes, kSysMaxSourceBytes) && SysFileHolds(made, bytes);
 }
 
 }  // namespace
@@ -421,7 +420,7 @@ IconvertJournal::Undone IconvertJournal::UndoAll(const std::string& folder, cons
             std::string moved;
             const bool secondName = TwoNamesOfOneFile(fromPlace, toPlace) || LinkTo(toPlace, fromPlace);
             if (secondName ? SysDelete(toPlace) == SysRemoval::Removed
-                           : SysReadFile(to, moved, kSysMaxSourceBytes) && SysFileHolds(from, moved) &&
+                           : SysReadFile(toPlace, moved, kSysMaxSourceBytes) && SysFileHolds(fromPlace, moved) &&
                                  SysRename(toPlace, fromPlace) == 0) {
                 ++undone.back;
             } else {

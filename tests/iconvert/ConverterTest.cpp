@@ -621,7 +621,8 @@ TEST_F(Converters, ARecordWithAMoveOfAnotherShapeIsRefusedWholeAndMovesNothing)
 // name of a user's file: a copy of a file onto itself (under its own name,
 // through a link to it, a second name of it, a folder link), a copy whose
 // source leads out to a file of the same bytes, a move whose two names are
-// one file through a link. Each file keeps its bytes under a name of its
+// one file through a link, a move whose new name leads out to a file of
+// the same bytes (a link put over the user's file). Each file keeps its bytes under a name of its
 // own in the project, and the file outside is left as it was.
 TEST_F(Converters, ARecordOfTheConversionsOwnShapeNeverTakesTheOnlyNameOfAFile)
 {
@@ -677,6 +678,11 @@ TEST_F(Converters, ARecordOfTheConversionsOwnShapeNeverTakesTheOnlyNameOfAFile)
          [&] { link("../package/a.vhd", "hdl/a.vhd"); },
          {"package/a.vhd"}},
         {"a move through a folder link", move, "hdl/a.vhd", [&] { link("hdl", "package"); }, {"hdl/a.vhd"}},
+        {"a move whose new name leads out to a file of its bytes",
+         move,
+         "package/a.vhd",
+         [&] { link(far, "hdl/a.vhd"); },
+         {"package/a.vhd"}},
     };
     for (const Case& laid : cases) {
         SCOPED_TRACE(laid.what);

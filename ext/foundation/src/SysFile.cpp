@@ -1530,12 +1530,12 @@ bool SysListFolderLinks(const std::string& path, std::vector<std::string>& names
     return true;
 }
 
-bool SysReadFile(const std::string& path, std::string& content, std::int64_t maxBytes)
+namespace {
+
+// The whole text of the open file `fd` (closed here; -1: none) if it is a
+// regular file of at most `maxBytes` bytes.
+bool ReadDescriptor(int fd, std::string& content, std::int64_t maxBytes)
 {
-    if (path.empty()) return false;
-    // Not blocking, and only a regular file: a named pipe would wait for a
-    // writer, and a device such as /dev/zero never ends.
-    const int fd = ::open(NativeName(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st;
     std::string text;
@@ -1549,6 +1549,22 @@ bool SysReadFile(const std::string& path, std::string& content, std::int64_t max
     ::close(fd);
     if (ok) content = std::move(text);
     return ok;
+}
+
+}  // namespace
+
+bool SysReadFile(const std::string& path, std::string& content, std::int64_t maxBytes)
+{
+    if (path.empty()) return false;
+    // Not blocking, and only a regular file: a named pipe would wait for a
+    // writer, and a device such as /dev/zero never ends.
+    return ReadDescriptor(::open(NativeName(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC), content, maxBytes);
+}
+
+bool SysReadFile(const SysPlace& place, std::string& content, std::int64_t maxBytes)
+{
+    const SysQuietDoor quiet;
+    return ReadDescriptor(SysOpenWhere(place, O_RDONLY | O_NONBLOCK | O_NOCTTY, true), content, maxBytes);
 }
 
 bool SysIsTooLargeToRead(const std::string& path, std::int64_t maxBytes, std::int64_t* size)

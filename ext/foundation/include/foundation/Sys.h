@@ -280,6 +280,9 @@ inline constexpr std::int64_t kSysMaxReadBytes = std::int64_t{256} << 20;       
 // anything else (a folder, a device, a named pipe, a larger file), which is
 // not read.
 bool SysReadFile(const std::string& path, std::string& content, std::int64_t maxBytes = kSysMaxReadBytes);
+// The same for the file at `place`, reached beneath its held folder: a link
+// at its name that leads out gives nothing.
+bool SysReadFile(const SysPlace& place, std::string& content, std::int64_t maxBytes = kSysMaxReadBytes);
 // Whether `path` is a regular file of more than `maxBytes` bytes (links
 // followed); its size goes to `size` then.
 bool SysIsTooLargeToRead(const std::string& path, std::int64_t maxBytes, std::int64_t* size = nullptr);
