@@ -15,10 +15,7 @@ proc state {} {
     show_chosen
 }
 
-write_file src/top.vhd [vhdl_unit top mid]
-write_file src/alt_mid.vhd [vhdl_unit mid leaf]
-write_file src/mid.vhd [vhdl_unit mid ""]
-write_file src/leaf.vhd [vhdl_unit leaf ""]
+write_choice_sources
 write_file src/tb_mid.vhd [vhdl_unit tb_mid mid]
 write_file shared/mid_link.vhd [vhdl_unit mid leaf]
 

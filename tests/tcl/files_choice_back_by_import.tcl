@@ -11,10 +11,7 @@ proc state {} {
     show_chosen
 }
 
-write_file src/top.vhd [vhdl_unit top mid]
-write_file src/alt_mid.vhd [vhdl_unit mid leaf]
-write_file src/mid.vhd [vhdl_unit mid ""]
-write_file src/leaf.vhd [vhdl_unit leaf ""]
+write_choice_sources
 
 puts "--- alt_mid.vhd defines mid, mid.vhd is refused"
 try {new_project -location alu -name alu -hdl VHDL -family ZX3 -die zx3_10 -package tq100}

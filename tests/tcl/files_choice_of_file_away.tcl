@@ -9,10 +9,7 @@ proc state {} {
     show_chosen
 }
 
-write_file src/top.vhd [vhdl_unit top mid]
-write_file src/alt_mid.vhd [vhdl_unit mid leaf]
-write_file src/mid.vhd [vhdl_unit mid ""]
-write_file src/leaf.vhd [vhdl_unit leaf ""]
+write_choice_sources
 write_file shared/mid_link.vhd [vhdl_unit mid leaf]
 
 puts "--- mid defined by alt_mid.vhd, then by mid.vhd too: alt_mid.vhd is in use"

@@ -265,6 +265,14 @@ proc show_chosen {} {
     puts "  chosen: [join [lrange $lines [expr {$first + 1}] [expr {$last - 1}]] {, }]"
 }
 
+# Writes the sources of a choice between two definitions of a unit: top
+# uses mid, which src/alt_mid.vhd (using leaf) and src/mid.vhd both define.
+proc write_choice_sources {} {
+    write_file src/top.vhd [vhdl_unit top mid]
+    write_file src/alt_mid.vhd [vhdl_unit mid leaf]
+    write_file src/mid.vhd [vhdl_unit mid ""]
+    write_file src/leaf.vhd [vhdl_unit leaf ""]
+}
 # Prints the design, then whether an open of the project alu.prj saved at
 # once gives the same design and, saved again, the same project file.
 proc design_and_open {} {
