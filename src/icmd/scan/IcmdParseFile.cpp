@@ -74,10 +74,9 @@ ZorpaParser<ImodelModule*>::MarkedNames ChosenNamesIn(const std::string& library
     return [library = &library, chosen](const std::string& name) {
         if (chosen != nullptr)
             for (const std::string& text : *chosen) {
-                if (ZorpaCompareNoCase(IcmdReadComponentID(text).name, name) != 0) continue;
-                if (text.find("::") == std::string::npos ||
-                    ZorpaCompareNoCase(IcmdReadComponentID(text).library, *library) == 0)
-                    return true;
+                const auto id = IcmdReadComponentID(text);
+                if (ZorpaCompareNoCase(id.name, name) != 0) continue;
+                if (text.find("::") == std::string::npos || ZorpaCompareNoCase(id.library, *library) == 0) return true;
             }
         IfileManager* files = Imodel::GetInstance().GetFileManager();
         const IfileManager::ErrorFiles* group = files != nullptr ? files->FindErrorFileGroup(name) : nullptr;
